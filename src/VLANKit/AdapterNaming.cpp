@@ -1,0 +1,40 @@
+#include "VLANKit/AdapterNaming.h"
+
+#include "VLANKit/TextRules.h"
+
+namespace AdapterNaming
+{
+
+QString label(const AdapterRecord& adapter)
+{
+    if (adapter.isNamed()) {
+        const QStringList words = adapter.serviceName->split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty())
+            return words.first();
+    }
+    return adapter.bsdName;
+}
+
+QString stripped(const QString& name, const QSet<QString>& knownLabels)
+{
+    const QString trimmed = TextRules::trimmedWhitespace(name);
+    if (!trimmed.endsWith(u')'))
+        return trimmed;
+    const qsizetype open = trimmed.lastIndexOf(u'(');
+    if (open < 0)
+        return trimmed;
+    const QString inside = trimmed.mid(open + 1, trimmed.size() - open - 2);
+    if (!knownLabels.contains(inside))
+        return trimmed;
+    return TextRules::trimmedWhitespace(trimmed.left(open));
+}
+
+QString compose(const QString& name, const QString& label, const QSet<QString>& knownLabels)
+{
+    const QString base = stripped(name, knownLabels);
+    if (label.isEmpty())
+        return base;
+    return base % QStringLiteral(" (") % label % u')';
+}
+
+} // namespace AdapterNaming

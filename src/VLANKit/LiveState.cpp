@@ -1,0 +1,61 @@
+#include "VLANKit/LiveState.h"
+
+#include "platform/NetworkPreferences.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+namespace
+{
+
+// The first element of a non-empty list of texts; none for anything else.
+std::optional<QString> firstText(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
+        return std::nullopt;
+    const QVariantList items = value.toList();
+    if (items.isEmpty())
+        return std::nullopt;
+    for (const QVariant& item : items) {
+        if (item.typeId() != QMetaType::QString)
+            return std::nullopt;
+    }
+    return items.first().toString();
+}
+
+} // namespace
+
+LiveState LiveState::read()
+{
+    const auto store = platform::dynamicStoreCreate(QStringLiteral("Kestrune"));
+    if (!store)
+        return {};
+    const auto values = platform::dynamicStoreCopyMultiple(
+        store, {}, {QStringLiteral("State:/Network/Service/[^/]+/IPv4")});
+    if (!values)
+        return {};
+    return parsing(*values);
+}
+
+LiveState LiveState::parsing(const QVariantMap& storeValues)
+{
+    LiveState state;
+    for (auto it = storeValues.begin(); it != storeValues.end(); ++it) {
+        const QStringList pieces = it.key().split(u'/', Qt::SkipEmptyParts);
+        if (pieces.size() != 5 || pieces[2] != u"Service" || pieces[4] != u"IPv4")
+            continue;
+        if (it.value().typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap values = it.value().toMap();
+        const auto address = firstText(values.value(QStringLiteral("Addresses")));
+        if (values.isEmpty() || !address)
+            continue;
+        Address entry{
+            *address, firstText(values.value(QStringLiteral("SubnetMasks"))), std::nullopt};
+        const QVariant router = values.value(QStringLiteral("Router"));
+        if (router.typeId() == QMetaType::QString)
+            entry.router = router.toString();
+        state.ipv4.insert(pieces[3], entry);
+    }
+    return state;
+}

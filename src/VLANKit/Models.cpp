@@ -1,0 +1,205 @@
+#include "VLANKit/Models.h"
+
+#include "VLANKit/JsonRead.h"
+
+#include <QJsonArray>
+
+#include <array>
+
+namespace
+{
+
+const std::array<QString, 5> ipModeRaw = {QStringLiteral("DHCP"), QStringLiteral("Manual"),
+    QStringLiteral("LinkLocal"), QStringLiteral("Off"), QStringLiteral("Unknown")};
+const std::array<QString, 5> ipv6ModeRaw
+    = {QStringLiteral("Automatic"), QStringLiteral("LinkLocal"), QStringLiteral("Manual"),
+        QStringLiteral("Off"), QStringLiteral("Unknown")};
+
+} // namespace
+
+QString rawValue(IPMode mode)
+{
+    return ipModeRaw[size_t(mode)];
+}
+
+std::optional<IPMode> ipModeFromRawValue(const QString& raw)
+{
+    for (size_t i = 0; i < ipModeRaw.size(); ++i) {
+        if (ipModeRaw[i] == raw)
+            return IPMode(i);
+    }
+    return std::nullopt;
+}
+
+QString rawValue(IPv6Mode mode)
+{
+    return ipv6ModeRaw[size_t(mode)];
+}
+
+std::optional<IPv6Mode> ipv6ModeFromRawValue(const QString& raw)
+{
+    for (size_t i = 0; i < ipv6ModeRaw.size(); ++i) {
+        if (ipv6ModeRaw[i] == raw)
+            return IPv6Mode(i);
+    }
+    return std::nullopt;
+}
+
+QString label(IPv6Mode mode)
+{
+    switch (mode) {
+    case IPv6Mode::automatic:
+        return QStringLiteral("Automatic");
+    case IPv6Mode::linkLocal:
+        return QStringLiteral("Link-local only");
+    case IPv6Mode::manual:
+        return QStringLiteral("Manual");
+    case IPv6Mode::off:
+        return QStringLiteral("Off");
+    case IPv6Mode::unknown:
+        break;
+    }
+    return QStringLiteral("—");
+}
+
+const QList<IPv6Mode>& ipv6ModeAllCases()
+{
+    static const QList<IPv6Mode> all = {IPv6Mode::automatic, IPv6Mode::linkLocal, IPv6Mode::manual,
+        IPv6Mode::off, IPv6Mode::unknown};
+    return all;
+}
+
+const QList<IPv6Mode>& ipv6ModeSettable()
+{
+    static const QList<IPv6Mode> settable
+        = {IPv6Mode::automatic, IPv6Mode::linkLocal, IPv6Mode::off};
+    return settable;
+}
+
+// ---- IPConfig ---------------------------------------------------------------------------
+
+const IPConfig& IPConfig::dhcp()
+{
+    static const IPConfig value;
+    return value;
+}
+
+QString IPConfig::summary() const
+{
+    switch (mode) {
+    case IPMode::dhcp:
+        return QStringLiteral("DHCP");
+    case IPMode::manual: {
+        QString line = address.value_or(QStringLiteral("?")) % u'/'
+            % subnetMask.value_or(QStringLiteral("?"));
+        if (router)
+            line += QStringLiteral(" gw ") % *router;
+        return line;
+    }
+    case IPMode::linkLocal:
+        return QStringLiteral("link-local");
+    case IPMode::off:
+        return QStringLiteral("off");
+    case IPMode::unknown:
+        break;
+    }
+    return QStringLiteral("—");
+}
+
+QJsonObject IPConfig::toJson() const
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("mode"), rawValue(mode));
+    if (address)
+        object.insert(QStringLiteral("address"), *address);
+    if (subnetMask)
+        object.insert(QStringLiteral("subnetMask"), *subnetMask);
+    if (router)
+        object.insert(QStringLiteral("router"), *router);
+    object.insert(QStringLiteral("dns"), QJsonArray::fromStringList(dns));
+    return object;
+}
+
+IPConfig IPConfig::fromJson(const QJsonObject& object, const QString& path)
+{
+    const JsonRead::Reader in(object, path);
+    IPConfig config;
+    const QString modeText = in.string(QStringLiteral("mode"));
+    const auto parsed = ipModeFromRawValue(modeText);
+    if (!parsed)
+        JsonRead::fail(in.keyPath(QStringLiteral("mode")),
+            QStringLiteral("is not one of DHCP, Manual, LinkLocal, Off, Unknown"));
+    config.mode = *parsed;
+    config.address = in.optionalString(QStringLiteral("address"));
+    config.subnetMask = in.optionalString(QStringLiteral("subnetMask"));
+    config.router = in.optionalString(QStringLiteral("router"));
+    config.dns = in.stringList(QStringLiteral("dns"));
+    return config;
+}
+
+// ---- Hardware ---------------------------------------------------------------------------
+
+HardwareSettings::HardwareSettings(
+    std::optional<qint64> mtu, std::optional<QString> speed, QStringList duplex)
+    : mtu(mtu)
+    , speed(std::move(speed))
+    , duplex(this->speed ? std::move(duplex) : QStringList())
+{
+}
+
+const HardwareSettings& HardwareSettings::automatic()
+{
+    static const HardwareSettings value;
+    return value;
+}
+
+QString HardwareSettings::summary() const
+{
+    QStringList parts;
+    if (speed)
+        parts.append((QStringList{*speed} + duplex).join(u' '));
+    if (mtu)
+        parts.append(QStringLiteral("MTU ") % QString::number(*mtu));
+    if (parts.isEmpty())
+        return QStringLiteral("automatic");
+    return parts.join(QStringLiteral(", "));
+}
+
+std::optional<QString> HardwareCapabilities::problem(const HardwareSettings& settings) const
+{
+    if (settings.mtu) {
+        if (!mtuRange)
+            return QStringLiteral("The frame size can't be set on this interface.");
+        if (!mtuRange->contains(*settings.mtu)) {
+            return QStringLiteral("MTU ") % QString::number(*settings.mtu)
+                % QStringLiteral(" is outside what this interface takes (")
+                % QString::number(mtuRange->lowerBound) % u'–'
+                % QString::number(mtuRange->upperBound) % QStringLiteral(").");
+        }
+    }
+    if (!settings.speed)
+        return std::nullopt;
+    const QString& speed = *settings.speed;
+    const auto offered = std::find_if(
+        speeds.begin(), speeds.end(), [&](const Speed& entry) { return entry.name == speed; });
+    if (offered == speeds.end())
+        return QStringLiteral("This interface doesn't offer ") % speed % u'.';
+    if (offered->duplexes.contains(settings.duplex))
+        return std::nullopt;
+    const QString options = settings.duplex.isEmpty() ? QStringLiteral("no duplex")
+                                                      : settings.duplex.join(QStringLiteral(", "));
+    return QStringLiteral("This interface doesn't offer ") % speed % QStringLiteral(" with ")
+        % options % u'.';
+}
+
+// ---- Records ----------------------------------------------------------------------------
+
+bool AdapterRecord::isNamed() const
+{
+    return serviceName && !serviceName->isEmpty() && *serviceName != displayName;
+}
+
+QString AdapterRecord::friendlyName() const
+{
+    return serviceName && !serviceName->isEmpty() ? *serviceName : displayName;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// A project: VLAN definitions that travel between machines, with the roster of the host
+// octets the machines sharing it have claimed.
+
+#include "VLANKit/Models.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+struct MachineIdentity;
+
+struct ProfileEntry {
+    qint64 tag = 0;
+    QString name; // without the adapter label
+    IPConfig ip;
+    bool enabled = true;
+};
+
+// One machine's claim of a host octet; identified by host.
+struct HostAssignment {
+    QString host;
+    QString machine;
+    std::optional<QString> machineID;
+
+    const QString& id() const { return host; }
+    bool operator==(const HostAssignment&) const = default;
+};
+
+struct Profile {
+    // A machine's standing in a roster.
+    struct Claim {
+        struct Own {
+            HostAssignment assignment;
+            bool operator==(const Own&) const = default;
+        };
+        struct SameName {
+            HostAssignment assignment;
+            bool operator==(const SameName&) const = default;
+        };
+        struct None {
+            bool operator==(const None&) const = default;
+        };
+        using Case = std::variant<Own, SameName, None>;
+        enum class Kind { own, sameName, none };
+
+        Case value = None{};
+
+        Kind kind() const { return static_cast<Kind>(value.index()); }
+        // The entry of `own` or `sameName`; none for `none`.
+        const HostAssignment* assignment() const;
+        bool operator==(const Claim&) const = default;
+    };
+
+    QString name;
+    std::optional<QString> note;
+    std::optional<QString> capturedFrom;
+    std::optional<QString> hostOctet;
+    std::optional<QString> addressPrefix;
+    std::optional<QList<HostAssignment>> assignments;
+    QList<ProfileEntry> entries;
+
+    // name "#" tags joined by ",".
+    QString id() const;
+    // assignments sorted stably by host read as a number (not a number counts as 0).
+    QList<HostAssignment> roster() const;
+    // The host octet to offer another machine; empty when none is free.
+    QString suggestedHost() const;
+    Claim claim(const MachineIdentity& machine) const;
+    // The first roster entry holding the (trimmed) host that the machine did not make.
+    std::optional<HostAssignment> otherMachine(
+        const QString& takingHost, const MachineIdentity& than) const;
+    // The machine name of the first roster entry holding the (trimmed) host.
+    std::optional<QString> machine(const QString& takingHost) const;
+    // A copy with this machine's claim of the host recorded.
+    Profile recording(const MachineIdentity& machine, const QString& host) const;
+    // The profile to write over an existing project file: its roster wins.
+    Profile saving(const std::optional<Profile>& over, const MachineIdentity& machine,
+        const QString& host) const;
+    std::optional<QString> detectedHostOctet() const;
+    bool hasManualAddresses() const;
+    // A copy with its manual addresses moved to another host octet.
+    Profile rehosted(const QString& host) const;
+};

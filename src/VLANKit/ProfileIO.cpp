@@ -1,0 +1,158 @@
+#include "VLANKit/ProfileIO.h"
+
+#include "VLANKit/JsonRead.h"
+#include "VLANKit/VLANError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace
+{
+
+void insertIfSet(QJsonObject& object, const QString& key, const std::optional<QString>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
+
+QJsonObject entryToJson(const ProfileEntry& entry)
+{
+    return QJsonObject{{QStringLiteral("tag"), entry.tag}, {QStringLiteral("name"), entry.name},
+        {QStringLiteral("ip"), entry.ip.toJson()}, {QStringLiteral("enabled"), entry.enabled}};
+}
+
+QJsonObject assignmentToJson(const HostAssignment& assignment)
+{
+    QJsonObject object{
+        {QStringLiteral("host"), assignment.host}, {QStringLiteral("machine"), assignment.machine}};
+    insertIfSet(object, QStringLiteral("machineID"), assignment.machineID);
+    return object;
+}
+
+ProfileEntry entryFromJson(const QJsonObject& object, const QString& path)
+{
+    const JsonRead::Reader in(object, path);
+    ProfileEntry entry;
+    entry.tag = in.integer(QStringLiteral("tag"));
+    entry.name = in.string(QStringLiteral("name"));
+    entry.ip
+        = IPConfig::fromJson(in.object(QStringLiteral("ip")), in.keyPath(QStringLiteral("ip")));
+    entry.enabled = in.boolean(QStringLiteral("enabled"));
+    return entry;
+}
+
+HostAssignment assignmentFromJson(const QJsonObject& object, const QString& path)
+{
+    const JsonRead::Reader in(object, path);
+    return HostAssignment{in.string(QStringLiteral("host")), in.string(QStringLiteral("machine")),
+        in.optionalString(QStringLiteral("machineID"))};
+}
+
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+namespace ProfileIO
+{
+
+QJsonObject toJson(const Profile& profile)
+{
+    QJsonObject object{{QStringLiteral("name"), profile.name}};
+    insertIfSet(object, QStringLiteral("note"), profile.note);
+    insertIfSet(object, QStringLiteral("capturedFrom"), profile.capturedFrom);
+    insertIfSet(object, QStringLiteral("hostOctet"), profile.hostOctet);
+    insertIfSet(object, QStringLiteral("addressPrefix"), profile.addressPrefix);
+    if (profile.assignments) {
+        QJsonArray roster;
+        for (const HostAssignment& assignment : *profile.assignments)
+            roster.append(assignmentToJson(assignment));
+        object.insert(QStringLiteral("assignments"), roster);
+    }
+    QJsonArray entries;
+    for (const ProfileEntry& entry : profile.entries)
+        entries.append(entryToJson(entry));
+    object.insert(QStringLiteral("entries"), entries);
+    return object;
+}
+
+Profile fromJson(const QJsonObject& object)
+{
+    const JsonRead::Reader in(object, {});
+    Profile profile;
+    profile.name = in.string(QStringLiteral("name"));
+    profile.note = in.optionalString(QStringLiteral("note"));
+    profile.capturedFrom = in.optionalString(QStringLiteral("capturedFrom"));
+    profile.hostOctet = in.optionalString(QStringLiteral("hostOctet"));
+    profile.addressPrefix = in.optionalString(QStringLiteral("addressPrefix"));
+    if (const auto roster = in.optionalArray(QStringLiteral("assignments"))) {
+        QList<HostAssignment> assignments;
+        for (qsizetype i = 0; i < roster->size(); ++i) {
+            const QString path = JsonRead::indexPath(QStringLiteral("assignments"), i);
+            assignments.append(assignmentFromJson(
+                JsonRead::objectAt(*roster, i, QStringLiteral("assignments")), path));
+        }
+        profile.assignments = std::move(assignments);
+    }
+    const QJsonArray entries = in.array(QStringLiteral("entries"));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString path = JsonRead::indexPath(QStringLiteral("entries"), i);
+        profile.entries.append(
+            entryFromJson(JsonRead::objectAt(entries, i, QStringLiteral("entries")), path));
+    }
+    return profile;
+}
+
+QByteArray encode(const Profile& profile)
+{
+    // QJsonDocument writes object keys in sorted order.
+    return QJsonDocument(toJson(profile)).toJson(QJsonDocument::Indented);
+}
+
+Profile decode(const QByteArray& data)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError) {
+        throw VLANError::operationFailed(QStringLiteral("The project isn't valid JSON: ")
+            % error.errorString() % QStringLiteral(" at offset ") % QString::number(error.offset)
+            % u'.');
+    }
+    if (!document.isObject()) {
+        throw VLANError::operationFailed(
+            QStringLiteral("The project isn't a JSON object at its top level."));
+    }
+    return fromJson(document.object());
+}
+
+void write(const Profile& profile, const QString& path)
+{
+    QSaveFile file(path);
+    const QByteArray data = encode(profile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
+            % QStringLiteral("” couldn't be saved: ") % file.errorString() % u'.');
+    }
+}
+
+Profile read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
+            % QStringLiteral("” couldn't be opened: ") % file.errorString() % u'.');
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
+            % QStringLiteral("” couldn't be read: ") % file.errorString() % u'.');
+    }
+    return decode(data);
+}
+
+} // namespace ProfileIO

@@ -1,0 +1,26 @@
+#pragma once
+// Reading and writing project files. Project files are outside input: every failure is a
+// VLANError whose description carries the reader's message (naming the key where it can);
+// a failed read yields no profile at all.
+
+#include "VLANKit/Profile.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+namespace ProfileIO
+{
+
+// Pretty-printed, keys sorted, absent optional keys left out; replaces the file atomically.
+void write(const Profile& profile, const QString& path);
+Profile read(const QString& path);
+
+// The document alone, for callers and tests that hold bytes.
+QByteArray encode(const Profile& profile);
+Profile decode(const QByteArray& data);
+
+QJsonObject toJson(const Profile& profile);
+Profile fromJson(const QJsonObject& object);
+
+} // namespace ProfileIO

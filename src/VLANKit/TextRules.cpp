@@ -1,0 +1,139 @@
+#include "VLANKit/TextRules.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+
+bool isWhitespace(char32_t c)
+{
+    return c == U'\t' || QChar::category(c) == QChar::Separator_Space;
+}
+
+bool isWhitespaceOrNewline(char32_t c)
+{
+    if (isWhitespace(c) || (c >= 0x0A && c <= 0x0D) || c == 0x85)
+        return true;
+    const auto category = QChar::category(c);
+    return category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+}
+
+// Trims code points matching `drop` at both ends (surrogate pairs handled).
+template <typename Pred> QString trimmed(const QString& text, Pred drop)
+{
+    const QList<uint> scalars = text.toUcs4();
+    qsizetype first = 0;
+    qsizetype last = scalars.size();
+    while (first < last && drop(char32_t(scalars[first])))
+        ++first;
+    while (last > first && drop(char32_t(scalars[last - 1])))
+        --last;
+    if (first == 0 && last == scalars.size())
+        return text;
+    return QString::fromUcs4(
+        reinterpret_cast<const char32_t*>(scalars.constData()) + first, last - first);
+}
+
+} // namespace
+
+namespace TextRules
+{
+
+QString trimmedSpacesAndTabs(const QString& text)
+{
+    return trimmed(text, [](char32_t c) { return c == U' ' || c == U'\t'; });
+}
+
+QString trimmedWhitespace(const QString& text)
+{
+    return trimmed(text, isWhitespace);
+}
+
+QString trimmedWhitespaceAndNewlines(const QString& text)
+{
+    return trimmed(text, isWhitespaceOrNewline);
+}
+
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        negative = text[0] == u'-';
+        i = 1;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    // Accumulate towards the negative side: its range is one larger.
+    qint64 value = 0;
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (value < (lowest + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == lowest)
+        return std::nullopt;
+    return -value;
+}
+
+std::optional<int> octet(const QString& text)
+{
+    const auto number = wholeNumber(trimmedWhitespace(text));
+    if (!number || *number < 0 || *number > 255)
+        return std::nullopt;
+    return int(*number);
+}
+
+bool looksLikeIPv4(const QString& text)
+{
+    const QStringList pieces = text.split(u'.', Qt::KeepEmptyParts);
+    if (pieces.size() != 4)
+        return false;
+    return std::all_of(pieces.begin(), pieces.end(), [](const QString& piece) {
+        if (piece.isEmpty() || piece.size() > 3)
+            return false;
+        const auto number = wholeNumber(piece);
+        return number && *number >= 0 && *number <= 255;
+    });
+}
+
+int compareByScalars(const QString& a, const QString& b)
+{
+    // UTF-16 order differs from scalar order only where a surrogate meets U+E000…U+FFFF.
+    qsizetype i = 0;
+    const qsizetype n = std::min(a.size(), b.size());
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == n)
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    const char16_t x = a[i].unicode();
+    const char16_t y = b[i].unicode();
+    const bool xs = QChar::isSurrogate(x);
+    const bool ys = QChar::isSurrogate(y);
+    if (xs != ys)
+        return xs ? 1 : -1;
+    return x < y ? -1 : 1;
+}
+
+QStringList sortedByScalars(QStringList texts)
+{
+    std::stable_sort(texts.begin(), texts.end(), lessByScalars);
+    return texts;
+}
+
+bool equalsIgnoringCase(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace TextRules

@@ -1,0 +1,44 @@
+#pragma once
+// The text rules every layer shares: trimming, whole numbers, octets, the IPv4 test, sorting
+// by Unicode scalar value and case-insensitive matching. One place, so the model, the views
+// and the store never disagree about what a typed text means.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace TextRules
+{
+
+// Trims U+0020 and U+0009 only.
+QString trimmedSpacesAndTabs(const QString& text);
+// Trims every Unicode space separator (category Zs) and the tab; line breaks stay.
+QString trimmedWhitespace(const QString& text);
+// Trims white space and line breaks (Zs, Zl, Zp, U+0009–U+000D, U+0085).
+QString trimmedWhitespaceAndNewlines(const QString& text);
+
+// An optional "+" or "-" followed by one or more ASCII digits and nothing else, within the
+// signed 64-bit range. No trimming.
+std::optional<qint64> wholeNumber(const QString& text);
+// An octet: the text trimmed of white space (Zs and tab), read as a whole number from 0 to
+// 255. An empty text is no octet.
+std::optional<int> octet(const QString& text);
+
+// Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a
+// whole number (optional sign) from 0 to 255.
+bool looksLikeIPv4(const QString& text);
+
+// Order of texts by their Unicode scalar values (not UTF-16 code units).
+int compareByScalars(const QString& a, const QString& b);
+inline bool lessByScalars(const QString& a, const QString& b)
+{
+    return compareByScalars(a, b) < 0;
+}
+// A stable sort of texts by Unicode scalar value.
+QStringList sortedByScalars(QStringList texts);
+
+// Equality regardless of letter case (Unicode case folding).
+bool equalsIgnoringCase(const QString& a, const QString& b);
+
+} // namespace TextRules

@@ -1,0 +1,108 @@
+#pragma once
+// The one exception type of the library. Each case carries its payload; the user reads
+// localizedDescription().
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+#include <variant>
+
+class VLANError : public std::exception
+{
+public:
+    struct AuthorizationFailed {
+        qint32 status = 0;
+    };
+    struct LocationNotFound {
+        QString name;
+        QString known; // the known Location names, joined by ", "
+    };
+    struct AdapterNotFound {
+        QString bsdName;
+    };
+    struct AdapterCannotHostVLAN {
+        QString bsdName;
+    };
+    struct TagOutOfRange {
+        qint64 tag = 0;
+    };
+    struct CommitFailed {
+        QString message; // the platform's error text and code
+    };
+    struct ApplyFailed {
+        QString message;
+    };
+    struct OperationFailed {
+        QString message; // a whole sentence, shown as it is
+    };
+    struct PrefsUnavailable {
+    };
+    struct AuthorizationDenied {
+    };
+    struct NoCurrentSet {
+    };
+
+    using Case = std::variant<AuthorizationFailed, LocationNotFound, AdapterNotFound,
+        AdapterCannotHostVLAN, TagOutOfRange, CommitFailed, ApplyFailed, OperationFailed,
+        PrefsUnavailable, AuthorizationDenied, NoCurrentSet>;
+
+    // Case numbers follow the order of the alternatives above.
+    enum class Kind {
+        authorizationFailed,
+        locationNotFound,
+        adapterNotFound,
+        adapterCannotHostVLAN,
+        tagOutOfRange,
+        commitFailed,
+        applyFailed,
+        operationFailed,
+        prefsUnavailable,
+        authorizationDenied,
+        noCurrentSet,
+    };
+
+    explicit VLANError(Case value);
+
+    static VLANError authorizationFailed(qint32 status)
+    {
+        return VLANError(AuthorizationFailed{status});
+    }
+    static VLANError locationNotFound(const QString& name, const QString& known)
+    {
+        return VLANError(LocationNotFound{name, known});
+    }
+    static VLANError adapterNotFound(const QString& bsdName)
+    {
+        return VLANError(AdapterNotFound{bsdName});
+    }
+    static VLANError adapterCannotHostVLAN(const QString& bsdName)
+    {
+        return VLANError(AdapterCannotHostVLAN{bsdName});
+    }
+    static VLANError tagOutOfRange(qint64 tag) { return VLANError(TagOutOfRange{tag}); }
+    static VLANError commitFailed(const QString& message)
+    {
+        return VLANError(CommitFailed{message});
+    }
+    static VLANError applyFailed(const QString& message) { return VLANError(ApplyFailed{message}); }
+    static VLANError operationFailed(const QString& message)
+    {
+        return VLANError(OperationFailed{message});
+    }
+    static VLANError prefsUnavailable() { return VLANError(PrefsUnavailable{}); }
+    static VLANError authorizationDenied() { return VLANError(AuthorizationDenied{}); }
+    static VLANError noCurrentSet() { return VLANError(NoCurrentSet{}); }
+
+    const Case& value() const { return m_value; }
+    Kind kind() const { return static_cast<Kind>(m_value.index()); }
+    template <typename C> const C* as() const { return std::get_if<C>(&m_value); }
+
+    // The message of the case (errorDescription); always present.
+    QString localizedDescription() const;
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    Case m_value;
+    QByteArray m_what;
+};
