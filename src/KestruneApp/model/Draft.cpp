@@ -1,0 +1,177 @@
+#include "model/Draft.h"
+
+#include "model/RowText.h"
+
+#include "VLANKit/TextRules.h"
+
+#include <utility>
+
+namespace
+{
+
+const QString kStandardMask = QStringLiteral("255.255.255.0");
+
+// The separators a typed name may already put after the tag, most specific first.
+const QStringList& tagSeparators()
+{
+    static const QStringList separators = {QStringLiteral(" - "), QStringLiteral(" \u2013 "),
+        QStringLiteral("- "), QStringLiteral("-"), QStringLiteral(" ")};
+    return separators;
+}
+
+} // namespace
+
+Draft::Draft(const QString& tag, const QString& name)
+    : m_id(QUuid::createUuid())
+{
+    setTag(tag);
+    setName(name);
+}
+
+void Draft::assign(QString& field, const QString& value, void (Draft::*signal)())
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(this->*signal)();
+    Q_EMIT changed();
+}
+
+void Draft::setTag(const QString& tag)
+{
+    assign(m_tag, tag, &Draft::tagChanged);
+}
+void Draft::setName(const QString& name)
+{
+    assign(m_name, name, &Draft::nameChanged);
+}
+void Draft::setAddress(const QString& address)
+{
+    assign(m_address, address, &Draft::addressChanged);
+}
+void Draft::setSubnetMask(const QString& subnetMask)
+{
+    assign(m_subnetMask, subnetMask, &Draft::subnetMaskChanged);
+}
+void Draft::setRouter(const QString& router)
+{
+    assign(m_router, router, &Draft::routerChanged);
+}
+void Draft::setDns(const QString& dns)
+{
+    assign(m_dns, dns, &Draft::dnsChanged);
+}
+
+void Draft::setMode(IPMode mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    Q_EMIT modeValueChanged();
+    Q_EMIT changed();
+}
+
+void Draft::setAutoAddress(bool autoAddress)
+{
+    if (m_autoAddress == autoAddress)
+        return;
+    m_autoAddress = autoAddress;
+    Q_EMIT autoAddressChanged();
+    Q_EMIT changed();
+}
+
+std::optional<qint64> Draft::tagValue() const
+{
+    return TextRules::wholeNumber(TextRules::trimmedWhitespace(m_tag));
+}
+
+QString Draft::effectiveName() const
+{
+    const std::optional<qint64> tag = tagValue();
+    const QString name = TextRules::trimmedWhitespace(m_name);
+    if (!tag)
+        return name.isEmpty() ? QStringLiteral("VLAN") : name;
+    // The tag as a number written out, not as typed: "012" is 12.
+    const QString tagText = QString::number(*tag);
+    if (name.isEmpty())
+        return tagText;
+    for (const QString& separator : tagSeparators()) {
+        const QString prefix = tagText + separator;
+        if (!name.startsWith(prefix))
+            continue;
+        const QString rest = TextRules::trimmedWhitespace(name.mid(prefix.size()));
+        return rest.isEmpty() ? tagText : tagText + QStringLiteral(" - ") + rest;
+    }
+    return name == tagText ? tagText : tagText + QStringLiteral(" - ") + name;
+}
+
+IPConfig Draft::ipConfig() const
+{
+    if (m_mode != IPMode::manual)
+        return IPConfig{IPMode::dhcp, std::nullopt, std::nullopt, std::nullopt, {}};
+    const QString router = TextRules::trimmedWhitespace(m_router);
+    // Commas and spaces separate servers here; a tab does not.
+    const QStringList dns = RowText::splitAtAny(m_dns, u", ");
+    return IPConfig{IPMode::manual, TextRules::trimmedWhitespace(m_address),
+        TextRules::trimmedWhitespace(m_subnetMask),
+        router.isEmpty() ? std::nullopt : std::optional<QString>(router), dns};
+}
+
+bool Draft::isBlank() const
+{
+    return TextRules::trimmedSpacesAndTabs(m_tag).isEmpty()
+        && TextRules::trimmedSpacesAndTabs(m_name).isEmpty()
+        && TextRules::trimmedSpacesAndTabs(m_address).isEmpty();
+}
+
+void Draft::fillEmptyMask(const AddressPlan& plan)
+{
+    if (m_subnetMask.isEmpty())
+        setSubnetMask(plan.subnetMask.isEmpty() ? kStandardMask : plan.subnetMask);
+}
+
+void Draft::applyPlan(const AddressPlan& plan)
+{
+    if (m_mode != IPMode::manual)
+        return;
+    fillEmptyMask(plan);
+    if (!m_autoAddress)
+        return;
+    // An incomplete plan, or a tag the plan cannot place, leaves the address as it is.
+    if (const std::optional<QString> address = plan.address(tagValue()))
+        setAddress(*address);
+}
+
+void Draft::modeChanged(const AddressPlan& plan)
+{
+    if (m_mode == IPMode::manual) {
+        if (m_stash) {
+            const IPFields stash = *std::exchange(m_stash, std::nullopt);
+            setAddress(stash.address);
+            setSubnetMask(stash.subnetMask);
+            setRouter(stash.router);
+            setDns(stash.dns);
+        }
+        fillEmptyMask(plan);
+        applyPlan(plan);
+        return;
+    }
+    m_stash = IPFields{m_address, m_subnetMask, m_router, m_dns};
+    setAddress(QString());
+    setSubnetMask(QString());
+    setRouter(QString());
+    setDns(QString());
+}
+
+void Draft::reconcileAddressOwnership(const AddressPlan& plan)
+{
+    if (TextRules::trimmedWhitespace(m_address).isEmpty()) {
+        setAutoAddress(true);
+        applyPlan(plan);
+        return;
+    }
+    const std::optional<QString> planned = plan.address(tagValue());
+    if (planned && *planned == m_address)
+        return;
+    setAutoAddress(false);
+}

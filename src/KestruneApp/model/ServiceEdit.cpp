@@ -1,0 +1,233 @@
+#include "model/ServiceEdit.h"
+
+#include "model/RowText.h"
+
+#include <QHash>
+
+namespace
+{
+
+QString mtuText(const std::optional<qint64>& mtu)
+{
+    return mtu ? QString::number(*mtu) : QString();
+}
+
+} // namespace
+
+bool RowSource::sameSettings(const RowSource& other) const
+{
+    return kind == other.kind && id == other.id && serviceID == other.serviceID
+        && device == other.device && tag == other.tag && name == other.name
+        && parent == other.parent && ip == other.ip && ipv6 == other.ipv6
+        && searchDomains == other.searchDomains && enabled == other.enabled
+        && hardware == other.hardware;
+}
+
+ServiceEdit::ServiceEdit(const RowSource& source)
+    : m_source(source)
+    , m_name(source.name)
+    , m_parent(source.parent)
+    , m_mode(source.ip.mode)
+    , m_address(source.ip.address.value_or(QString()))
+    , m_subnetMask(source.ip.subnetMask.value_or(QString()))
+    , m_router(source.ip.router.value_or(QString()))
+    , m_ipv6(source.ipv6)
+    , m_dnsServers(source.ip.dns.join(QStringLiteral(", ")))
+    , m_searchDomains(source.searchDomains.join(QStringLiteral(", ")))
+    , m_enabled(source.enabled)
+    , m_mtu(mtuText(source.hardware.mtu))
+    , m_speed(source.hardware.speed.value_or(QString()))
+    , m_duplex(source.hardware.duplex)
+{
+}
+
+QList<ServiceEditPtr> ServiceEdit::reseeded(
+    const QList<ServiceEditPtr>& rows, const QList<RowSource>& sources)
+{
+    if (sources.isEmpty())
+        return {};
+    QHash<QString, ServiceEditPtr> touched;
+    touched.reserve(rows.size());
+    for (const ServiceEditPtr& row : rows) {
+        if (row && row->isTouched())
+            touched.insert(row->id(), row); // the later of two rows with one id wins
+    }
+    QList<ServiceEditPtr> result;
+    result.reserve(sources.size());
+    for (const RowSource& source : sources) {
+        const auto kept = touched.find(source.id);
+        if (kept != touched.end() && kept.value()->m_source.sameSettings(source)) {
+            ServiceEditPtr row = kept.value();
+            // A row object stands in one place only, even if two sources shared an id.
+            touched.erase(kept);
+            row->setSource(source);
+            result.append(std::move(row));
+        } else {
+            result.append(std::make_shared<ServiceEdit>(source));
+        }
+    }
+    return result;
+}
+
+ServiceEditPtr ServiceEdit::reverted() const
+{
+    auto row = std::make_shared<ServiceEdit>(m_source);
+    row->m_offers = m_offers;
+    row->m_holds = m_holds;
+    row->m_parentFrameRanges = m_parentFrameRanges;
+    return row;
+}
+
+QString ServiceEdit::label(Liveness liveness)
+{
+    switch (liveness) {
+    case Liveness::connected:
+        return QStringLiteral("Connected");
+    case Liveness::selfAssigned:
+        return QStringLiteral("Self-assigned IP");
+    case Liveness::notConnected:
+        return QStringLiteral("Not connected");
+    case Liveness::inactive:
+        return QStringLiteral("Inactive");
+    case Liveness::notInLocation:
+        return QStringLiteral("Not in this Location");
+    }
+    return {};
+}
+
+// ---- Fields ------------------------------------------------------------------------------
+
+template <typename T>
+void ServiceEdit::assign(T& field, const T& value, void (ServiceEdit::*signal)())
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(this->*signal)();
+    Q_EMIT changed();
+}
+
+void ServiceEdit::setSource(const RowSource& source)
+{
+    assign(m_source, source, &ServiceEdit::sourceChanged);
+}
+void ServiceEdit::setName(const QString& name)
+{
+    assign(m_name, name, &ServiceEdit::nameValueChanged);
+}
+void ServiceEdit::setParent(const QString& parent)
+{
+    assign(m_parent, parent, &ServiceEdit::parentValueChanged);
+}
+void ServiceEdit::setMode(IPMode mode)
+{
+    assign(m_mode, mode, &ServiceEdit::modeValueChanged);
+}
+void ServiceEdit::setAddress(const QString& address)
+{
+    assign(m_address, address, &ServiceEdit::addressChanged);
+}
+void ServiceEdit::setSubnetMask(const QString& subnetMask)
+{
+    assign(m_subnetMask, subnetMask, &ServiceEdit::subnetMaskChanged);
+}
+void ServiceEdit::setRouter(const QString& router)
+{
+    assign(m_router, router, &ServiceEdit::routerChanged);
+}
+void ServiceEdit::setIpv6(IPv6Mode ipv6)
+{
+    assign(m_ipv6, ipv6, &ServiceEdit::ipv6ValueChanged);
+}
+void ServiceEdit::setDnsServers(const QString& dnsServers)
+{
+    assign(m_dnsServers, dnsServers, &ServiceEdit::dnsServersChanged);
+}
+void ServiceEdit::setSearchDomains(const QString& searchDomains)
+{
+    assign(m_searchDomains, searchDomains, &ServiceEdit::searchDomainsChanged);
+}
+void ServiceEdit::setEnabled(bool enabled)
+{
+    assign(m_enabled, enabled, &ServiceEdit::enabledValueChanged);
+}
+void ServiceEdit::setMtu(const QString& mtu)
+{
+    assign(m_mtu, mtu, &ServiceEdit::mtuChanged);
+}
+void ServiceEdit::setSpeed(const QString& speed)
+{
+    assign(m_speed, speed, &ServiceEdit::speedValueChanged);
+}
+void ServiceEdit::setDuplex(const QStringList& duplex)
+{
+    assign(m_duplex, duplex, &ServiceEdit::duplexChanged);
+}
+void ServiceEdit::setOffers(const std::optional<HardwareCapabilities>& offers)
+{
+    assign(m_offers, offers, &ServiceEdit::offersChanged);
+}
+void ServiceEdit::setParentFrameRanges(const QMap<QString, ClosedRange>& ranges)
+{
+    assign(m_parentFrameRanges, ranges, &ServiceEdit::parentFrameRangesChanged);
+}
+void ServiceEdit::setHolds(const std::optional<LiveState::Address>& holds)
+{
+    assign(m_holds, holds, &ServiceEdit::holdsChanged);
+}
+
+// ---- Edits -------------------------------------------------------------------------------
+
+void ServiceEdit::modeChanged(const AddressPlan& plan)
+{
+    if (m_mode == IPMode::manual) {
+        if (m_stash) {
+            const IPFields stash = *std::exchange(m_stash, std::nullopt);
+            setAddress(stash.address);
+            setSubnetMask(stash.subnetMask);
+            setRouter(stash.router);
+        }
+        applyPlan(plan);
+        return;
+    }
+    // Leaving Manual with nothing typed keeps an older stash for the way back.
+    if (m_address.isEmpty() && m_subnetMask.isEmpty() && m_router.isEmpty())
+        return;
+    m_stash = IPFields{m_address, m_subnetMask, m_router, QString()};
+    setAddress(QString());
+    setSubnetMask(QString());
+    setRouter(QString());
+}
+
+void ServiceEdit::applyPlan(const AddressPlan& plan)
+{
+    if (m_mode != IPMode::manual)
+        return;
+    if (m_subnetMask.isEmpty())
+        setSubnetMask(
+            plan.subnetMask.isEmpty() ? QStringLiteral("255.255.255.0") : plan.subnetMask);
+    if (m_address.isEmpty()) {
+        if (const std::optional<QString> address = plan.address(m_source.tag))
+            setAddress(*address);
+    }
+}
+
+void ServiceEdit::speedChanged()
+{
+    if (m_speed.isEmpty()) {
+        setDuplex({});
+        return;
+    }
+    QList<QStringList> options;
+    if (m_offers) {
+        for (const HardwareCapabilities::Speed& offered : m_offers->speeds) {
+            if (offered.name == m_speed) {
+                options = offered.duplexes;
+                break;
+            }
+        }
+    }
+    if (options.contains(m_duplex))
+        return;
+    setDuplex(options.isEmpty() ? QStringList() : options.first());
+}

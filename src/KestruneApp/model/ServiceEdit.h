@@ -1,0 +1,187 @@
+#pragma once
+// One editable row of the Current tab: the snapshot it was built from (`source`) and, beside
+// it, the user's edits exactly as typed. Everything else is derived on demand: the settings
+// the edits stand for, whether the row was touched or really changed, its live state, the
+// planned changes it stands for and the first input that cannot be saved. Rows are told apart
+// by id (`source.id`), which survives reloads.
+//
+// Each field x signals xChanged() only when its value really changes, then changed(). Where a
+// member of the row already bears that name (the flags nameChanged(), parentChanged(),
+// ipv6Changed(), enabledChanged() and the operations modeChanged(plan), speedChanged()), the
+// field signals xValueChanged() instead: nameValueChanged(), parentValueChanged(),
+// modeValueChanged(), ipv6ValueChanged(), enabledValueChanged(), speedValueChanged().
+
+#include "model/IPFields.h"
+#include "model/RowSource.h"
+
+#include "VLANKit/AddressPlan.h"
+#include "VLANKit/LiveState.h"
+#include "VLANKit/Models.h"
+#include "VLANKit/PlannedChange.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class ServiceEdit;
+using ServiceEditPtr = std::shared_ptr<ServiceEdit>;
+
+class ServiceEdit final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Liveness { connected, selfAssigned, notConnected, inactive, notInLocation };
+    // The input a problem points at.
+    enum class Field { name, address, subnetMask, router, dns, mtu, speed };
+    struct Problem {
+        Field field = Field::name;
+        QString message;
+
+        bool operator==(const Problem&) const = default;
+    };
+
+    // Rows are held by shared pointers, never by a QObject parent: parent() below is the
+    // adapter a VLAN sits on, not a QObject.
+    explicit ServiceEdit(const RowSource& source);
+
+    // One row per source, in the sources' order: a touched row whose configuration is
+    // unchanged is kept (the same object, given the new source); every other row is new.
+    // Linear in the number of rows.
+    static QList<ServiceEditPtr> reseeded(
+        const QList<ServiceEditPtr>& rows, const QList<RowSource>& sources);
+    // A fresh row on the same source that keeps offers, holds and parentFrameRanges.
+    ServiceEditPtr reverted() const;
+
+    // Splits at commas, spaces, line feeds and tabs; empty pieces dropped.
+    static QStringList list(const QString& text);
+    static QString label(Liveness liveness);
+    // An IPv4 address, or a text shaped like an IPv6 address (with an optional zone).
+    static bool looksLikeIPAddress(const QString& text);
+
+    const QString& id() const { return m_source.id; }
+
+    // ---- Fields --------------------------------------------------------------------------
+    const RowSource& source() const { return m_source; }
+    const QString& name() const { return m_name; }
+    void setName(const QString& name);
+    const QString& parent() const { return m_parent; }
+    void setParent(const QString& parent);
+    IPMode mode() const { return m_mode; }
+    void setMode(IPMode mode);
+    const QString& address() const { return m_address; }
+    void setAddress(const QString& address);
+    const QString& subnetMask() const { return m_subnetMask; }
+    void setSubnetMask(const QString& subnetMask);
+    const QString& router() const { return m_router; }
+    void setRouter(const QString& router);
+    IPv6Mode ipv6() const { return m_ipv6; }
+    void setIpv6(IPv6Mode ipv6);
+    const QString& dnsServers() const { return m_dnsServers; }
+    void setDnsServers(const QString& dnsServers);
+    const QString& searchDomains() const { return m_searchDomains; }
+    void setSearchDomains(const QString& searchDomains);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    // Empty means the standard size.
+    const QString& mtu() const { return m_mtu; }
+    void setMtu(const QString& mtu);
+    // Empty means automatic.
+    const QString& speed() const { return m_speed; }
+    void setSpeed(const QString& speed);
+    const QStringList& duplex() const { return m_duplex; }
+    void setDuplex(const QStringList& duplex);
+    const std::optional<HardwareCapabilities>& offers() const { return m_offers; }
+    void setOffers(const std::optional<HardwareCapabilities>& offers);
+    // Frame-size ranges by adapter BSD name.
+    const QMap<QString, ClosedRange>& parentFrameRanges() const { return m_parentFrameRanges; }
+    void setParentFrameRanges(const QMap<QString, ClosedRange>& ranges);
+    const std::optional<LiveState::Address>& holds() const { return m_holds; }
+    void setHolds(const std::optional<LiveState::Address>& holds);
+
+    // ---- Derived -------------------------------------------------------------------------
+    bool isTouched() const;
+    bool isDirty() const;
+    bool hasMoreSettings() const;
+    bool nameChanged() const;
+    bool nameEmptied() const;
+    bool parentChanged() const;
+    bool ipv6Changed() const;
+    bool dnsChanged() const;
+    bool enabledChanged() const;
+    Liveness liveness() const;
+    IPConfig ipConfig() const;
+    HardwareSettings hardware() const;
+
+    // In the order a plan executes them; empty when the row stands for no change.
+    QList<PlannedChange> changes() const;
+    std::optional<Problem> problem() const;
+    // Takes an adapter's service out of the Location in use; none for a VLAN row or a row
+    // without a service.
+    std::optional<PlannedChange> removeFromLocationChange() const;
+
+    // ---- Edits ---------------------------------------------------------------------------
+    // After the mode picker changed `mode`.
+    void modeChanged(const AddressPlan& plan);
+    // Fills empty mask and address fields of a Manual row from the plan.
+    void applyPlan(const AddressPlan& plan);
+    // After the speed picker changed `speed`: keeps the duplex choice one the speed offers.
+    void speedChanged();
+
+Q_SIGNALS:
+    void sourceChanged();
+    void nameValueChanged();
+    void parentValueChanged();
+    void modeValueChanged();
+    void addressChanged();
+    void subnetMaskChanged();
+    void routerChanged();
+    void ipv6ValueChanged();
+    void dnsServersChanged();
+    void searchDomainsChanged();
+    void enabledValueChanged();
+    void mtuChanged();
+    void speedValueChanged();
+    void duplexChanged();
+    void offersChanged();
+    void parentFrameRangesChanged();
+    void holdsChanged();
+    // After any of the signals above.
+    void changed();
+
+private:
+    template <typename T> void assign(T& field, const T& value, void (ServiceEdit::*signal)());
+    void setSource(const RowSource& source);
+
+    bool hasService() const { return m_source.serviceID.has_value(); }
+    IPConfig originalIP() const;
+    bool mtuIsNotANumber() const;
+    std::optional<Problem> addressProblem() const;
+    std::optional<ClosedRange> newParentRange() const;
+    std::optional<Problem> frameSizeProblem(const std::optional<ClosedRange>& parentRange) const;
+    std::optional<Problem> hardwareProblem(const std::optional<ClosedRange>& parentRange) const;
+
+    RowSource m_source;
+    QString m_name;
+    QString m_parent;
+    IPMode m_mode = IPMode::dhcp;
+    QString m_address;
+    QString m_subnetMask;
+    QString m_router;
+    IPv6Mode m_ipv6 = IPv6Mode::automatic;
+    QString m_dnsServers;
+    QString m_searchDomains;
+    bool m_enabled = false;
+    QString m_mtu;
+    QString m_speed;
+    QStringList m_duplex;
+    std::optional<HardwareCapabilities> m_offers;
+    QMap<QString, ClosedRange> m_parentFrameRanges;
+    std::optional<LiveState::Address> m_holds;
+    std::optional<IPFields> m_stash;
+};

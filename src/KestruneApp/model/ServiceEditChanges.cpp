@@ -1,0 +1,193 @@
+// What a row asks to be written, and the first input that keeps it from being saved.
+
+#include "model/ServiceEdit.h"
+
+#include "VLANKit/TextRules.h"
+
+namespace
+{
+
+bool isHexDigit(char32_t c)
+{
+    // ASCII and the full-width forms of 0–9, A–F and a–f.
+    for (const char32_t base : {U'0', U'\uFF10'}) {
+        if (c >= base && c <= base + 9)
+            return true;
+    }
+    for (const char32_t base : {U'A', U'a', U'\uFF21', U'\uFF41'}) {
+        if (c >= base && c <= base + 5)
+            return true;
+    }
+    return false;
+}
+
+ServiceEdit::Problem problemAt(ServiceEdit::Field field, const QString& message)
+{
+    return ServiceEdit::Problem{field, message};
+}
+
+} // namespace
+
+bool ServiceEdit::looksLikeIPAddress(const QString& text)
+{
+    if (TextRules::looksLikeIPv4(text))
+        return true;
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() <= 1 || !text.contains(QLatin1Char(':')))
+        return false;
+    for (const uint c : characters) {
+        const bool allowed
+            = isHexDigit(c) || QChar::isLetter(c) || c == ':' || c == '.' || c == '%';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+QList<PlannedChange> ServiceEdit::changes() const
+{
+    QList<PlannedChange> result;
+    const RowSource& s = m_source;
+    const QString& storedName = s.name;
+    const VLANRecord* vlan = s.vlan ? &*s.vlan : nullptr;
+    if (nameChanged()) {
+        const QString newName = TextRules::trimmedWhitespaceAndNewlines(m_name);
+        if (vlan)
+            result.append(PlannedChange::Rename{vlan->tag, vlan->bsdName, storedName, newName});
+        else
+            result.append(PlannedChange::RenameAdapter{s.device, storedName, newName});
+    }
+    if (vlan && parentChanged())
+        result.append(PlannedChange::Reparent{*vlan, vlan->parentBSD, m_parent});
+    if (!hasService())
+        return result;
+    const QString& serviceID = *s.serviceID;
+    const IPConfig ip = ipConfig();
+    const IPConfig original = originalIP();
+    if (ip != original) {
+        if (vlan)
+            result.append(PlannedChange::Retag{vlan->tag, vlan->bsdName, storedName, original, ip});
+        else
+            result.append(PlannedChange::SetServiceIP{serviceID, storedName, original, ip});
+    }
+    if (ipv6Changed())
+        result.append(PlannedChange::SetIPv6{serviceID, storedName, s.ipv6, m_ipv6});
+    if (dnsChanged())
+        result.append(PlannedChange::SetDNS{
+            serviceID, storedName, list(m_dnsServers), list(m_searchDomains)});
+    if (const HardwareSettings settings = hardware(); settings != s.hardware)
+        result.append(PlannedChange::SetHardware{serviceID, storedName, s.hardware, settings});
+    if (enabledChanged()) {
+        if (vlan)
+            result.append(
+                PlannedChange::SetEnabled{vlan->tag, vlan->bsdName, storedName, m_enabled});
+        else
+            result.append(PlannedChange::SetServiceEnabled{serviceID, storedName, m_enabled});
+    }
+    return result;
+}
+
+std::optional<PlannedChange> ServiceEdit::removeFromLocationChange() const
+{
+    if (m_source.kind != RowSource::Kind::adapter || !hasService())
+        return std::nullopt;
+    return PlannedChange(PlannedChange::RemoveService{*m_source.serviceID, m_source.name});
+}
+
+std::optional<ServiceEdit::Problem> ServiceEdit::addressProblem() const
+{
+    if (m_mode != IPMode::manual)
+        return std::nullopt;
+    if (!TextRules::looksLikeIPv4(TextRules::trimmedWhitespace(m_address)))
+        return problemAt(Field::address, QStringLiteral("IP address isn't valid."));
+    if (!TextRules::looksLikeIPv4(TextRules::trimmedWhitespace(m_subnetMask)))
+        return problemAt(Field::subnetMask, QStringLiteral("Subnet mask isn't valid."));
+    const QString router = TextRules::trimmedWhitespace(m_router);
+    if (!router.isEmpty() && !TextRules::looksLikeIPv4(router))
+        return problemAt(Field::router, QStringLiteral("Router isn't valid."));
+    return std::nullopt;
+}
+
+std::optional<ServiceEdit::Problem> ServiceEdit::problem() const
+{
+    const bool isVLAN = m_source.kind == RowSource::Kind::vlan;
+    const QString newName = TextRules::trimmedWhitespaceAndNewlines(m_name);
+    if (newName.isEmpty())
+        return problemAt(Field::name,
+            isVLAN ? QStringLiteral("A VLAN needs a name.")
+                   : QStringLiteral("An adapter needs a name."));
+    if (!isVLAN && nameChanged()
+        && (newName.contains(QLatin1Char('(')) || newName.contains(QLatin1Char(')'))))
+        return problemAt(
+            Field::name, QStringLiteral("Brackets clash with the adapter suffix in VLAN names."));
+    if (auto found = addressProblem())
+        return found;
+    for (const QString& server : list(m_dnsServers)) {
+        if (!looksLikeIPAddress(server))
+            return problemAt(Field::dns,
+                QStringLiteral("DNS server \u201C") + server
+                    + QStringLiteral("\u201D isn't a valid address."));
+    }
+    const std::optional<ClosedRange> parentRange = newParentRange();
+    if (auto found = frameSizeProblem(parentRange))
+        return found;
+    return hardwareProblem(parentRange);
+}
+
+std::optional<ClosedRange> ServiceEdit::newParentRange() const
+{
+    if (m_source.kind != RowSource::Kind::vlan || !parentChanged())
+        return std::nullopt;
+    const auto range = m_parentFrameRanges.constFind(m_parent);
+    if (range == m_parentFrameRanges.constEnd())
+        return std::nullopt;
+    return *range;
+}
+
+// The VLAN's own MTU must fit the adapter it moves to, with or without a service.
+std::optional<ServiceEdit::Problem> ServiceEdit::frameSizeProblem(
+    const std::optional<ClosedRange>& parentRange) const
+{
+    if (!parentRange)
+        return std::nullopt;
+    const std::optional<qint64> mtu = hardware().mtu;
+    if (!mtu || parentRange->contains(*mtu))
+        return std::nullopt;
+    const QString lo = QString::number(parentRange->lowerBound);
+    const QString hi = QString::number(parentRange->upperBound);
+    return problemAt(Field::mtu,
+        QStringLiteral("MTU ") + QString::number(*mtu) + QStringLiteral(" is outside what ")
+            + m_parent + QStringLiteral(" takes (") + lo + QStringLiteral("\u2013") + hi
+            + QStringLiteral("). Under More\u2026, empty it for the standard size "
+                             "or type one ")
+            + m_parent + QStringLiteral(" takes."));
+}
+
+std::optional<ServiceEdit::Problem> ServiceEdit::hardwareProblem(
+    const std::optional<ClosedRange>& parentRange) const
+{
+    if (!hasService())
+        return std::nullopt;
+    const HardwareSettings settings = hardware();
+    const bool mtuUnreadable = mtuIsNotANumber();
+    if (settings == m_source.hardware && !mtuUnreadable)
+        return std::nullopt;
+    if (mtuUnreadable)
+        return problemAt(
+            Field::mtu, QStringLiteral("MTU is a whole number, or empty for the standard size."));
+    if (settings.isAutomatic())
+        return std::nullopt;
+    if (!m_offers)
+        return problemAt(Field::mtu,
+            QStringLiteral("Not attached, so there is no telling what "
+                           "its hardware takes."));
+    HardwareCapabilities capabilities = *m_offers;
+    if (parentRange)
+        capabilities.mtuRange = parentRange;
+    const std::optional<QString> message = capabilities.problem(settings);
+    if (!message)
+        return std::nullopt;
+    const bool mtuFits = !settings.mtu
+        || (capabilities.mtuRange && capabilities.mtuRange->contains(*settings.mtu));
+    return problemAt(mtuFits ? Field::speed : Field::mtu, *message);
+}
