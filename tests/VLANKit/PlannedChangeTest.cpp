@@ -1,0 +1,230 @@
+#include "VLANKit/PlannedChange.h"
+#include "VLANKit/VLANError.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const IPConfig manualIP{IPMode::manual, QStringLiteral("192.168.10.69"),
+    QStringLiteral("255.255.255.0"), QStringLiteral("192.168.10.1"), {}};
+
+VLANRecord controlRecord()
+{
+    VLANRecord record;
+    record.name = QStringLiteral("1010 - Control (DONGLE)");
+    record.tag = 1010;
+    record.bsdName = QStringLiteral("vlan0");
+    return record;
+}
+
+struct LineCase {
+    const char* label;
+    PlannedChange change;
+    QString summary;
+    QString completed;
+};
+
+std::vector<LineCase> lineCases()
+{
+    using C = PlannedChange;
+    const HardwareSettings jumbo(9000, QStringLiteral("1000baseT"),
+        {QStringLiteral("full-duplex"), QStringLiteral("flow-control")});
+    const HardwareSettings duplexOnly(std::nullopt, std::nullopt, {QStringLiteral("full-duplex")});
+    HardwareSettings strayDuplex; // duplex without speed, as a caller may build by hand
+    strayDuplex.duplex = {QStringLiteral("full-duplex")};
+    return {
+        {"create", C::CreateVLAN{1010, QStringLiteral("1010 - Control"), IPConfig::dhcp(), true},
+            QStringLiteral("CREATE  1010  1010 - Control  →  DHCP"),
+            QStringLiteral("Built 1010 - Control.")},
+        {"createUnnamedOff", C::CreateVLAN{7, QString(), manualIP, false},
+            QStringLiteral("CREATE  7    →  192.168.10.69/255.255.255.0 gw 192.168.10.1"),
+            QStringLiteral("Built 7.")},
+        {"reparent", C::Reparent{controlRecord(), QStringLiteral("en5"), QStringLiteral("en7")},
+            QStringLiteral("REPARENT 1010  1010 - Control (DONGLE)  en5 → en7"),
+            QStringLiteral("Moved 1010 - Control (DONGLE) onto en7.")},
+        {"retag",
+            C::Retag{1010, QStringLiteral("vlan0"), QStringLiteral("Control"), IPConfig::dhcp(),
+                manualIP},
+            QStringLiteral(
+                "IP      1010  Control  DHCP → 192.168.10.69/255.255.255.0 gw 192.168.10.1"),
+            QStringLiteral("Set Control to 192.168.10.69/255.255.255.0 gw 192.168.10.1.")},
+        {"setEnabledOn", C::SetEnabled{20, QStringLiteral("vlan1"), QStringLiteral("Audio"), true},
+            QStringLiteral("ENABLE  20  Audio"), QStringLiteral("Turned Audio on.")},
+        {"setEnabledOff",
+            C::SetEnabled{20, QStringLiteral("vlan1"), QStringLiteral("Audio"), false},
+            QStringLiteral("DISABLE 20  Audio"), QStringLiteral("Turned Audio off.")},
+        {"removeVLAN", C::RemoveVLAN{30, QStringLiteral("Video"), QStringLiteral("vlan2")},
+            QStringLiteral("DELETE  30  Video  (vlan2) and its service(s)"),
+            QStringLiteral("Deleted Video and its network service.")},
+        {"rename",
+            C::Rename{30, QStringLiteral("vlan2"), QStringLiteral("Old"), QStringLiteral("New")},
+            QStringLiteral("RENAME  30  \"Old\" → \"New\""), QStringLiteral("Renamed Old to New.")},
+        {"renameFromEmpty",
+            C::Rename{30, QStringLiteral("vlan2"), QString(), QStringLiteral("New")},
+            QStringLiteral("RENAME  30  \"\" → \"New\""), QStringLiteral("Renamed  to New.")},
+        {"addService", C::AddService{40, QStringLiteral("vlan3"), QStringLiteral("Lights")},
+            QStringLiteral("ADD     40  Lights  to this Location"),
+            QStringLiteral("Added Lights to this Location.")},
+        {"setServiceIP",
+            C::SetServiceIP{QStringLiteral("S1"), QStringLiteral("Ethernet"), manualIP,
+                IPConfig{IPMode::linkLocal, {}, {}, {}, {}}},
+            QStringLiteral(
+                "IP      Ethernet  192.168.10.69/255.255.255.0 gw 192.168.10.1 → link-local"),
+            QStringLiteral("Set Ethernet to link-local.")},
+        {"setServiceEnabledOn",
+            C::SetServiceEnabled{QStringLiteral("S1"), QStringLiteral("Wi-Fi"), true},
+            QStringLiteral("ENABLE  Wi-Fi"), QStringLiteral("Turned Wi-Fi on.")},
+        {"setServiceEnabledOff",
+            C::SetServiceEnabled{QStringLiteral("S1"), QStringLiteral("Wi-Fi"), false},
+            QStringLiteral("DISABLE Wi-Fi"), QStringLiteral("Turned Wi-Fi off.")},
+        {"setIPv6",
+            C::SetIPv6{QStringLiteral("S1"), QStringLiteral("DOCK"), IPv6Mode::unknown,
+                IPv6Mode::linkLocal},
+            QStringLiteral("IPV6    DOCK  — → Link-local only"),
+            QStringLiteral("Set IPv6 on DOCK to Link-local only.")},
+        {"setDNSCleared", C::SetDNS{QStringLiteral("S1"), QStringLiteral("DOCK"), {}, {}},
+            QStringLiteral("DNS     DOCK  no servers"),
+            QStringLiteral("Cleared the DNS settings on DOCK.")},
+        {"setDNSSearchOnly",
+            C::SetDNS{
+                QStringLiteral("S1"), QStringLiteral("DOCK"), {}, {QStringLiteral("show.lan")}},
+            QStringLiteral("DNS     DOCK  no servers  search show.lan"),
+            QStringLiteral("Set the DNS settings on DOCK.")},
+        {"setDNSBoth",
+            C::SetDNS{QStringLiteral("S1"), QStringLiteral("DOCK"),
+                {QStringLiteral("1.1.1.1"), QStringLiteral("8.8.8.8")},
+                {QStringLiteral("a.lan"), QStringLiteral("b.lan")}},
+            QStringLiteral("DNS     DOCK  1.1.1.1, 8.8.8.8  search a.lan, b.lan"),
+            QStringLiteral("Set the DNS settings on DOCK.")},
+        {"renameAdapter",
+            C::RenameAdapter{QStringLiteral("en5"), QStringLiteral("USB 10/100/1000 LAN"),
+                QStringLiteral("DONGLE")},
+            QStringLiteral("NAME    en5  \"USB 10/100/1000 LAN\" → \"DONGLE\""),
+            QStringLiteral("Named en5 “DONGLE”.")},
+        {"addAdapterService",
+            C::AddAdapterService{QStringLiteral("en7"), QStringLiteral("USB LAN")},
+            QStringLiteral("ADD     en7  USB LAN  to this Location"),
+            QStringLiteral("Added USB LAN to this Location.")},
+        {"removeService", C::RemoveService{QStringLiteral("S9"), QStringLiteral("VPN")},
+            QStringLiteral("REMOVE  VPN  from this Location"),
+            QStringLiteral("Took VPN out of this Location.")},
+        {"setHardware",
+            C::SetHardware{
+                QStringLiteral("S1"), QStringLiteral("DOCK"), HardwareSettings::automatic(), jumbo},
+            QStringLiteral(
+                "HARDWARE DOCK  automatic → 1000baseT full-duplex flow-control, MTU 9000"),
+            QStringLiteral(
+                "Set the hardware of DOCK to 1000baseT full-duplex flow-control, MTU 9000.")},
+        {"setHardwareBackToAutomatic",
+            C::SetHardware{QStringLiteral("S1"), QStringLiteral("DOCK"), jumbo, strayDuplex},
+            QStringLiteral(
+                "HARDWARE DOCK  1000baseT full-duplex flow-control, MTU 9000 → automatic"),
+            QStringLiteral("Set the hardware of DOCK back to automatic.")},
+        {"setHardwareMTUOnly",
+            C::SetHardware{QStringLiteral("S1"), QStringLiteral("DOCK"), duplexOnly,
+                HardwareSettings(1500, std::nullopt, {})},
+            QStringLiteral("HARDWARE DOCK  automatic → MTU 1500"),
+            QStringLiteral("Set the hardware of DOCK to MTU 1500.")},
+    };
+}
+
+class PlannedChangeLines : public testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P(PlannedChangeLines, PlanAndResultLinesAreExact)
+{
+    const LineCase& c = GetParam();
+    EXPECT_EQ(c.change.summary(), c.summary);
+    EXPECT_EQ(c.change.completed(), c.completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, PlannedChangeLines, testing::ValuesIn(lineCases()),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.label); });
+
+TEST(PlannedChange, KindFollowsDeclarationOrder)
+{
+    EXPECT_EQ(PlannedChange(PlannedChange::CreateVLAN{}).kind(), PlannedChange::Kind::createVLAN);
+    EXPECT_EQ(PlannedChange(PlannedChange::SetHardware{}).kind(), PlannedChange::Kind::setHardware);
+    EXPECT_EQ(PlannedChange(PlannedChange::AddAdapterService{}).kind(),
+        PlannedChange::Kind::addAdapterService);
+    const PlannedChange change
+        = PlannedChange::RemoveVLAN{5, QStringLiteral("x"), QStringLiteral("vlan9")};
+    ASSERT_NE(change.as<PlannedChange::RemoveVLAN>(), nullptr);
+    EXPECT_EQ(change.as<PlannedChange::RemoveVLAN>()->bsdName, QStringLiteral("vlan9"));
+    EXPECT_EQ(change.as<PlannedChange::Rename>(), nullptr);
+}
+
+TEST(Plan, IsEmptyLooksAtChangesOnly)
+{
+    EXPECT_TRUE((Plan{QStringLiteral("en5"), {}}).isEmpty());
+    EXPECT_FALSE((Plan{QStringLiteral("—"), {PlannedChange::RemoveService{}}}).isEmpty());
+}
+
+struct ErrorCase {
+    const char* label;
+    VLANError error;
+    VLANError::Kind kind;
+    QString message;
+};
+
+class VLANErrorMessages : public testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(VLANErrorMessages, DescriptionIsExact)
+{
+    const ErrorCase& c = GetParam();
+    EXPECT_EQ(c.error.kind(), c.kind);
+    EXPECT_EQ(c.error.localizedDescription(), c.message);
+    EXPECT_EQ(QString::fromUtf8(c.error.what()), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCases, VLANErrorMessages,
+    testing::Values(ErrorCase{"authorizationFailed", VLANError::authorizationFailed(-60008),
+                        VLANError::Kind::authorizationFailed,
+                        QStringLiteral("Authorization could not be created (OSStatus -60008).")},
+        ErrorCase{"locationNotFound",
+            VLANError::locationNotFound(QStringLiteral("Show"), QStringLiteral("Automatic, Venue")),
+            VLANError::Kind::locationNotFound,
+            QStringLiteral("No network Location named 'Show'. Known Locations: Automatic, Venue.")},
+        ErrorCase{"adapterNotFound", VLANError::adapterNotFound(QStringLiteral("en9")),
+            VLANError::Kind::adapterNotFound,
+            QStringLiteral("No interface named 'en9' is attached to this Mac.")},
+        ErrorCase{"adapterCannotHostVLAN", VLANError::adapterCannotHostVLAN(QStringLiteral("en1")),
+            VLANError::Kind::adapterCannotHostVLAN,
+            QStringLiteral("Interface 'en1' cannot host a VLAN.")},
+        ErrorCase{"tagOutOfRange", VLANError::tagOutOfRange(0), VLANError::Kind::tagOutOfRange,
+            QStringLiteral("VLAN tag 0 is out of range (must be 1–4094).")},
+        ErrorCase{"commitFailed", VLANError::commitFailed(QStringLiteral("Stale (3005)")),
+            VLANError::Kind::commitFailed,
+            QStringLiteral("Committing the configuration failed: Stale (3005)")},
+        ErrorCase{"applyFailed", VLANError::applyFailed(QStringLiteral("Failed (1001)")),
+            VLANError::Kind::applyFailed,
+            QStringLiteral("Applying the configuration failed: Failed (1001)")},
+        ErrorCase{"operationFailed",
+            VLANError::operationFailed(QStringLiteral("Couldn't create VLAN 10 on en5.")),
+            VLANError::Kind::operationFailed, QStringLiteral("Couldn't create VLAN 10 on en5.")},
+        ErrorCase{"prefsUnavailable", VLANError::prefsUnavailable(),
+            VLANError::Kind::prefsUnavailable,
+            QStringLiteral("Could not open the system network preferences.")},
+        ErrorCase{"authorizationDenied", VLANError::authorizationDenied(),
+            VLANError::Kind::authorizationDenied,
+            QStringLiteral("Authorization was denied or cancelled — no changes were made.")},
+        ErrorCase{"noCurrentSet", VLANError::noCurrentSet(), VLANError::Kind::noCurrentSet,
+            QStringLiteral("No current network location (set) is active.")}),
+    [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
+
+TEST(VLANError, IsCaughtAsStdException)
+{
+    try {
+        throw VLANError::tagOutOfRange(5000);
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "VLAN tag 5000 is out of range (must be 1–4094).");
+    }
+}
+
+} // namespace

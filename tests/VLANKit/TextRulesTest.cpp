@@ -1,0 +1,87 @@
+#include "VLANKit/TextRules.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace TextRules;
+
+TEST(TextRules, ThreeTrims)
+{
+    const QString text = QStringLiteral("\t\u00A0 name\u2003 \n");
+    EXPECT_EQ(trimmedSpacesAndTabs(QStringLiteral(" \tname \t")), "name");
+    EXPECT_EQ(trimmedSpacesAndTabs(QStringLiteral("\u00A0name")), QStringLiteral("\u00A0name"));
+    // Unicode space separators and the tab go; the line break stays and protects what is
+    // before it.
+    EXPECT_EQ(trimmedWhitespace(text), QStringLiteral("name\u2003 \n"));
+    EXPECT_EQ(trimmedWhitespace(QStringLiteral("\u3000 name\u00A0")), "name");
+    EXPECT_EQ(trimmedWhitespaceAndNewlines(text), "name");
+    EXPECT_EQ(trimmedWhitespaceAndNewlines(QStringLiteral("\r\n\u2028x\u0085")), "x");
+    EXPECT_EQ(trimmedWhitespace(QStringLiteral("  ")), "");
+}
+
+TEST(TextRules, WholeNumbers)
+{
+    struct Case {
+        const char* text;
+        std::optional<qint64> value;
+    };
+    const Case cases[] = {
+        {"0", 0}, {"+12", 12}, {"-0", 0}, {"012", 12}, {"-42", -42},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt}, {"-9223372036854775809", std::nullopt},
+        {"", std::nullopt}, {"+", std::nullopt}, {"+-1", std::nullopt}, {" 1", std::nullopt},
+        {"1 ", std::nullopt}, {"1.5", std::nullopt}, {"0x10", std::nullopt},
+        {"١٢", std::nullopt}, // Arabic-Indic digits are not ASCII digits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wholeNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(TextRules, Octets)
+{
+    EXPECT_EQ(octet(QStringLiteral(" 010 ")), 10);
+    EXPECT_EQ(octet(QStringLiteral("+12")), 12);
+    EXPECT_EQ(octet(QStringLiteral("-0")), 0);
+    EXPECT_EQ(octet(QStringLiteral("255")), 255);
+    EXPECT_EQ(octet(QStringLiteral("256")), std::nullopt);
+    EXPECT_EQ(octet(QStringLiteral("-1")), std::nullopt);
+    EXPECT_EQ(octet(QStringLiteral("1.5")), std::nullopt);
+    EXPECT_EQ(octet(QString()), std::nullopt);
+}
+
+TEST(TextRules, LooksLikeIPv4)
+{
+    for (const char* good :
+        {"192.168.10.69", "0.0.0.0", "255.255.255.255", "+1.2.3.4", "010.1.1.1"})
+        EXPECT_TRUE(looksLikeIPv4(QString::fromLatin1(good))) << good;
+    for (const char* bad : {"192.168.10", "1.2.3.4.5", "1..2.3", "256.1.1.1", "1.2.3.0004",
+             "a.b.c.d", "1.2.3.4 ", "", "...", "-1.2.3.4"})
+        EXPECT_FALSE(looksLikeIPv4(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(TextRules, SortsByUnicodeScalarValue)
+{
+    const QString astral = QString::fromUcs4(U"\U0001F600"); // a surrogate pair in UTF-16
+    const QString highBMP = QString::fromUcs4(U"\uFF01");
+    // UTF-16 order puts the surrogate (0xD83D) before U+FF01; scalar order puts it after.
+    EXPECT_LT(astral.compare(highBMP), 0);
+    EXPECT_GT(compareByScalars(astral, highBMP), 0);
+    EXPECT_EQ(sortedByScalars({"en2", "en10", astral, highBMP, "B", "a", "en1"}),
+        (QStringList{"B", "a", "en1", "en10", "en2", highBMP, astral}));
+    EXPECT_EQ(compareByScalars("abc", "abc"), 0);
+    EXPECT_LT(compareByScalars("ab", "abc"), 0);
+}
+
+TEST(TextRules, CaseInsensitiveMatching)
+{
+    EXPECT_TRUE(equalsIgnoringCase("Automatic", "aUTOMATIC"));
+    EXPECT_TRUE(equalsIgnoringCase(QStringLiteral("ÉTÉ"), QStringLiteral("été")));
+    EXPECT_FALSE(equalsIgnoringCase("Venue", "Venue "));
+}
+
+} // namespace
