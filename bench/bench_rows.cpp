@@ -1,0 +1,90 @@
+// Rebuilding the Current tab's rows at a reload: ServiceEdit::reseeded over up to 4094 VLAN
+// rows (a full trunk), with 100 rows or every row holding edits. The time per row must stay
+// flat as the number of rows grows.
+
+#include "model/ServiceEdit.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+RowSource vlanRow(qint64 tag)
+{
+    VLANRecord record;
+    record.tag = tag;
+    record.bsdName = QStringLiteral("vlan") + QString::number(tag - 1);
+    record.name = QString::number(tag) + QStringLiteral(" - Stage ") + QString::number(tag)
+        + QStringLiteral(" (DOCK)");
+    record.parentBSD = QStringLiteral("en5");
+    record.live = true;
+    record.serviceID = QStringLiteral("5A1C0DE0-0000-4000-8000-")
+        + QString::number(tag).rightJustified(12, u'0');
+    record.serviceEnabled = true;
+    record.ip = IPConfig{IPMode::manual,
+        QStringLiteral("192.168.") + QString::number(tag % 256) + QStringLiteral(".69"),
+        QStringLiteral("255.255.255.0"), std::nullopt, {"192.168.1.1"}};
+    record.ipv6 = IPv6Mode::automatic;
+    record.searchDomains = {"show.lan"};
+    RowSource source;
+    source.kind = RowSource::Kind::vlan;
+    source.id = record.bsdName;
+    source.serviceID = record.serviceID;
+    source.device = record.bsdName;
+    source.tag = tag;
+    source.name = record.name;
+    source.parent = record.parentBSD;
+    source.attached = true;
+    source.ip = record.ip;
+    source.ipv6 = record.ipv6;
+    source.searchDomains = record.searchDomains;
+    source.enabled = true;
+    source.vlan = record;
+    return source;
+}
+
+void reseed(benchmark::State& state, qint64 editedRows)
+{
+    const qint64 count = state.range(0);
+    QList<RowSource> sources;
+    for (qint64 tag = 1; tag <= count; ++tag)
+        sources.append(vlanRow(tag));
+    QList<ServiceEditPtr> rows = ServiceEdit::reseeded({}, sources);
+    const qint64 edited = std::min(editedRows, count);
+    for (qint64 i = 0; i < edited; ++i) {
+        const ServiceEditPtr& row = rows[i * count / edited];
+        row->setName(row->name() + QStringLiteral(" edited"));
+    }
+    for (auto _ : state) {
+        QList<ServiceEditPtr> next = ServiceEdit::reseeded(rows, sources);
+        benchmark::DoNotOptimize(next.data());
+    }
+    state.SetComplexityN(count);
+    state.counters["rows"] = double(count);
+}
+
+void BM_ReseedWith100EditedRows(benchmark::State& state)
+{
+    reseed(state, 100);
+}
+void BM_ReseedWithEveryRowEdited(benchmark::State& state)
+{
+    reseed(state, 1 << 30);
+}
+
+BENCHMARK(BM_ReseedWith100EditedRows)
+    ->Arg(1023)
+    ->Arg(2047)
+    ->Arg(4094)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReseedWithEveryRowEdited)
+    ->Arg(1023)
+    ->Arg(2047)
+    ->Arg(4094)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+} // namespace
+
+BENCHMARK_MAIN();
