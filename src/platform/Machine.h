@@ -5,7 +5,8 @@
 
 #include <optional>
 
-namespace platform {
+namespace platform
+{
 
 // The platform UUID of the emulated machine; absent when it has none.
 std::optional<QString> platformUUID();
@@ -23,4 +24,4 @@ QString bundleIdentifier();
 // The unified log: syslog, with the bundle identifier as ident.
 void logMessage(const QString& category, const QString& message);
 
-}  // namespace platform
+} // namespace platform

@@ -20,7 +20,8 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 // Protocol types, interface types and configuration keys.
 inline const QString kNetworkProtocolTypeIPv4 = QStringLiteral("IPv4");
@@ -96,8 +97,8 @@ enum AuthorizationFlags : unsigned {
 // stay null even on a zero status, which callers must treat as a failure).
 int authorizationCreate(const QStringList& rights, unsigned flags, AuthorizationRef* out);
 // Asks for the named rights. The answer comes from the emulated machine.
-int authorizationCopyRights(const AuthorizationRef& authorization, const QStringList& rights,
-                            unsigned flags);
+int authorizationCopyRights(
+    const AuthorizationRef& authorization, const QStringList& rights, unsigned flags);
 int authorizationFree(const AuthorizationRef& authorization, unsigned flags);
 
 // ---- Preferences sessions ---------------------------------------------------------------
@@ -117,8 +118,8 @@ using NetworkInterfaceRef = std::shared_ptr<NetworkInterfaceObject>;
 // Null when the preferences cannot be read (error() tells why).
 PreferencesRef preferencesCreate(const QString& name, const QString& prefsFile = {});
 // A session that may commit: needs an authorization that holds the network right.
-PreferencesRef preferencesCreateWithAuthorization(const QString& name, const QString& prefsFile,
-                                                  const AuthorizationRef& authorization);
+PreferencesRef preferencesCreateWithAuthorization(
+    const QString& name, const QString& prefsFile, const AuthorizationRef& authorization);
 // Writes the session's staged changes. Refused for a read-only session, for a session
 // older than the stored preferences (kStatusStale), or on an injected commit fault.
 bool preferencesCommitChanges(const PreferencesRef& prefs);
@@ -145,8 +146,8 @@ bool networkSetSetServiceOrder(const NetworkSetRef& set, const QVariantList& ord
 // ---- Services ---------------------------------------------------------------------------
 
 // A new service on `interface`, with a fresh unique ID, not yet in any set, with no protocols.
-NetworkServiceRef networkServiceCreate(const PreferencesRef& prefs,
-                                       const NetworkInterfaceRef& interface);
+NetworkServiceRef networkServiceCreate(
+    const PreferencesRef& prefs, const NetworkInterfaceRef& interface);
 // Adds the default protocols (IPv4 DHCP, IPv6 automatic, DNS empty); refused when the
 // interface cannot host a service.
 bool networkServiceEstablishDefaultConfiguration(const NetworkServiceRef& service);
@@ -160,8 +161,8 @@ bool networkServiceSetEnabled(const NetworkServiceRef& service, bool enabled);
 // The service's interface, carrying the service's own interface configuration. Null for a
 // service without an interface (a VPN).
 NetworkInterfaceRef networkServiceGetInterface(const NetworkServiceRef& service);
-NetworkProtocolRef networkServiceCopyProtocol(const NetworkServiceRef& service,
-                                              const QString& protocolType);
+NetworkProtocolRef networkServiceCopyProtocol(
+    const NetworkServiceRef& service, const QString& protocolType);
 std::optional<std::vector<NetworkProtocolRef>> networkServiceCopyProtocols(
     const NetworkServiceRef& service);
 bool networkServiceAddProtocolType(const NetworkServiceRef& service, const QString& protocolType);
@@ -171,8 +172,8 @@ bool networkServiceAddProtocolType(const NetworkServiceRef& service, const QStri
 std::optional<QString> networkProtocolGetProtocolType(const NetworkProtocolRef& protocol);
 std::optional<QVariantMap> networkProtocolGetConfiguration(const NetworkProtocolRef& protocol);
 // std::nullopt removes the configuration.
-bool networkProtocolSetConfiguration(const NetworkProtocolRef& protocol,
-                                     const std::optional<QVariantMap>& configuration);
+bool networkProtocolSetConfiguration(
+    const NetworkProtocolRef& protocol, const std::optional<QVariantMap>& configuration);
 bool networkProtocolGetEnabled(const NetworkProtocolRef& protocol);
 bool networkProtocolSetEnabled(const NetworkProtocolRef& protocol, bool enabled);
 
@@ -187,15 +188,15 @@ std::optional<QString> networkInterfaceGetLocalizedDisplayName(
 // The per-service interface configuration (hardware settings); absent for an interface not
 // obtained from a service, or when none is stored.
 std::optional<QVariantMap> networkInterfaceGetConfiguration(const NetworkInterfaceRef& interface);
-bool networkInterfaceSetConfiguration(const NetworkInterfaceRef& interface,
-                                      const std::optional<QVariantMap>& configuration);
+bool networkInterfaceSetConfiguration(
+    const NetworkInterfaceRef& interface, const std::optional<QVariantMap>& configuration);
 // Driver facts of the attached interface.
-bool networkInterfaceCopyMTU(const NetworkInterfaceRef& interface, int* current, int* minimum,
-                             int* maximum);
+bool networkInterfaceCopyMTU(
+    const NetworkInterfaceRef& interface, int* current, int* minimum, int* maximum);
 // Media options: `current` and `active` become dictionaries (kPropNetEthernetMediaSubType,
 // kPropNetEthernetMediaOptions), `available` a list of such dictionaries. Pass nullptr to skip.
 bool networkInterfaceCopyMediaOptions(const NetworkInterfaceRef& interface, QVariant* current,
-                                      QVariant* active, QVariant* available, bool filter);
+    QVariant* active, QVariant* available, bool filter);
 // From the `available` list above: the subtypes (list of texts), and for one subtype the
 // lists of options it offers (list of lists of texts). Invalid when `available` is not a list.
 QVariant networkInterfaceCopyMediaSubTypes(const QVariant& available);
@@ -207,14 +208,13 @@ std::optional<std::vector<NetworkInterfaceRef>> vlanInterfaceCopyAll(const Prefe
 std::optional<std::vector<NetworkInterfaceRef>> vlanInterfaceCopyAvailablePhysicalInterfaces();
 // A new VLAN interface (lowest free vlanN) on `physical` with `tag` (a whole number).
 // Null when the tag is already used on that device or the device cannot carry a VLAN.
-NetworkInterfaceRef vlanInterfaceCreate(const PreferencesRef& prefs,
-                                        const NetworkInterfaceRef& physical, const QVariant& tag);
+NetworkInterfaceRef vlanInterfaceCreate(
+    const PreferencesRef& prefs, const NetworkInterfaceRef& physical, const QVariant& tag);
 bool vlanInterfaceRemove(const NetworkInterfaceRef& vlan);
 NetworkInterfaceRef vlanInterfaceGetPhysicalInterface(const NetworkInterfaceRef& vlan);
 QVariant vlanInterfaceGetTag(const NetworkInterfaceRef& vlan);
-bool vlanInterfaceSetPhysicalInterfaceAndTag(const NetworkInterfaceRef& vlan,
-                                             const NetworkInterfaceRef& physical,
-                                             const QVariant& tag);
+bool vlanInterfaceSetPhysicalInterfaceAndTag(
+    const NetworkInterfaceRef& vlan, const NetworkInterfaceRef& physical, const QVariant& tag);
 bool vlanInterfaceSetLocalizedDisplayName(const NetworkInterfaceRef& vlan, const QString& name);
 
 // Non-zero when the running system has an interface of that name now: an attached adapter,
@@ -234,14 +234,13 @@ using DynamicStoreCallback = std::function<void(const QStringList& changedKeys)>
 DynamicStoreRef dynamicStoreCreate(const QString& name, DynamicStoreCallback callback = {});
 // Values of the given keys and of every key matching one of the regular-expression patterns
 // (whole-key match), keyed by key. Absent when the store cannot be read.
-std::optional<QVariantMap> dynamicStoreCopyMultiple(const DynamicStoreRef& store,
-                                                    const QStringList& keys,
-                                                    const QStringList& patterns);
-bool dynamicStoreSetNotificationKeys(const DynamicStoreRef& store, const QStringList& keys,
-                                     const QStringList& patterns);
+std::optional<QVariantMap> dynamicStoreCopyMultiple(
+    const DynamicStoreRef& store, const QStringList& keys, const QStringList& patterns);
+bool dynamicStoreSetNotificationKeys(
+    const DynamicStoreRef& store, const QStringList& keys, const QStringList& patterns);
 RunLoopSourceRef dynamicStoreCreateRunLoopSource(const DynamicStoreRef& store, int order = 0);
 // Starts and stops delivery of the store's notifications on the main thread.
 void runLoopAddSource(const RunLoopSourceRef& source);
 void runLoopRemoveSource(const RunLoopSourceRef& source);
 
-}  // namespace platform
+} // namespace platform

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QVariant>
 
-namespace platform {
+namespace platform
+{
 
-class UserDefaults {
+class UserDefaults
+{
 public:
     // The user's defaults: $KESTRUNE_DEFAULTS, else $XDG_CONFIG_HOME/Kestrune/defaults.json.
     static UserDefaults& standard();
@@ -24,4 +26,4 @@ private:
     QString m_path;
 };
 
-}  // namespace platform
+} // namespace platform

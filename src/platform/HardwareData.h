@@ -1,0 +1,66 @@
+#pragma once
+// Private: the machine itself (hardware.json) and the running system (state.json), with the
+// caches that let hot paths (interface existence, driver answers) read them cheaply.
+
+#include "PlatformFiles.h"
+#include "PreferencesData.h"
+#include "SystemRoot.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace platform::detail
+{
+
+struct HardwareData {
+    MachineFacts machine;
+    int authorization = 0;
+    std::optional<QString> commitFault;
+    std::optional<QString> applyFault;
+    QList<HardwareInterfaceFacts> interfaces;
+    QHash<QString, int> index; // BSD name -> position in `interfaces`
+    QJsonObject raw;
+
+    const HardwareInterfaceFacts* find(const QString& bsdName) const;
+    HardwareInterfaceFacts* find(const QString& bsdName);
+    void reindex();
+};
+
+HardwareData hardwareFromJson(const QJsonObject& object); // throws ShapeError
+QByteArray hardwareToBytes(const HardwareData& data);
+
+// The running system: key -> value dictionary, plus the interfaces that exist now.
+struct StateData {
+    QJsonObject keys;
+    QHash<QString, unsigned> interfaceIndex; // BSD name -> index (from 1)
+};
+StateData stateFromJson(const QJsonObject& object);
+
+// Cached reads, re-read only when the file changed. Absent: `error` tells why. These do not
+// seed; call ensureMachineFiles() first where a missing machine should be seeded.
+std::shared_ptr<const HardwareData> loadHardware(const QString& root, QString* error);
+std::shared_ptr<const StateData> loadState(const QString& root, QString* error);
+// The committed preferences of the root (cached likewise).
+std::shared_ptr<const PreferencesData> loadCommittedPreferences(
+    const QString& root, QString* error);
+std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, QString* error);
+
+// Seeds an empty root, derives a missing state.json; absent on success.
+std::optional<QString> ensureMachineFiles(const QString& root);
+
+// The emulated configuration daemon: state.json from the committed preferences and the
+// hardware. Call with the root locked. Writes only when the state changed.
+std::optional<QString> deriveStateLocked(const QString& root);
+QJsonObject deriveState(const PreferencesData& prefs, const HardwareData& hardware);
+
+// The sample machine.
+HardwareData sampleHardware();
+PreferencesData samplePreferences(const HardwareData& hardware);
+MachineFacts hostMachineFacts();
+
+} // namespace platform::detail

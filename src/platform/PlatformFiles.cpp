@@ -1,0 +1,271 @@
+#include "PlatformFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace platform::detail
+{
+
+QString rootFile(const QString& root, const QString& name)
+{
+    return root + QLatin1Char('/') + name;
+}
+
+FileIdentity fileIdentity(const QString& path)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    FileIdentity id;
+    id.exists = true;
+    id.inode = qint64(st.st_ino);
+    id.device = qint64(st.st_dev);
+    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    id.size = qint64(st.st_size);
+    return id;
+}
+
+namespace
+{
+
+// The kernel stamps files with a coarse clock; a precise stamp makes two writes within one
+// tick tell apart, which the readers' caches rely on.
+void stampPrecisely(int fd)
+{
+    struct timespec now {
+    };
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    static struct timespec last {
+    };
+    if (now.tv_sec < last.tv_sec || (now.tv_sec == last.tv_sec && now.tv_nsec <= last.tv_nsec)) {
+        now = last;
+        if (++now.tv_nsec >= 1000000000L) {
+            now.tv_nsec = 0;
+            ++now.tv_sec;
+        }
+    }
+    last = now;
+    const struct timespec times[2] = {now, now};
+    ::futimens(fd, times);
+}
+
+} // namespace
+
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return path + QStringLiteral(": cannot be written (") + file.errorString()
+            + QLatin1Char(')');
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return path + QStringLiteral(": cannot be written (") + reason + QLatin1Char(')');
+    }
+    ::fsync(file.handle());
+    stampPrecisely(file.handle());
+    if (!file.commit())
+        return path + QStringLiteral(": cannot be written (") + file.errorString()
+            + QLatin1Char(')');
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> parseJsonObject(
+    const QByteArray& bytes, const QString& path, QString* error)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = path + QStringLiteral(": not valid JSON (") + parseError.errorString()
+            + QStringLiteral(" at offset ") + QString::number(parseError.offset) + QLatin1Char(')');
+        return std::nullopt;
+    }
+    if (!doc.isObject()) {
+        *error = path + QStringLiteral(": not a JSON object");
+        return std::nullopt;
+    }
+    return doc.object();
+}
+
+std::optional<QJsonObject> readJsonObject(const QString& path, QString* error, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error
+            = path + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')');
+        return std::nullopt;
+    }
+    const QByteArray content = file.readAll();
+    if (bytes)
+        *bytes = content;
+    return parseJsonObject(content, path, error);
+}
+
+namespace
+{
+
+QString member(const QString& where, const QString& key)
+{
+    return where.isEmpty() ? key : where + QLatin1Char('.') + key;
+}
+
+[[noreturn]] void wrongType(const QString& where, const QString& key, const char* expected)
+{
+    throw ShapeError{
+        member(where, key) + QStringLiteral(" is not ") + QString::fromLatin1(expected)};
+}
+
+} // namespace
+
+std::optional<QString> optText(const QJsonObject& o, const QString& key, const QString& where)
+{
+    const auto it = o.constFind(key);
+    if (it == o.constEnd() || it->isNull())
+        return std::nullopt;
+    if (!it->isString())
+        wrongType(where, key, "a text");
+    return it->toString();
+}
+
+QString needText(const QJsonObject& o, const QString& key, const QString& where)
+{
+    std::optional<QString> text = optText(o, key, where);
+    if (!text)
+        throw ShapeError{member(where, key) + QStringLiteral(" is missing")};
+    return *text;
+}
+
+bool flag(const QJsonObject& o, const QString& key, const QString& where, bool fallback)
+{
+    const auto it = o.constFind(key);
+    if (it == o.constEnd() || it->isNull())
+        return fallback;
+    if (!it->isBool())
+        wrongType(where, key, "a flag (true or false)");
+    return it->toBool();
+}
+
+std::optional<qint64> optWhole(const QJsonObject& o, const QString& key, const QString& where)
+{
+    const auto it = o.constFind(key);
+    if (it == o.constEnd() || it->isNull())
+        return std::nullopt;
+    if (!it->isDouble())
+        wrongType(where, key, "a number");
+    const double value = it->toDouble();
+    if (value != double(qint64(value)))
+        wrongType(where, key, "a whole number");
+    return qint64(value);
+}
+
+qint64 needWhole(const QJsonObject& o, const QString& key, const QString& where)
+{
+    std::optional<qint64> value = optWhole(o, key, where);
+    if (!value)
+        throw ShapeError{member(where, key) + QStringLiteral(" is missing")};
+    return *value;
+}
+
+std::optional<QJsonObject> optObject(const QJsonObject& o, const QString& key, const QString& where)
+{
+    const auto it = o.constFind(key);
+    if (it == o.constEnd() || it->isNull())
+        return std::nullopt;
+    if (!it->isObject())
+        wrongType(where, key, "an object");
+    return it->toObject();
+}
+
+QJsonArray array(const QJsonObject& o, const QString& key, const QString& where)
+{
+    const auto it = o.constFind(key);
+    if (it == o.constEnd() || it->isNull())
+        return {};
+    if (!it->isArray())
+        wrongType(where, key, "a list");
+    return it->toArray();
+}
+
+QJsonObject objectAt(const QJsonArray& a, int index, const QString& where)
+{
+    const QJsonValue value = a.at(index);
+    if (!value.isObject())
+        throw ShapeError{where + QLatin1Char('[') + QString::number(index)
+            + QStringLiteral("] is not an object")};
+    return value.toObject();
+}
+
+QString textAt(const QJsonArray& a, int index, const QString& where)
+{
+    const QJsonValue value = a.at(index);
+    if (!value.isString())
+        throw ShapeError{
+            where + QLatin1Char('[') + QString::number(index) + QStringLiteral("] is not a text")};
+    return value.toString();
+}
+
+RootLock::RootLock(const QString& root)
+{
+    QDir().mkpath(root);
+    const QByteArray path = QFile::encodeName(rootFile(root, kLockFileName));
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0) {
+        m_error = root + QStringLiteral(": cannot be locked (")
+            + QString::fromLocal8Bit(::strerror(errno)) + QLatin1Char(')');
+        return;
+    }
+    while (::flock(m_fd, LOCK_EX) != 0) {
+        if (errno == EINTR)
+            continue;
+        m_error = root + QStringLiteral(": cannot be locked (")
+            + QString::fromLocal8Bit(::strerror(errno)) + QLatin1Char(')');
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+}
+
+RootLock::~RootLock()
+{
+    if (m_fd >= 0) {
+        ::flock(m_fd, LOCK_UN);
+        ::close(m_fd);
+    }
+}
+
+bool rootIsWritable(const QString& root)
+{
+    if (!QDir().mkpath(root))
+        return false;
+    // A real probe: permission bits say nothing to a superuser or on a read-only mount.
+    const QByteArray probe = QFile::encodeName(
+        rootFile(root, QStringLiteral(".probe-") + QString::number(::getpid())));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return true;
+}
+
+quint32 stableHash(const QString& text)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+} // namespace platform::detail

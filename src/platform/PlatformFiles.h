@@ -1,0 +1,84 @@
+#pragma once
+// Private: the files of a system root, written atomically and read with messages that name
+// the file and what is wrong with it, and the root's exclusive lock.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace platform::detail
+{
+
+inline const QString kPreferencesFileName = QStringLiteral("preferences.json");
+inline const QString kHardwareFileName = QStringLiteral("hardware.json");
+inline const QString kStateFileName = QStringLiteral("state.json");
+inline const QString kLockFileName = QStringLiteral(".lock");
+
+QString rootFile(const QString& root, const QString& name);
+
+// Tells one written version of a file from another. Every write gives the file a new inode
+// and a unique modification time, so equal identities mean equal contents.
+struct FileIdentity {
+    bool exists = false;
+    qint64 inode = 0;
+    qint64 device = 0;
+    qint64 mtimeNs = 0;
+    qint64 size = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity fileIdentity(const QString& path);
+
+// Temporary file, flush, unique modification time, rename. Absent on success.
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Thrown inside the readers of a file's shape; caught at the boundary and turned into a
+// message "<file>: <what>".
+struct ShapeError {
+    QString message;
+};
+
+// Reads a file holding one JSON object. Absent result: `error` holds the message.
+std::optional<QJsonObject> readJsonObject(
+    const QString& path, QString* error, QByteArray* bytes = nullptr);
+std::optional<QJsonObject> parseJsonObject(
+    const QByteArray& bytes, const QString& path, QString* error);
+
+// Readers of typed members; `where` names the object for the message. Absent members give
+// std::nullopt (or the default); members of the wrong type throw ShapeError.
+std::optional<QString> optText(const QJsonObject& o, const QString& key, const QString& where);
+QString needText(const QJsonObject& o, const QString& key, const QString& where);
+bool flag(const QJsonObject& o, const QString& key, const QString& where, bool fallback);
+std::optional<qint64> optWhole(const QJsonObject& o, const QString& key, const QString& where);
+qint64 needWhole(const QJsonObject& o, const QString& key, const QString& where);
+std::optional<QJsonObject> optObject(
+    const QJsonObject& o, const QString& key, const QString& where);
+QJsonArray array(const QJsonObject& o, const QString& key, const QString& where);
+QJsonObject objectAt(const QJsonArray& a, int index, const QString& where);
+QString textAt(const QJsonArray& a, int index, const QString& where);
+
+// An exclusive lock on the root (flock on its lock file), held for the object's life.
+class RootLock
+{
+public:
+    explicit RootLock(const QString& root);
+    ~RootLock();
+    RootLock(const RootLock&) = delete;
+    RootLock& operator=(const RootLock&) = delete;
+    bool locked() const { return m_fd >= 0; }
+    const QString& error() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    QString m_error;
+};
+
+// Whether this process can create files in the root (making the folder if needed).
+bool rootIsWritable(const QString& root);
+
+// A stable hash of a text (the same in every process), for derived addresses and IDs.
+quint32 stableHash(const QString& text);
+
+} // namespace platform::detail

@@ -1,0 +1,300 @@
+#include "PreferencesData.h"
+
+#include "PlatformFiles.h"
+
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace platform::detail
+{
+
+namespace
+{
+
+const QString kGeneration = QStringLiteral("Generation");
+const QString kCurrentSet = QStringLiteral("CurrentSet");
+const QString kSets = QStringLiteral("Sets");
+const QString kServices = QStringLiteral("Services");
+const QString kVLANs = QStringLiteral("VLANs");
+const QString kSetID = QStringLiteral("SetID");
+const QString kName = QStringLiteral("Name");
+const QString kServiceOrder = QStringLiteral("ServiceOrder");
+const QString kServiceID = QStringLiteral("ServiceID");
+const QString kEnabled = QStringLiteral("Enabled");
+const QString kInterface = QStringLiteral("Interface");
+const QString kDeviceName = QStringLiteral("DeviceName");
+const QString kType = QStringLiteral("Type");
+const QString kInterfaceConfiguration = QStringLiteral("InterfaceConfiguration");
+const QString kProtocols = QStringLiteral("Protocols");
+const QString kConfiguration = QStringLiteral("Configuration");
+const QString kTag = QStringLiteral("Tag");
+const QString kPhysicalDevice = QStringLiteral("PhysicalDevice");
+const QString kDisplayName = QStringLiteral("DisplayName");
+
+QString indexed(const QString& list, int i)
+{
+    return list + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
+}
+
+ProtocolData protocolFromJson(const QJsonObject& o, const QString& where)
+{
+    ProtocolData p;
+    p.raw = o;
+    p.type = needText(o, kType, where);
+    p.enabled = flag(o, kEnabled, where, true);
+    p.configuration = optObject(o, kConfiguration, where);
+    return p;
+}
+
+ServiceData serviceFromJson(const QJsonObject& o, const QString& where)
+{
+    ServiceData s;
+    s.raw = o;
+    s.id = needText(o, kServiceID, where);
+    s.name = optText(o, kName, where);
+    s.enabled = flag(o, kEnabled, where, true);
+    if (const auto iface = optObject(o, kInterface, where)) {
+        const QString at = where + QLatin1Char('.') + kInterface;
+        s.interfaceBSD = needText(*iface, kDeviceName, at);
+        s.interfaceType = optText(*iface, kType, at).value_or(QString());
+    }
+    s.interfaceConfiguration = optObject(o, kInterfaceConfiguration, where);
+    const QJsonArray protocols = array(o, kProtocols, where);
+    const QString listWhere = where + QLatin1Char('.') + kProtocols;
+    s.protocols.reserve(protocols.size());
+    for (int i = 0; i < protocols.size(); ++i)
+        s.protocols.append(
+            protocolFromJson(objectAt(protocols, i, listWhere), indexed(listWhere, i)));
+    return s;
+}
+
+SetData setFromJson(const QJsonObject& o, const QString& where)
+{
+    SetData set;
+    set.raw = o;
+    set.id = needText(o, kSetID, where);
+    set.name = optText(o, kName, where);
+    const QJsonArray services = array(o, kServices, where);
+    const QString listWhere = where + QLatin1Char('.') + kServices;
+    set.services.reserve(services.size());
+    for (int i = 0; i < services.size(); ++i) {
+        const QString id = textAt(services, i, listWhere);
+        if (!set.members.contains(id)) {
+            set.services.append(id);
+            set.members.insert(id);
+        }
+    }
+    const auto order = o.constFind(kServiceOrder);
+    if (order != o.constEnd() && !order->isNull()) {
+        if (!order->isArray())
+            throw ShapeError{
+                where + QLatin1Char('.') + kServiceOrder + QStringLiteral(" is not a list")};
+        set.serviceOrder = order->toArray();
+    }
+    return set;
+}
+
+VLANData vlanFromJson(const QJsonObject& o, const QString& where)
+{
+    VLANData v;
+    v.raw = o;
+    v.bsdName = needText(o, kDeviceName, where);
+    const qint64 tag = needWhole(o, kTag, where);
+    if (tag < 0 || tag > 65535)
+        throw ShapeError{where + QStringLiteral(".Tag is out of range")};
+    v.tag = int(tag);
+    v.physical = needText(o, kPhysicalDevice, where);
+    v.displayName = optText(o, kDisplayName, where);
+    return v;
+}
+
+} // namespace
+
+SetData* PreferencesData::set(const QString& id)
+{
+    for (SetData& s : sets)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+const SetData* PreferencesData::set(const QString& id) const
+{
+    for (const SetData& s : sets)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+const VLANData* PreferencesData::vlan(const QString& bsdName) const
+{
+    const auto it = vlanIndex.constFind(bsdName);
+    return it == vlanIndex.constEnd() ? nullptr : &vlans[size_t(*it)];
+}
+
+VLANData* PreferencesData::vlan(const QString& bsdName)
+{
+    const auto it = vlanIndex.constFind(bsdName);
+    return it == vlanIndex.constEnd() ? nullptr : &vlans[size_t(*it)];
+}
+
+void PreferencesData::reindexVLANs()
+{
+    vlanIndex.clear();
+    vlanIndex.reserve(int(vlans.size()));
+    for (size_t i = 0; i < vlans.size(); ++i)
+        vlanIndex.insert(vlans[i].bsdName, int(i));
+}
+
+PreferencesData preferencesFromJson(const QJsonObject& object)
+{
+    PreferencesData data;
+    data.raw = object;
+    data.generation = optWhole(object, kGeneration, {}).value_or(0);
+    data.currentSetID = optText(object, kCurrentSet, {});
+    const QJsonArray sets = array(object, kSets, {});
+    for (int i = 0; i < sets.size(); ++i)
+        data.sets.push_back(setFromJson(objectAt(sets, i, kSets), indexed(kSets, i)));
+    const QJsonArray services = array(object, kServices, {});
+    data.services.reserve(services.size());
+    data.serviceSequence.reserve(services.size());
+    for (int i = 0; i < services.size(); ++i) {
+        ServiceData s = serviceFromJson(objectAt(services, i, kServices), indexed(kServices, i));
+        if (data.services.contains(s.id))
+            throw ShapeError{
+                indexed(kServices, i) + QStringLiteral(" repeats the ServiceID ") + s.id};
+        data.serviceSequence.append(s.id);
+        const QString id = s.id;
+        data.services.insert(id, std::move(s));
+    }
+    const QJsonArray vlans = array(object, kVLANs, {});
+    data.vlans.reserve(size_t(vlans.size()));
+    for (int i = 0; i < vlans.size(); ++i)
+        data.vlans.push_back(vlanFromJson(objectAt(vlans, i, kVLANs), indexed(kVLANs, i)));
+    data.reindexVLANs();
+    if (data.vlanIndex.size() != int(data.vlans.size()))
+        throw ShapeError{QStringLiteral("VLANs repeat a DeviceName")};
+    return data;
+}
+
+QJsonObject serviceToJson(const ServiceData& s)
+{
+    if (!s.dirty)
+        return s.raw;
+    QJsonObject o = s.raw;
+    o.insert(kServiceID, s.id);
+    if (s.name)
+        o.insert(kName, *s.name);
+    else
+        o.remove(kName);
+    o.insert(kEnabled, s.enabled);
+    if (s.interfaceBSD) {
+        QJsonObject iface = o.value(kInterface).toObject();
+        iface.insert(kDeviceName, *s.interfaceBSD);
+        iface.insert(kType, s.interfaceType);
+        o.insert(kInterface, iface);
+    } else {
+        o.remove(kInterface);
+    }
+    if (s.interfaceConfiguration)
+        o.insert(kInterfaceConfiguration, *s.interfaceConfiguration);
+    else
+        o.remove(kInterfaceConfiguration);
+    QJsonArray protocols;
+    for (const ProtocolData& p : s.protocols) {
+        QJsonObject po = p.raw;
+        po.insert(kType, p.type);
+        po.insert(kEnabled, p.enabled);
+        if (p.configuration)
+            po.insert(kConfiguration, *p.configuration);
+        else
+            po.remove(kConfiguration);
+        protocols.append(po);
+    }
+    o.insert(kProtocols, protocols);
+    return o;
+}
+
+QJsonObject setToJson(const SetData& set)
+{
+    if (!set.dirty)
+        return set.raw;
+    QJsonObject o = set.raw;
+    o.insert(kSetID, set.id);
+    if (set.name)
+        o.insert(kName, *set.name);
+    else
+        o.remove(kName);
+    o.insert(kServices, QJsonArray::fromStringList(set.services));
+    if (set.serviceOrder)
+        o.insert(kServiceOrder, *set.serviceOrder);
+    else
+        o.remove(kServiceOrder);
+    return o;
+}
+
+QJsonObject vlanToJson(const VLANData& v)
+{
+    if (!v.dirty)
+        return v.raw;
+    QJsonObject o = v.raw;
+    o.insert(kDeviceName, v.bsdName);
+    o.insert(kTag, v.tag);
+    o.insert(kPhysicalDevice, v.physical);
+    if (v.displayName)
+        o.insert(kDisplayName, *v.displayName);
+    else
+        o.remove(kDisplayName);
+    return o;
+}
+
+QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation)
+{
+    QJsonObject o = data.raw;
+    o.remove(kGeneration);
+    if (data.currentSetID)
+        o.insert(kCurrentSet, *data.currentSetID);
+    else
+        o.remove(kCurrentSet);
+    QJsonArray sets;
+    for (const SetData& s : data.sets)
+        sets.append(setToJson(s));
+    o.insert(kSets, sets);
+    QJsonArray services;
+    for (const QString& id : data.serviceSequence) {
+        const auto it = data.services.constFind(id);
+        if (it != data.services.constEnd())
+            services.append(serviceToJson(*it));
+    }
+    o.insert(kServices, services);
+    QJsonArray vlans;
+    for (const VLANData& v : data.vlans)
+        vlans.append(vlanToJson(v));
+    o.insert(kVLANs, vlans);
+    const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    // body is "{\n    ..." : put the generation first.
+    return QByteArrayLiteral("{\n    \"Generation\": ") + QByteArray::number(generation)
+        + QByteArrayLiteral(",\n") + body.mid(2);
+}
+
+std::optional<qint64> generationFromHead(const QByteArray& head)
+{
+    static const QByteArray prefix = QByteArrayLiteral("{\n    \"Generation\": ");
+    if (!head.startsWith(prefix))
+        return std::nullopt;
+    qint64 value = 0;
+    int i = int(prefix.size());
+    const int start = i;
+    while (i < head.size() && head.at(i) >= '0' && head.at(i) <= '9' && i - start < 18)
+        value = value * 10 + (head.at(i++) - '0');
+    if (i == start || i >= head.size() || head.at(i) != ',')
+        return std::nullopt;
+    return value;
+}
+
+QString freshID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace platform::detail

@@ -1,0 +1,91 @@
+#pragma once
+// Private: the network preferences as one session holds them (parsed once from
+// preferences.json, indexed by ID), and their stored form.
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace platform::detail
+{
+
+// Each record keeps the object it was read from (`raw`), so keys this version does not know
+// survive a write, and an unchanged record is written back as it was read.
+struct ProtocolData {
+    QString type;
+    bool enabled = true;
+    std::optional<QJsonObject> configuration;
+    QJsonObject raw;
+};
+
+struct ServiceData {
+    QString id;
+    std::optional<QString> name;
+    bool enabled = true;
+    std::optional<QString> interfaceBSD; // absent: the service has no interface (a VPN)
+    QString interfaceType;
+    std::optional<QJsonObject> interfaceConfiguration;
+    QList<ProtocolData> protocols;
+    QJsonObject raw;
+    bool dirty = false;
+};
+
+struct SetData {
+    QString id;
+    std::optional<QString> name;
+    QStringList services; // the platform's order
+    QSet<QString> members;
+    std::optional<QJsonArray> serviceOrder;
+    QJsonObject raw;
+    bool dirty = false;
+};
+
+struct VLANData {
+    QString bsdName;
+    int tag = 0;
+    QString physical;
+    std::optional<QString> displayName;
+    QJsonObject raw;
+    bool dirty = false;
+};
+
+struct PreferencesData {
+    qint64 generation = 0;
+    std::optional<QString> currentSetID;
+    std::vector<SetData> sets;
+    QHash<QString, ServiceData> services;
+    QStringList serviceSequence; // stored order; may name removed services
+    std::vector<VLANData> vlans;
+    QHash<QString, int> vlanIndex; // BSD name -> position in `vlans`
+    QJsonObject raw;
+
+    SetData* set(const QString& id);
+    const SetData* set(const QString& id) const;
+    const VLANData* vlan(const QString& bsdName) const;
+    VLANData* vlan(const QString& bsdName);
+    void reindexVLANs();
+};
+
+// Parses the stored form; throws ShapeError on wrong types.
+PreferencesData preferencesFromJson(const QJsonObject& object);
+// The stored form, with "Generation" first so that a writer can read it cheaply.
+QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation);
+// The generation at the head of a stored file, without parsing all of it; absent when the
+// head is not in the form written above.
+std::optional<qint64> generationFromHead(const QByteArray& head);
+
+QJsonObject serviceToJson(const ServiceData& service);
+QJsonObject setToJson(const SetData& set);
+QJsonObject vlanToJson(const VLANData& vlan);
+
+// A fresh ID in the platform's form (upper-case UUID without braces).
+QString freshID();
+
+} // namespace platform::detail

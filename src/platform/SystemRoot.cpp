@@ -1,0 +1,247 @@
+#include "SystemRoot.h"
+
+#include "HardwareData.h"
+#include "NetworkPreferences.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+namespace platform
+{
+
+using namespace detail;
+
+QString SystemRoot::currentPath()
+{
+    const QString set = qEnvironmentVariable("KESTRUNE_SYSTEM_ROOT");
+    if (!set.isEmpty())
+        return set;
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/Kestrune/system");
+}
+
+SystemRoot::SystemRoot()
+    : m_path(currentPath())
+{
+}
+
+SystemRoot::SystemRoot(QString path)
+    : m_path(std::move(path))
+{
+}
+
+std::optional<QString> SystemRoot::ensureMachine() const
+{
+    if (auto problem = ensureMachineFiles(m_path))
+        return problem;
+    QString problem;
+    if (!loadHardware(m_path, &problem) || !loadCommittedPreferences(m_path, &problem)
+        || !loadState(m_path, &problem))
+        return problem;
+    return std::nullopt;
+}
+
+namespace
+{
+
+std::optional<QString> replaceMachine(
+    const QString& root, const HardwareData& hardware, const PreferencesData& prefs)
+{
+    RootLock lock(root);
+    if (!lock.locked())
+        return lock.error();
+    // The next generation follows the old one, so sessions opened before are stale.
+    qint64 generation = 1;
+    QString ignored;
+    if (const auto old = loadCommittedPreferences(root, &ignored))
+        generation = old->generation + 1;
+    if (auto e = writeFileAtomically(rootFile(root, kHardwareFileName), hardwareToBytes(hardware)))
+        return e;
+    if (auto e = writeFileAtomically(
+            rootFile(root, kPreferencesFileName), preferencesToBytes(prefs, generation)))
+        return e;
+    return deriveStateLocked(root);
+}
+
+using HardwareChange = std::function<std::optional<QString>(HardwareData&)>;
+
+std::optional<QString> changeHardware(const QString& root, const HardwareChange& change)
+{
+    if (auto problem = ensureMachineFiles(root))
+        return problem;
+    RootLock lock(root);
+    if (!lock.locked())
+        return lock.error();
+    QString problem;
+    const auto current = loadHardware(root, &problem);
+    if (!current)
+        return problem;
+    HardwareData hardware = *current;
+    if (auto e = change(hardware))
+        return e;
+    hardware.reindex();
+    if (auto e = writeFileAtomically(rootFile(root, kHardwareFileName), hardwareToBytes(hardware)))
+        return e;
+    return deriveStateLocked(root);
+}
+
+std::optional<QString> changeInterface(const QString& root, const QString& bsdName,
+    const std::function<void(HardwareInterfaceFacts&)>& change)
+{
+    return changeHardware(root, [&](HardwareData& hardware) -> std::optional<QString> {
+        HardwareInterfaceFacts* f = hardware.find(bsdName);
+        if (!f)
+            return QStringLiteral("There is no adapter ") + bsdName + QStringLiteral(".");
+        change(*f);
+        return std::nullopt;
+    });
+}
+
+} // namespace
+
+std::optional<QString> SystemRoot::reset() const
+{
+    const HardwareData hardware = sampleHardware();
+    return replaceMachine(m_path, hardware, samplePreferences(hardware));
+}
+
+std::optional<QString> SystemRoot::makeBlankMachine(const MachineFacts& facts) const
+{
+    HardwareData hardware;
+    hardware.machine = facts;
+    PreferencesData prefs;
+    SetData set;
+    set.id = freshID();
+    set.name = QStringLiteral("Automatic");
+    set.serviceOrder = QJsonArray();
+    set.dirty = true;
+    prefs.currentSetID = set.id;
+    prefs.sets.push_back(set);
+    return replaceMachine(m_path, hardware, prefs);
+}
+
+std::optional<QString> SystemRoot::addInterface(const HardwareInterfaceFacts& facts) const
+{
+    if (facts.bsdName.isEmpty())
+        return QStringLiteral("An adapter needs a BSD name.");
+    return changeHardware(m_path, [&](HardwareData& hardware) -> std::optional<QString> {
+        if (HardwareInterfaceFacts* f = hardware.find(facts.bsdName))
+            *f = facts;
+        else
+            hardware.interfaces.append(facts);
+        return std::nullopt;
+    });
+}
+
+std::optional<QString> SystemRoot::removeInterface(const QString& bsdName) const
+{
+    return changeHardware(m_path, [&](HardwareData& hardware) -> std::optional<QString> {
+        if (!hardware.find(bsdName))
+            return QStringLiteral("There is no adapter ") + bsdName + QStringLiteral(".");
+        hardware.interfaces.removeAt(hardware.index.value(bsdName));
+        return std::nullopt;
+    });
+}
+
+std::optional<QString> SystemRoot::setAttached(const QString& bsdName, bool attached) const
+{
+    return changeInterface(
+        m_path, bsdName, [&](HardwareInterfaceFacts& f) { f.attached = attached; });
+}
+
+std::optional<QString> SystemRoot::setLinkUp(const QString& bsdName, bool up) const
+{
+    return changeInterface(m_path, bsdName, [&](HardwareInterfaceFacts& f) { f.linkUp = up; });
+}
+
+std::optional<QString> SystemRoot::setDHCP(
+    const QString& bsdName, bool onLink, const QList<int>& tags) const
+{
+    return changeInterface(m_path, bsdName, [&](HardwareInterfaceFacts& f) {
+        f.dhcpOnLink = onLink;
+        f.dhcpTags = tags;
+    });
+}
+
+std::optional<QString> SystemRoot::setMachineFacts(const MachineFacts& facts) const
+{
+    return changeHardware(m_path, [&](HardwareData& hardware) -> std::optional<QString> {
+        hardware.machine = facts;
+        return std::nullopt;
+    });
+}
+
+std::optional<QList<HardwareInterfaceFacts>> SystemRoot::interfaces(QString* error) const
+{
+    QString problem;
+    if (auto e = ensureMachineFiles(m_path))
+        problem = *e;
+    const auto hardware = problem.isEmpty() ? loadHardware(m_path, &problem) : nullptr;
+    if (!hardware) {
+        if (error)
+            *error = problem;
+        return std::nullopt;
+    }
+    return hardware->interfaces;
+}
+
+std::optional<MachineFacts> SystemRoot::machineFacts(QString* error) const
+{
+    QString problem;
+    if (auto e = ensureMachineFiles(m_path))
+        problem = *e;
+    const auto hardware = problem.isEmpty() ? loadHardware(m_path, &problem) : nullptr;
+    if (!hardware) {
+        if (error)
+            *error = problem;
+        return std::nullopt;
+    }
+    return hardware->machine;
+}
+
+std::optional<QString> SystemRoot::setAuthorizationAnswer(int status) const
+{
+    return changeHardware(m_path, [&](HardwareData& hardware) -> std::optional<QString> {
+        hardware.authorization = status;
+        return std::nullopt;
+    });
+}
+
+std::optional<int> SystemRoot::authorizationAnswer(QString* error) const
+{
+    QString problem;
+    if (auto e = ensureMachineFiles(m_path))
+        problem = *e;
+    const auto hardware = problem.isEmpty() ? loadHardware(m_path, &problem) : nullptr;
+    if (!hardware) {
+        if (error)
+            *error = problem;
+        return std::nullopt;
+    }
+    return hardware->authorization;
+}
+
+std::optional<QString> SystemRoot::setFault(
+    FaultPoint point, const std::optional<QString>& text) const
+{
+    return changeHardware(m_path, [&](HardwareData& hardware) -> std::optional<QString> {
+        (point == FaultPoint::Commit ? hardware.commitFault : hardware.applyFault) = text;
+        return std::nullopt;
+    });
+}
+
+std::optional<QString> SystemRoot::deriveState() const
+{
+    if (auto problem = ensureMachineFiles(m_path))
+        return problem;
+    RootLock lock(m_path);
+    if (!lock.locked())
+        return lock.error();
+    return deriveStateLocked(m_path);
+}
+
+} // namespace platform

@@ -1,0 +1,197 @@
+// The readable description of an emulated machine (kestrune-system show).
+
+#include "HardwareData.h"
+#include "NetworkPreferences.h"
+
+#include <QJsonArray>
+
+namespace platform
+{
+
+using namespace detail;
+
+namespace
+{
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+QString adapterLine(const HardwareInterfaceFacts& f)
+{
+    QString line = QStringLiteral("  ") + f.bsdName.leftJustified(7) + QLatin1Char(' ')
+        + f.type.leftJustified(10) + QStringLiteral(" \"") + f.displayName
+        + QStringLiteral("\"\n      ");
+    line += f.attached ? QStringLiteral("attached") : QStringLiteral("detached");
+    line += QStringLiteral(", link ") + (f.linkUp ? QStringLiteral("up") : QStringLiteral("down"));
+    line += QStringLiteral(", carries VLANs: ") + yesNo(f.canCarryVLAN);
+    QStringList dhcp;
+    if (f.dhcpOnLink)
+        dhcp << QStringLiteral("link");
+    for (int tag : f.dhcpTags)
+        dhcp << QStringLiteral("tag ") + QString::number(tag);
+    line += QStringLiteral(", DHCP: ")
+        + (dhcp.isEmpty() ? QStringLiteral("none") : dhcp.join(QStringLiteral(", ")));
+    if (f.internet)
+        line += QStringLiteral(", internet");
+    if (f.mtuCurrent && f.mtuMinimum && f.mtuMaximum)
+        line += QStringLiteral(", MTU ") + QString::number(*f.mtuCurrent) + QStringLiteral(" (")
+            + QString::number(*f.mtuMinimum) + QStringLiteral("–") + QString::number(*f.mtuMaximum)
+            + QLatin1Char(')');
+    if (f.activeSubType)
+        line += QStringLiteral(", media ") + *f.activeSubType
+            + (f.activeOptions.isEmpty() ? QString()
+                                         : QStringLiteral(" <")
+                        + f.activeOptions.join(QLatin1Char(',')) + QLatin1Char('>'));
+    return line + QLatin1Char('\n');
+}
+
+QString ipv4Summary(const ServiceData& s)
+{
+    for (const ProtocolData& p : s.protocols) {
+        if (p.type != kNetworkProtocolTypeIPv4)
+            continue;
+        if (!p.configuration)
+            return QStringLiteral("IPv4 off");
+        const QString method = p.configuration->value(kPropNetIPv4ConfigMethod).toString();
+        QString text
+            = QStringLiteral("IPv4 ") + (method.isEmpty() ? QStringLiteral("off") : method);
+        const QJsonArray addresses = p.configuration->value(kPropNetIPv4Addresses).toArray();
+        if (!addresses.isEmpty())
+            text += QLatin1Char(' ') + addresses.at(0).toString();
+        return text;
+    }
+    return QStringLiteral("no IPv4");
+}
+
+QStringList orderedServiceIDs(const SetData& set)
+{
+    QStringList ordered;
+    QSet<QString> placed;
+    if (set.serviceOrder) {
+        for (const QJsonValue& v : *set.serviceOrder) {
+            const QString id = v.toString();
+            if (set.members.contains(id) && !placed.contains(id)) {
+                ordered << id;
+                placed.insert(id);
+            }
+        }
+    }
+    for (const QString& id : set.services)
+        if (!placed.contains(id))
+            ordered << id;
+    return ordered;
+}
+
+QString locationsText(const PreferencesData& prefs)
+{
+    QString text = QStringLiteral("Locations:\n");
+    for (const SetData& set : prefs.sets) {
+        const bool current = prefs.currentSetID == set.id;
+        text += QStringLiteral("  ") + (current ? QStringLiteral("* ") : QStringLiteral("  "))
+            + set.name.value_or(QStringLiteral("—"))
+            + (current ? QStringLiteral(" (current)") : QString()) + QStringLiteral("  [") + set.id
+            + QStringLiteral("]\n");
+        int rank = 0;
+        for (const QString& id : orderedServiceIDs(set)) {
+            const auto it = prefs.services.constFind(id);
+            if (it == prefs.services.constEnd())
+                continue;
+            text += QStringLiteral("      ") + QString::number(++rank) + QStringLiteral(". ")
+                + it->name.value_or(QStringLiteral("—")).leftJustified(24) + QLatin1Char(' ')
+                + it->interfaceBSD.value_or(QStringLiteral("(no interface)")).leftJustified(14)
+                + (it->enabled ? QStringLiteral(" on   ") : QStringLiteral(" off  "))
+                + ipv4Summary(*it) + QStringLiteral("  [") + id + QStringLiteral("]\n");
+        }
+        if (rank == 0)
+            text += QStringLiteral("      (no services)\n");
+    }
+    return text;
+}
+
+QString vlansText(const PreferencesData& prefs)
+{
+    QString text = QStringLiteral("VLANs:\n");
+    for (const VLANData& v : prefs.vlans)
+        text += QStringLiteral("  ") + v.bsdName.leftJustified(8) + QStringLiteral(" tag ")
+            + QString::number(v.tag).leftJustified(5) + QStringLiteral(" on ")
+            + v.physical.leftJustified(6) + QStringLiteral(" \"")
+            + v.displayName.value_or(QString()) + QStringLiteral("\"\n");
+    if (prefs.vlans.empty())
+        text += QStringLiteral("  (none)\n");
+    return text;
+}
+
+QString stateText(const StateData& state, const PreferencesData& prefs)
+{
+    QString text = QStringLiteral("Live state:\n  interfaces:");
+    QStringList names;
+    for (auto it = state.interfaceIndex.constBegin(); it != state.interfaceIndex.constEnd(); ++it)
+        names << it.key();
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        return state.interfaceIndex.value(a) < state.interfaceIndex.value(b);
+    });
+    for (const QString& name : names) {
+        const bool active = state.keys
+                                .value(QStringLiteral("State:/Network/Interface/") + name
+                                    + QStringLiteral("/Link"))
+                                .toObject()
+                                .value(QStringLiteral("Active"))
+                                .toBool();
+        text += QLatin1Char(' ') + name
+            + (active ? QStringLiteral(" (up)") : QStringLiteral(" (down)"));
+    }
+    text += QLatin1Char('\n');
+    for (auto it = state.keys.constBegin(); it != state.keys.constEnd(); ++it) {
+        const QStringList parts = it.key().split(QLatin1Char('/'));
+        if (parts.size() != 5 || parts[2] != QLatin1String("Service"))
+            continue;
+        const QJsonObject v = it.value().toObject();
+        const auto service = prefs.services.constFind(parts[3]);
+        const QString name
+            = service == prefs.services.constEnd() ? parts[3] : service->name.value_or(parts[3]);
+        text += QStringLiteral("  ") + name.leftJustified(24) + QLatin1Char(' ')
+            + v.value(kPropNetIPv4Addresses).toArray().at(0).toString() + QLatin1Char('/')
+            + v.value(kPropNetIPv4SubnetMasks).toArray().at(0).toString();
+        if (v.contains(kPropNetIPv4Router))
+            text += QStringLiteral(" router ") + v.value(kPropNetIPv4Router).toString();
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> SystemRoot::showText(QString* error) const
+{
+    QString problem;
+    if (auto e = ensureMachineFiles(m_path))
+        problem = *e;
+    const auto hardware = problem.isEmpty() ? loadHardware(m_path, &problem) : nullptr;
+    const auto prefs = hardware ? loadCommittedPreferences(m_path, &problem) : nullptr;
+    const auto state = prefs ? loadState(m_path, &problem) : nullptr;
+    if (!state) {
+        if (error)
+            *error = problem;
+        return std::nullopt;
+    }
+    const MachineFacts& m = hardware->machine;
+    QString text = QStringLiteral("Machine: ")
+        + (m.computerName.isEmpty() ? QStringLiteral("—") : m.computerName)
+        + QStringLiteral(" (host ") + m.hostName + QStringLiteral(")\n  platform UUID: ")
+        + (m.platformUUID.isEmpty() ? QStringLiteral("none") : m.platformUUID)
+        + QStringLiteral("\n  root: ") + m_path + QStringLiteral("\n  authorization: ")
+        + authorizationAnswerText(hardware->authorization) + QStringLiteral("\n  faults: commit ")
+        + hardware->commitFault.value_or(QStringLiteral("none")) + QStringLiteral(", apply ")
+        + hardware->applyFault.value_or(QStringLiteral("none")) + QStringLiteral("\n\nAdapters:\n");
+    for (const HardwareInterfaceFacts& f : hardware->interfaces)
+        text += adapterLine(f);
+    if (hardware->interfaces.isEmpty())
+        text += QStringLiteral("  (none)\n");
+    text += QLatin1Char('\n') + locationsText(*prefs) + QLatin1Char('\n') + vlansText(*prefs)
+        + QLatin1Char('\n') + stateText(*state, *prefs);
+    return text;
+}
+
+} // namespace platform

@@ -1,0 +1,158 @@
+// User defaults: one JSON file of typed values.
+
+#include "UserDefaults.h"
+
+#include "Machine.h"
+#include "PlatformFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+namespace platform
+{
+
+namespace
+{
+
+// Plain JSON holds texts, flags, lists and dictionaries as they are; what JSON cannot tell
+// apart is wrapped in an object carrying a type tag: data (base64), real numbers that look
+// whole, and dictionaries that would be mistaken for such a wrapper.
+const QString kTypeTag = QStringLiteral("__kestrune_type");
+const QString kValue = QStringLiteral("value");
+
+QJsonValue encode(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return QJsonObject{{kTypeTag, QStringLiteral("data")},
+            {kValue, QString::fromLatin1(value.toByteArray().toBase64())}};
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QJsonObject{{kTypeTag, QStringLiteral("real")}, {kValue, d}};
+        return d;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QJsonArray list;
+        for (const QVariant& v : value.toList())
+            list.append(encode(v));
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject map;
+        const QVariantMap source = value.toMap();
+        for (auto it = source.begin(); it != source.end(); ++it)
+            map.insert(it.key(), encode(it.value()));
+        if (map.contains(kTypeTag))
+            return QJsonObject{{kTypeTag, QStringLiteral("dictionary")}, {kValue, map}};
+        return map;
+    }
+    default:
+        return QJsonValue::fromVariant(value);
+    }
+}
+
+QVariant decode(const QJsonValue& value)
+{
+    if (value.isArray()) {
+        QVariantList list;
+        for (const QJsonValue& v : value.toArray())
+            list.append(decode(v));
+        return list;
+    }
+    if (!value.isObject())
+        return value.toVariant();
+    QJsonObject object = value.toObject();
+    const QString tag = object.value(kTypeTag).toString();
+    if (tag == QLatin1String("data"))
+        return QByteArray::fromBase64(object.value(kValue).toString().toLatin1());
+    if (tag == QLatin1String("real"))
+        return object.value(kValue).toDouble();
+    if (tag == QLatin1String("dictionary"))
+        object = object.value(kValue).toObject();
+    QVariantMap map;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        map.insert(it.key(), decode(it.value()));
+    return map;
+}
+
+QString standardPath()
+{
+    const QString set = qEnvironmentVariable("KESTRUNE_DEFAULTS");
+    if (!set.isEmpty())
+        return set;
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/Kestrune/defaults.json");
+}
+
+QJsonObject readAll(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QString problem;
+    const std::optional<QJsonObject> object = detail::readJsonObject(path, &problem);
+    if (!object) {
+        logMessage(QStringLiteral("defaults"), problem);
+        return {};
+    }
+    return *object;
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standard()
+{
+    static UserDefaults defaults(standardPath());
+    // The environment may point elsewhere later (each test has its own file).
+    const QString path = standardPath();
+    if (defaults.m_path != path)
+        defaults.m_path = path;
+    return defaults;
+}
+
+UserDefaults::UserDefaults(QString path)
+    : m_path(std::move(path))
+{
+}
+
+QVariant UserDefaults::object(const QString& key) const
+{
+    const QJsonObject all = readAll(m_path);
+    const auto it = all.constFind(key);
+    if (it == all.constEnd())
+        return {};
+    return decode(*it);
+}
+
+void UserDefaults::set(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        remove(key);
+        return;
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QJsonObject all = readAll(m_path);
+    all.insert(key, encode(value));
+    if (auto problem = detail::writeFileAtomically(m_path, QJsonDocument(all).toJson()))
+        logMessage(QStringLiteral("defaults"), *problem);
+}
+
+void UserDefaults::remove(const QString& key)
+{
+    QJsonObject all = readAll(m_path);
+    if (!all.contains(key))
+        return;
+    all.remove(key);
+    if (auto problem = detail::writeFileAtomically(m_path, QJsonDocument(all).toJson()))
+        logMessage(QStringLiteral("defaults"), *problem);
+}
+
+} // namespace platform

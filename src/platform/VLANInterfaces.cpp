@@ -1,0 +1,201 @@
+// VLAN interfaces of a preferences session.
+
+#include "PlatformObjects.h"
+
+#include <algorithm>
+
+namespace platform
+{
+
+namespace
+{
+
+NetworkInterfaceRef vlanHandle(const PreferencesRef& prefs, const QString& bsdName)
+{
+    auto iface = std::make_shared<NetworkInterfaceObject>();
+    iface->origin = NetworkInterfaceObject::Origin::SessionVLAN;
+    iface->prefs = prefs;
+    iface->bsdName = bsdName;
+    iface->type = kNetworkInterfaceTypeVLAN;
+    return iface;
+}
+
+detail::VLANData* sessionVLAN(const NetworkInterfaceRef& vlan)
+{
+    if (!vlan || !vlan->prefs)
+        return nullptr;
+    return vlan->prefs->data.vlan(vlan->bsdName);
+}
+
+// A tag is a whole number from 1 to 4094.
+std::optional<int> tagValue(const QVariant& tag)
+{
+    bool ok = false;
+    const int id = tag.typeId();
+    if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt
+        && id != QMetaType::Short && id != QMetaType::Double)
+        return std::nullopt;
+    const double value = tag.toDouble(&ok);
+    if (!ok || value != double(int(value)) || value < 1 || value > 4094)
+        return std::nullopt;
+    return int(value);
+}
+
+// The physical interface, when the machine has it and it can carry a VLAN.
+bool vlanCapable(const NetworkInterfaceRef& physical)
+{
+    if (!physical || physical->bsdName.isEmpty())
+        return false;
+    const auto hardware = detail::currentHardware();
+    const HardwareInterfaceFacts* f = hardware ? hardware->find(physical->bsdName) : nullptr;
+    return f && f->canCarryVLAN;
+}
+
+bool refuse(int code)
+{
+    detail::setError(code);
+    return false;
+}
+
+} // namespace
+
+std::optional<std::vector<NetworkInterfaceRef>> vlanInterfaceCopyAll(const PreferencesRef& prefs)
+{
+    if (!prefs) {
+        detail::setError(kStatusNoPrefsSession);
+        return std::nullopt;
+    }
+    std::vector<NetworkInterfaceRef> vlans;
+    vlans.reserve(prefs->data.vlans.size());
+    for (const detail::VLANData& v : prefs->data.vlans)
+        vlans.push_back(vlanHandle(prefs, v.bsdName));
+    return vlans;
+}
+
+std::optional<std::vector<NetworkInterfaceRef>> vlanInterfaceCopyAvailablePhysicalInterfaces()
+{
+    const auto hardware = detail::currentHardware();
+    if (!hardware)
+        return std::nullopt;
+    std::vector<NetworkInterfaceRef> list;
+    for (const HardwareInterfaceFacts& f : hardware->interfaces)
+        if (f.canCarryVLAN)
+            list.push_back(detail::machineInterface(f));
+    return list;
+}
+
+NetworkInterfaceRef vlanInterfaceCreate(
+    const PreferencesRef& prefs, const NetworkInterfaceRef& physical, const QVariant& tag)
+{
+    const std::optional<int> value = tagValue(tag);
+    if (!prefs || !value || !vlanCapable(physical)) {
+        detail::setError(kStatusInvalidArgument);
+        return nullptr;
+    }
+    prefs->prepareVLANBooks();
+    const QString key = PreferencesObject::tagKey(physical->bsdName, *value);
+    if (prefs->tagsInUse.contains(key)) {
+        detail::setError(kStatusKeyExists);
+        return nullptr;
+    }
+    int number = prefs->lowestFreeHint;
+    while (prefs->usedNumbers.contains(number))
+        ++number;
+    prefs->lowestFreeHint = number + 1;
+    prefs->usedNumbers.insert(number);
+    prefs->tagsInUse.insert(key);
+    detail::VLANData v;
+    v.bsdName = QStringLiteral("vlan") + QString::number(number);
+    v.tag = *value;
+    v.physical = physical->bsdName;
+    v.dirty = true;
+    prefs->data.vlanIndex.insert(v.bsdName, int(prefs->data.vlans.size()));
+    prefs->data.vlans.push_back(v);
+    detail::clearError();
+    return vlanHandle(prefs, v.bsdName);
+}
+
+bool vlanInterfaceRemove(const NetworkInterfaceRef& vlan)
+{
+    detail::VLANData* v = sessionVLAN(vlan);
+    if (!v)
+        return refuse(kStatusInvalidArgument);
+    PreferencesObject& prefs = *vlan->prefs;
+    prefs.prepareVLANBooks();
+    prefs.tagsInUse.remove(PreferencesObject::tagKey(v->physical, v->tag));
+    bool ok = false;
+    const int number = v->bsdName.mid(4).toInt(&ok);
+    if (v->bsdName.startsWith(QLatin1String("vlan")) && ok) {
+        prefs.usedNumbers.remove(number);
+        prefs.lowestFreeHint = std::min(prefs.lowestFreeHint, number);
+    }
+    const size_t position = size_t(prefs.data.vlanIndex.value(v->bsdName));
+    prefs.data.vlans.erase(prefs.data.vlans.begin() + qsizetype(position));
+    prefs.data.reindexVLANs();
+    detail::clearError();
+    return true;
+}
+
+NetworkInterfaceRef vlanInterfaceGetPhysicalInterface(const NetworkInterfaceRef& vlan)
+{
+    QString physical;
+    if (const detail::VLANData* v = sessionVLAN(vlan)) {
+        physical = v->physical;
+    } else if (vlan && !vlan->prefs && vlan->type == kNetworkInterfaceTypeVLAN) {
+        QString problem;
+        const auto committed
+            = detail::loadCommittedPreferences(SystemRoot::currentPath(), &problem);
+        if (const detail::VLANData* c = committed ? committed->vlan(vlan->bsdName) : nullptr)
+            physical = c->physical;
+    }
+    if (physical.isEmpty())
+        return nullptr;
+    const auto hardware = detail::currentHardware();
+    if (const HardwareInterfaceFacts* f = hardware ? hardware->find(physical) : nullptr)
+        return detail::machineInterface(*f);
+    auto iface = std::make_shared<NetworkInterfaceObject>();
+    iface->bsdName = physical;
+    return iface;
+}
+
+QVariant vlanInterfaceGetTag(const NetworkInterfaceRef& vlan)
+{
+    if (const detail::VLANData* v = sessionVLAN(vlan))
+        return QVariant(v->tag);
+    return {};
+}
+
+bool vlanInterfaceSetPhysicalInterfaceAndTag(
+    const NetworkInterfaceRef& vlan, const NetworkInterfaceRef& physical, const QVariant& tag)
+{
+    detail::VLANData* v = sessionVLAN(vlan);
+    const std::optional<int> value = tagValue(tag);
+    if (!v || !value || !vlanCapable(physical))
+        return refuse(kStatusInvalidArgument);
+    PreferencesObject& prefs = *vlan->prefs;
+    prefs.prepareVLANBooks();
+    const QString oldKey = PreferencesObject::tagKey(v->physical, v->tag);
+    const QString newKey = PreferencesObject::tagKey(physical->bsdName, *value);
+    if (newKey != oldKey && prefs.tagsInUse.contains(newKey))
+        return refuse(kStatusKeyExists);
+    prefs.tagsInUse.remove(oldKey);
+    prefs.tagsInUse.insert(newKey);
+    v->physical = physical->bsdName;
+    v->tag = *value;
+    v->dirty = true;
+    detail::clearError();
+    return true;
+}
+
+bool vlanInterfaceSetLocalizedDisplayName(const NetworkInterfaceRef& vlan, const QString& name)
+{
+    detail::VLANData* v = sessionVLAN(vlan);
+    if (!v)
+        return refuse(kStatusInvalidArgument);
+    v->displayName = name;
+    v->dirty = true;
+    detail::clearError();
+    return true;
+}
+
+} // namespace platform
