@@ -13,12 +13,6 @@ namespace
 using Mark = InternetMarks::Mark;
 using Candidate = InternetMarks::Candidate;
 
-// Same identity: both have a device, the devices are equal, and so are the tags.
-template <typename A, typename B> bool sameIdentity(const A& a, const B& b)
-{
-    return a.device && b.device && *a.device == *b.device && a.tag == b.tag;
-}
-
 std::optional<qint64> storedWholeNumber(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -47,28 +41,47 @@ bool answerWithoutMemory(const Candidate& candidate, const std::optional<QSet<QS
     return candidate.tag ? candidate.guess : false;
 }
 
+// What the gone marks tell, indexed so each candidate is answered without a scan.
+struct GoneIndex {
+    QHash<QString, bool> firstByIdentity; // identity key → answer of the first such mark
+    QHash<qint64, bool> anyByTag; // tag → whether any gone mark with it is true
+};
+
+// Device and tag as one key; only records with a device have an identity.
+QString identityKey(const QString& device, const std::optional<qint64>& tag)
+{
+    return device % QChar(0) % (tag ? QString::number(*tag) : QStringLiteral("-"));
+}
+
+GoneIndex indexGone(const QList<Mark>& gone)
+{
+    GoneIndex index;
+    for (const Mark& mark : gone) {
+        if (mark.device) {
+            const QString key = identityKey(*mark.device, mark.tag);
+            if (!index.firstByIdentity.contains(key))
+                index.firstByIdentity.insert(key, mark.internet);
+        }
+        if (mark.tag)
+            index.anyByTag[*mark.tag] = index.anyByTag.value(*mark.tag) || mark.internet;
+    }
+    return index;
+}
+
 bool answerFromMemory(
-    const Candidate& candidate, const QHash<QString, Mark>& byID, const QList<Mark>& gone)
+    const Candidate& candidate, const QHash<QString, Mark>& byID, const GoneIndex& gone)
 {
     if (const auto it = byID.constFind(candidate.serviceID); it != byID.constEnd())
         return it->internet;
     if (!candidate.device)
         return candidate.guess;
-    for (const Mark& mark : gone) {
-        if (sameIdentity(mark, candidate))
-            return mark.internet;
-    }
+    const auto same = gone.firstByIdentity.constFind(identityKey(*candidate.device, candidate.tag));
+    if (same != gone.firstByIdentity.constEnd())
+        return *same;
     if (candidate.tag) {
-        bool anyWithTag = false;
-        for (const Mark& mark : gone) {
-            if (mark.tag == candidate.tag) {
-                anyWithTag = true;
-                if (mark.internet)
-                    return true;
-            }
-        }
-        if (anyWithTag)
-            return false;
+        const auto tagged = gone.anyByTag.constFind(*candidate.tag);
+        if (tagged != gone.anyByTag.constEnd())
+            return *tagged;
     }
     return candidate.guess;
 }
@@ -120,27 +133,20 @@ InternetMarks InternetMarks::reconciled(const std::optional<QList<Mark>>& rememb
             gone.append(mark);
     }
 
+    const GoneIndex goneIndex = indexGone(gone);
     for (const Candidate& candidate : candidates) {
-        const bool answer = remembered ? answerFromMemory(candidate, byID, gone)
+        const bool answer = remembered ? answerFromMemory(candidate, byID, goneIndex)
                                        : answerWithoutMemory(candidate, tickedBefore);
         result.m_marks.append(Mark{candidate.serviceID, candidate.tag, candidate.device, answer});
     }
-    // Candidates with a device, by identity, so gone marks are matched without a nested scan.
-    QSet<QPair<QString, qint64>> identities;
-    QSet<QString> untaggedDevices;
+    // A gone mark with the identity of a present service is not carried on.
+    QSet<QString> present;
     for (const Candidate& candidate : candidates) {
-        if (!candidate.device)
-            continue;
-        if (candidate.tag)
-            identities.insert({*candidate.device, *candidate.tag});
-        else
-            untaggedDevices.insert(*candidate.device);
+        if (candidate.device)
+            present.insert(identityKey(*candidate.device, candidate.tag));
     }
     for (const Mark& mark : gone) {
-        const bool matched = mark.device
-            && (mark.tag ? identities.contains({*mark.device, *mark.tag})
-                         : untaggedDevices.contains(*mark.device));
-        if (!matched)
+        if (!mark.device || !present.contains(identityKey(*mark.device, mark.tag)))
             result.m_marks.append(mark);
     }
     return result;
