@@ -1,0 +1,248 @@
+#include "VLANStore.h"
+
+#include "NetworkAuthorization.h"
+#include "VLANStoreInternal.h"
+
+using namespace platform;
+using namespace storeutil;
+
+namespace
+{
+
+const QString kSessionName = QStringLiteral("Kestrune");
+
+} // namespace
+
+std::optional<qint64> storeutil::tagOf(const NetworkInterfaceRef& vlan)
+{
+    bool ok = false;
+    const QVariant value = vlanInterfaceGetTag(vlan);
+    const qint64 tag = value.toLongLong(&ok);
+    if (!value.isValid() || !ok)
+        return std::nullopt;
+    return tag;
+}
+
+bool storeutil::isVLAN(const NetworkInterfaceRef& interface)
+{
+    return interfaceType(interface) == kNetworkInterfaceTypeVLAN;
+}
+
+VLANStore::VLANStore()
+{
+    initSeams();
+    m_prefs = preferencesCreate(kSessionName);
+    if (!m_prefs)
+        throw VLANError::prefsUnavailable();
+}
+
+VLANStore::VLANStore(const NetworkAuthorization& authorization)
+{
+    initSeams();
+    m_prefs = preferencesCreateWithAuthorization(kSessionName, {}, authorization.ref());
+    if (!m_prefs)
+        throw VLANError::prefsUnavailable();
+    m_isWritable = true;
+}
+
+VLANStore::VLANStore(const QString& preferencesFile)
+{
+    initSeams();
+    m_prefs = preferencesCreate(kSessionName, preferencesFile);
+    if (!m_prefs)
+        throw VLANError::prefsUnavailable();
+}
+
+void VLANStore::initSeams()
+{
+    vlanCapableInterfaces = [] { return toList(vlanInterfaceCopyAvailablePhysicalInterfaces()); };
+    attachedInterfaces = [] { return toList(networkInterfaceCopyAll()); };
+    driverCapabilities = &VLANStore::askDriver;
+}
+
+void VLANStore::commit()
+{
+    if (!m_isWritable)
+        throw storeerr::failed(QStringLiteral("This session is read-only."));
+    if (!preferencesCommitChanges(m_prefs))
+        throw VLANError::commitFailed(lastErrorText());
+    // The commit stays stored even when the running system refuses it.
+    if (!preferencesApplyChanges(m_prefs))
+        throw VLANError::applyFailed(lastErrorText());
+}
+
+NetworkSetRef VLANStore::targetSet() const
+{
+    if (!m_selectedSetID)
+        return networkSetCopyCurrent(m_prefs);
+    return setWithID(*m_selectedSetID);
+}
+
+NetworkSetRef VLANStore::setWithID(const QString& setID) const
+{
+    for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
+        if (networkSetGetSetID(set) == setID)
+            return set;
+    }
+    return {};
+}
+
+NetworkSetRef VLANStore::requireTargetSet() const
+{
+    NetworkSetRef set = targetSet();
+    if (!set)
+        throw VLANError::noCurrentSet();
+    return set;
+}
+
+NetworkInterfaceRef VLANStore::requireAdapter(const QString& bsd) const
+{
+    for (const NetworkInterfaceRef& interface : vlanCapableInterfaces()) {
+        if (bsdName(interface) == bsd)
+            return interface;
+    }
+    if (bsd == kDash)
+        throw VLANError::adapterNotFound(bsd);
+    if (interfaceNameToIndex(bsd) != 0)
+        throw VLANError::adapterCannotHostVLAN(bsd);
+    throw VLANError::adapterNotFound(bsd);
+}
+
+NetworkInterfaceRef VLANStore::findVLAN(qint64 tag, const QString& bsd) const
+{
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
+        if (tagOf(vlan) == tag && bsdName(vlan) == bsd)
+            return vlan;
+    }
+    return {};
+}
+
+// The VLAN's service in the Location: the first one in the Location's service order, the
+// same one the VLAN's record shows when a Location holds two services on one VLAN.
+NetworkServiceRef VLANStore::findService(const QString& vlanBSD) const
+{
+    const NetworkSetRef set = targetSet();
+    if (!set)
+        return {};
+    for (const NetworkServiceRef& service : orderedServices(set)) {
+        if (serviceBSDName(service) == vlanBSD)
+            return service;
+    }
+    return {};
+}
+
+NetworkServiceRef VLANStore::requireService(const QString& serviceID, const QString& name) const
+{
+    const NetworkSetRef set = requireTargetSet();
+    for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+        if (networkServiceGetServiceID(service) == serviceID)
+            return service;
+    }
+    throw storeerr::failed(name % QStringLiteral(" has no service in this Location."));
+}
+
+NetworkServiceRef VLANStore::makeService(
+    const NetworkInterfaceRef& interface, const QString& name, const NetworkSetRef& set)
+{
+    const NetworkServiceRef service = networkServiceCreate(m_prefs, interface);
+    if (!service) {
+        throw storeerr::failed(QStringLiteral("Could not create a network service for '") % name
+            % QStringLiteral("'."));
+    }
+    networkServiceSetName(service, name);
+    if (!networkServiceEstablishDefaultConfiguration(service)) {
+        throw storeerr::failed(QStringLiteral("Could not establish default configuration for '")
+            % name % QStringLiteral("'."));
+    }
+    if (!networkSetAddService(set, service)) {
+        throw storeerr::failed(QStringLiteral("Could not add '") % name
+            % QStringLiteral("' to the current location."));
+    }
+    moveToEndOfOrder(service, set);
+    return service;
+}
+
+void VLANStore::moveToEndOfOrder(const NetworkServiceRef& service, const NetworkSetRef& set)
+{
+    const std::optional<QString> id = networkServiceGetServiceID(service);
+    if (!id)
+        return;
+    QStringList order = stringArray(networkSetGetServiceOrder(set));
+    order.removeAll(*id);
+    order.append(*id);
+    networkSetSetServiceOrder(set, variantList(order));
+}
+
+// The set's services as the system ranks them: those its stored order names, in that order,
+// then the rest in the platform's order. A service named twice in the order is placed once.
+VLANStore::ServiceList VLANStore::orderedServices(const NetworkSetRef& set)
+{
+    const ServiceList services = toList(networkSetCopyServices(set));
+    QHash<QString, NetworkServiceRef> byID;
+    byID.reserve(qsizetype(services.size()));
+    for (const NetworkServiceRef& service : services) {
+        if (const std::optional<QString> id = networkServiceGetServiceID(service))
+            byID.insert(*id, service);
+    }
+    ServiceList ordered;
+    ordered.reserve(services.size());
+    QSet<QString> placed;
+    placed.reserve(qsizetype(services.size()));
+    for (const QString& id : stringArray(networkSetGetServiceOrder(set))) {
+        const auto found = byID.constFind(id);
+        if (found != byID.cend() && !placed.contains(id)) {
+            placed.insert(id);
+            ordered.push_back(found.value());
+        }
+    }
+    for (const NetworkServiceRef& service : services) {
+        const std::optional<QString> id = networkServiceGetServiceID(service);
+        if (!id || !placed.contains(*id))
+            ordered.push_back(service);
+    }
+    return ordered;
+}
+
+// One name per interface: a name the user gave wins over the platform's default name, and
+// the target set's names win over those of the other sets.
+QHash<QString, QString> VLANStore::serviceNameIndex() const
+{
+    const NetworkSetRef target = targetSet();
+    const std::optional<QString> targetID = target ? networkSetGetSetID(target) : std::nullopt;
+    SetList others;
+    SetList own;
+    for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs)))
+        (networkSetGetSetID(set) == targetID ? own : others).push_back(set);
+    others.insert(others.end(), own.begin(), own.end());
+
+    QHash<QString, QString> index;
+    for (const NetworkSetRef& set : others) {
+        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+            const NetworkInterfaceRef interface = networkServiceGetInterface(service);
+            const std::optional<QString> bsd = bsdName(interface);
+            const std::optional<QString> name = networkServiceGetName(service);
+            if (!bsd || !name || name->isEmpty())
+                continue;
+            const auto recorded = index.constFind(*bsd);
+            if (recorded != index.cend()) {
+                const std::optional<QString> display = displayName(interface);
+                if (display && *name == *display && recorded.value() != *display)
+                    continue;
+            }
+            index.insert(*bsd, *name);
+        }
+    }
+    return index;
+}
+
+// Whether the platform can give the interface a service with a default configuration; the
+// probe lives only in this session and is removed again.
+bool VLANStore::canHostService(const NetworkInterfaceRef& interface) const
+{
+    const NetworkServiceRef probe = networkServiceCreate(m_prefs, interface);
+    if (!probe)
+        return false;
+    const bool answer = networkServiceEstablishDefaultConfiguration(probe);
+    networkServiceRemove(probe);
+    return answer;
+}

@@ -1,0 +1,177 @@
+#pragma once
+// The one gateway to the network preferences. One store is one preferences session serving
+// one operation: reads see what the same store staged, nothing reaches the system before
+// commit(), and a store dropped without commit() leaves the system as it was.
+
+#include "VLANKit/InternetMarks.h"
+#include "VLANKit/Models.h"
+#include "VLANKit/PlannedChange.h"
+#include "VLANKit/Profile.h"
+#include "platform/NetworkPreferences.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class NetworkAuthorization;
+
+class VLANStore
+{
+public:
+    using InterfaceList = std::vector<platform::NetworkInterfaceRef>;
+    using ServiceList = std::vector<platform::NetworkServiceRef>;
+    using SetList = std::vector<platform::NetworkSetRef>;
+
+    // Read-only session on the system's preferences. Throws VLANError.
+    VLANStore();
+    // Writable session; `authorization` must have been acquired. Throws VLANError.
+    explicit VLANStore(const NetworkAuthorization& authorization);
+    // Read-only session on a given preferences file. Throws VLANError.
+    explicit VLANStore(const QString& preferencesFile);
+    VLANStore(const VLANStore&) = delete;
+    VLANStore& operator=(const VLANStore&) = delete;
+
+    bool isWritable() const { return m_isWritable; }
+    // Commits the staged changes, then applies them to the running system.
+    void commit();
+
+    // Seams: where the store takes its interfaces and driver answers from.
+    std::function<InterfaceList()> vlanCapableInterfaces;
+    std::function<InterfaceList()> attachedInterfaces;
+    std::function<std::optional<HardwareCapabilities>(const platform::NetworkInterfaceRef&)>
+        driverCapabilities;
+
+    // ---- Reading --------------------------------------------------------------------------
+    QList<VLANRecord> vlans() const;
+    QList<ServiceRecord> services() const;
+    QList<AdapterRecord> availableAdapters() const;
+    QList<AdapterRecord> adaptersWithoutService() const;
+    QString adapterLabel(const QString& bsdName) const;
+    QSet<QString> knownAdapterLabels() const;
+    QStringList orphanedParents() const;
+
+    // ---- Writing VLANs and services -------------------------------------------------------
+    QString createVLAN(
+        qint64 tag, const QString& name, const QString& on, const IPConfig& ip, bool enabled);
+    void reparent(const VLANRecord& record, const QString& to);
+    void removeVLAN(qint64 tag, const QString& bsdName);
+    void renameVLAN(qint64 tag, const QString& bsdName, const QString& to);
+    void addServiceForVLANTag(qint64 tag, const QString& bsdName);
+    void renameAdapter(const QString& bsdName, const QString& to);
+    Plan planSyncAdapterNames(const std::optional<QString>& on = std::nullopt) const;
+    void addServiceForAdapter(const QString& bsdName);
+    void removeService(const QString& serviceID, const QString& name);
+    QStringList pruneOrphanedVLANServices();
+    QString selfTestWrite();
+
+    // ---- Service settings -----------------------------------------------------------------
+    void setIPForVLANTag(const IPConfig& ip, qint64 tag, const QString& bsdName);
+    void setEnabledForVLANTag(bool enabled, qint64 tag, const QString& bsdName);
+    void setIP(const IPConfig& ip, const QString& serviceID, const QString& name);
+    void setEnabled(bool enabled, const QString& serviceID, const QString& name);
+    void setIPv6(IPv6Mode mode, const QString& serviceID, const QString& name);
+    void setDNS(const QStringList& servers, const QStringList& searchDomains,
+        const QString& serviceID, const QString& name);
+
+    // ---- Locations ------------------------------------------------------------------------
+    QList<LocationRecord> locations() const;
+    static std::optional<LocationRecord> location(
+        const QString& name, const QList<LocationRecord>& among);
+    void selectLocation(const QString& name);
+    std::optional<LocationRecord> activeLocation() const;
+    QString createLocation(const QString& name, bool populate);
+    LocationCopy duplicateLocation(const QString& name, const QString& newName);
+    void renameLocation(const QString& name, const QString& to);
+    void removeLocation(const QString& name);
+    void makeSelectedLocationCurrent();
+
+    // ---- Service order and internet ranking -----------------------------------------------
+    void setServiceOrder(const QStringList& serviceIDs);
+    QList<ServiceRecord> recommendedOrder(const QSet<QString>& internetServiceIDs) const;
+    std::optional<QList<ServiceRecord>> applyRecommendedOrder(
+        const QSet<QString>& internetServiceIDs);
+    QList<ServiceRecord> vlansOutrankingInternet(const QSet<QString>& internetServiceIDs) const;
+    QList<ServiceRecord> servicesOutrankedByVLANs(const QSet<QString>& internetServiceIDs) const;
+    QList<InternetMarks::Candidate> internetCandidates() const;
+    QSet<QString> defaultInternetServiceIDs() const;
+
+    // ---- Hardware -------------------------------------------------------------------------
+    static std::optional<HardwareCapabilities> askDriver(
+        const platform::NetworkInterfaceRef& interface);
+    std::optional<HardwareCapabilities> hardwareCapabilities(const QString& serviceID) const;
+    QMap<QString, ClosedRange> adapterFrameRanges() const;
+    void setHardware(
+        const HardwareSettings& settings, const QString& serviceID, const QString& name);
+    void checkFrameSizes(const QString& vlanBSD) const;
+    static HardwareSettings hardwareSettings(const QVariantMap& configuration);
+    static std::optional<QVariantMap> configuration(
+        const std::optional<QVariantMap>& current, const HardwareSettings& settings);
+
+    // ---- Plans ----------------------------------------------------------------------------
+    Plan planApply(const Profile& profile, const QString& adapterBSD) const;
+    void execute(const Plan& plan);
+    void stage(const Plan& plan);
+    Profile capture(const QString& name) const;
+    Plan planDelete(const QList<qint64>& tags, const std::optional<QString>& on) const;
+    Plan planReparentAll(const QString& to) const;
+
+private:
+    struct ServiceDetails;
+
+    void initSeams();
+    platform::NetworkSetRef targetSet() const;
+    platform::NetworkSetRef requireTargetSet() const;
+    platform::NetworkInterfaceRef requireAdapter(const QString& bsdName) const;
+    platform::NetworkInterfaceRef findVLAN(qint64 tag, const QString& bsdName) const;
+    platform::NetworkServiceRef findService(const QString& vlanBSD) const;
+    platform::NetworkServiceRef requireService(const QString& serviceID, const QString& name) const;
+    platform::NetworkServiceRef makeService(const platform::NetworkInterfaceRef& interface,
+        const QString& name, const platform::NetworkSetRef& set);
+    static void moveToEndOfOrder(
+        const platform::NetworkServiceRef& service, const platform::NetworkSetRef& set);
+    static ServiceList orderedServices(const platform::NetworkSetRef& set);
+    QHash<QString, QString> serviceNameIndex() const;
+    bool canHostService(const platform::NetworkInterfaceRef& interface) const;
+
+    QHash<QString, ServiceDetails> serviceIndex() const;
+    QHash<QString, QSet<QString>> serviceNamesEverywhere() const;
+    QSet<QString> knownAdapterLabels(const QList<AdapterRecord>& adapters) const;
+    QString adapterLabel(const QString& bsdName, const QList<AdapterRecord>& adapters,
+        const QHash<QString, QString>& names) const;
+
+    void removeServices(const QSet<QString>& bsdNames);
+    platform::NetworkSetRef makeLocation(const QString& name);
+    void populateLocation(const platform::NetworkSetRef& set);
+    void copyService(const platform::NetworkServiceRef& source, const QString& name,
+        const platform::NetworkSetRef& into, LocationCopy& copy, QVariantList& order);
+    std::optional<LocationRecord> requireLocation(const QString& name) const;
+    platform::NetworkSetRef setWithID(const QString& setID) const;
+
+    std::optional<HardwareCapabilities> offers(
+        const platform::NetworkInterfaceRef& interface) const;
+    std::optional<ClosedRange> frameRange(const QString& vlanBSD) const;
+
+    void stageChanges(const Plan& plan);
+    void stageChange(const PlannedChange& change, const QString& adapterBSD);
+    void stageCreate(qint64 tag, const QString& name, const IPConfig& ip, bool enabled,
+        const QString& adapterBSD);
+    std::optional<QString> serviceInterfaceBSD(const QString& serviceID) const;
+    void syncAdapterNames(const QString& bsdName);
+
+    static void applyIP(const IPConfig& ip, const platform::NetworkServiceRef& service);
+    static bool writeDNS(const std::optional<QStringList>& servers,
+        const std::optional<QStringList>& searchDomains,
+        const platform::NetworkServiceRef& service);
+
+    platform::PreferencesRef m_prefs;
+    bool m_isWritable = false;
+    std::optional<QString> m_selectedSetID;
+    QSet<QString> m_retiredLabels;
+};

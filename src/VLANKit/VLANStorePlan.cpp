@@ -1,0 +1,204 @@
+// Planning a project against what exists, staging a plan inside the one session and
+// committing it once, and capturing the Mac's VLANs as a project.
+
+#include "VLANStore.h"
+
+#include "VLANKit/AdapterNaming.h"
+#include "VLANStoreInternal.h"
+
+using namespace platform;
+using namespace storeutil;
+
+Plan VLANStore::planApply(const Profile& profile, const QString& adapterBSD) const
+{
+    // Several VLANs may carry one tag: the one on the target adapter is compared when there
+    // is one, otherwise the first found.
+    QHash<qint64, VLANRecord> existing;
+    for (const VLANRecord& record : vlans()) {
+        const auto kept = existing.constFind(record.tag);
+        if (kept == existing.cend() || record.parentBSD == adapterBSD)
+            existing.insert(record.tag, record);
+    }
+    QList<ProfileEntry> entries = profile.entries;
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const ProfileEntry& a, const ProfileEntry& b) { return a.tag < b.tag; });
+    Plan plan{adapterBSD, {}};
+    for (const ProfileEntry& entry : entries) {
+        const auto found = existing.constFind(entry.tag);
+        if (found == existing.cend()) {
+            plan.changes.append(
+                PlannedChange::CreateVLAN{entry.tag, entry.name, entry.ip, entry.enabled});
+            continue;
+        }
+        const VLANRecord& record = found.value();
+        if (record.parentBSD != adapterBSD)
+            plan.changes.append(PlannedChange::Reparent{record, record.parentBSD, adapterBSD});
+        if (record.ip != entry.ip) {
+            plan.changes.append(
+                PlannedChange::Retag{entry.tag, record.bsdName, entry.name, record.ip, entry.ip});
+        }
+        if (record.serviceEnabled != entry.enabled) {
+            plan.changes.append(
+                PlannedChange::SetEnabled{entry.tag, record.bsdName, entry.name, entry.enabled});
+        }
+    }
+    return plan;
+}
+
+void VLANStore::execute(const Plan& plan)
+{
+    if (!m_isWritable) {
+        throw storeerr::failed(
+            QStringLiteral("This session is read-only \u2014 acquire authorization first."));
+    }
+    stage(plan);
+    commit();
+}
+
+void VLANStore::stage(const Plan& plan)
+{
+    stageChanges(plan);
+    // Checked only now, so the check sees each VLAN on its new parent with the MTU the whole
+    // plan leaves it, also one set by a later change.
+    for (const PlannedChange& change : plan.changes) {
+        if (const auto* reparent = change.as<PlannedChange::Reparent>())
+            checkFrameSizes(reparent->record.bsdName);
+    }
+}
+
+void VLANStore::stageChanges(const Plan& plan)
+{
+    for (const PlannedChange& change : plan.changes)
+        stageChange(change, plan.adapterBSD);
+}
+
+void VLANStore::stageChange(const PlannedChange& change, const QString& adapterBSD)
+{
+    using C = PlannedChange;
+    if (const auto* c = change.as<C::CreateVLAN>()) {
+        stageCreate(c->tag, c->name, c->ip, c->enabled, adapterBSD);
+    } else if (const auto* c = change.as<C::Reparent>()) {
+        reparent(c->record, c->to);
+    } else if (const auto* c = change.as<C::Retag>()) {
+        setIPForVLANTag(c->to, c->tag, c->bsdName);
+    } else if (const auto* c = change.as<C::SetEnabled>()) {
+        setEnabledForVLANTag(c->enabled, c->tag, c->bsdName);
+    } else if (const auto* c = change.as<C::RemoveVLAN>()) {
+        removeVLAN(c->tag, c->bsdName);
+    } else if (const auto* c = change.as<C::Rename>()) {
+        renameVLAN(c->tag, c->bsdName, c->to);
+    } else if (const auto* c = change.as<C::AddService>()) {
+        addServiceForVLANTag(c->tag, c->bsdName);
+    } else if (const auto* c = change.as<C::SetServiceIP>()) {
+        setIP(c->to, c->serviceID, c->name);
+    } else if (const auto* c = change.as<C::SetServiceEnabled>()) {
+        setEnabled(c->enabled, c->serviceID, c->name);
+    } else if (const auto* c = change.as<C::SetIPv6>()) {
+        setIPv6(c->to, c->serviceID, c->name);
+    } else if (const auto* c = change.as<C::SetDNS>()) {
+        setDNS(c->servers, c->searchDomains, c->serviceID, c->name);
+    } else if (const auto* c = change.as<C::RenameAdapter>()) {
+        renameAdapter(c->bsdName, c->to);
+        syncAdapterNames(c->bsdName);
+    } else if (const auto* c = change.as<C::AddAdapterService>()) {
+        addServiceForAdapter(c->bsdName);
+    } else if (const auto* c = change.as<C::RemoveService>()) {
+        const std::optional<QString> bsd = serviceInterfaceBSD(c->serviceID);
+        removeService(c->serviceID, c->name);
+        if (bsd && !isVLANBSDName(*bsd))
+            syncAdapterNames(*bsd);
+    } else if (const auto* c = change.as<C::SetHardware>()) {
+        setHardware(c->to, c->serviceID, c->name);
+    }
+}
+
+void VLANStore::stageCreate(
+    qint64 tag, const QString& name, const IPConfig& ip, bool enabled, const QString& adapterBSD)
+{
+    createVLAN(tag, name, adapterBSD, ip, enabled);
+}
+
+// The interface BSD name the service's record shows ("—" without one); absent when the
+// Location has no such service.
+std::optional<QString> VLANStore::serviceInterfaceBSD(const QString& serviceID) const
+{
+    const NetworkSetRef set = targetSet();
+    if (!set)
+        return std::nullopt;
+    for (const NetworkServiceRef& service : orderedServices(set)) {
+        if (networkServiceGetServiceID(service).value_or(kDash) == serviceID)
+            return serviceBSDName(service).value_or(kDash);
+    }
+    return std::nullopt;
+}
+
+// Brings the names of the VLANs on an adapter in line with its label as the session now
+// stands; a failing rename fails the change that caused it.
+void VLANStore::syncAdapterNames(const QString& bsd)
+{
+    const Plan renames = planSyncAdapterNames(bsd);
+    for (const PlannedChange& change : renames.changes) {
+        const auto* rename = change.as<PlannedChange::Rename>();
+        renameVLAN(rename->tag, rename->bsdName, rename->to);
+    }
+}
+
+Profile VLANStore::capture(const QString& name) const
+{
+    const QList<VLANRecord> records = vlans();
+    const QSet<QString> labels = knownAdapterLabels();
+    Profile profile;
+    profile.name = name;
+    profile.note = QStringLiteral("Captured by Kestrune");
+    if (!records.isEmpty())
+        profile.capturedFrom = records.first().parentBSD;
+    for (const VLANRecord& record : records) {
+        ProfileEntry entry;
+        entry.tag = record.tag;
+        entry.name = AdapterNaming::stripped(record.name, labels);
+        entry.ip = record.ip;
+        entry.enabled = record.serviceEnabled;
+        profile.entries.append(entry);
+    }
+    return profile;
+}
+
+Plan VLANStore::planDelete(const QList<qint64>& tags, const std::optional<QString>& on) const
+{
+    const QList<VLANRecord> records = vlans();
+    QList<qint64> sorted = tags;
+    std::sort(sorted.begin(), sorted.end());
+    QHash<qint64, QList<VLANRecord>> byTag;
+    for (const VLANRecord& record : records) {
+        if (!on || record.parentBSD == *on)
+            byTag[record.tag].append(record);
+    }
+    Plan plan{kDash, {}};
+    for (const qint64 tag : sorted) {
+        const QList<VLANRecord> matches = byTag.value(tag);
+        if (matches.size() > 1) {
+            QStringList list;
+            for (const VLANRecord& record : matches)
+                list.append(record.name % QStringLiteral(" on ") % record.parentBSD);
+            throw storeerr::failed(QStringLiteral("Tag ") % QString::number(tag)
+                % QStringLiteral(" is on ") % QString::number(matches.size())
+                % QStringLiteral(" VLANs: ") % list.join(QStringLiteral(", "))
+                % QStringLiteral(". Say which adapter's with --on."));
+        }
+        if (matches.size() == 1) {
+            const VLANRecord& record = matches.first();
+            plan.changes.append(PlannedChange::RemoveVLAN{tag, record.name, record.bsdName});
+        }
+    }
+    return plan;
+}
+
+Plan VLANStore::planReparentAll(const QString& to) const
+{
+    Plan plan{to, {}};
+    for (const VLANRecord& record : vlans()) {
+        if (record.parentBSD != to)
+            plan.changes.append(PlannedChange::Reparent{record, record.parentBSD, to});
+    }
+    return plan;
+}

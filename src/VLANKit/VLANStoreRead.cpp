@@ -1,0 +1,335 @@
+// Reading the configuration into records. Reads never throw and never cache: each one asks
+// the session again, so it sees what the same store has staged.
+
+#include "VLANStore.h"
+
+#include "VLANKit/AdapterNaming.h"
+#include "VLANStoreInternal.h"
+
+using namespace platform;
+using namespace storeutil;
+
+struct VLANStore::ServiceDetails {
+    std::optional<QString> id;
+    std::optional<QString> name;
+    bool enabled = false;
+    IPConfig ip;
+    IPv6Mode ipv6 = IPv6Mode::off;
+    QStringList searchDomains;
+    HardwareSettings hardware;
+};
+
+namespace
+{
+
+IPConfig offConfig()
+{
+    IPConfig config;
+    config.mode = IPMode::off;
+    return config;
+}
+
+std::optional<QVariantMap> protocolConfiguration(
+    const NetworkServiceRef& service, const QString& type)
+{
+    const NetworkProtocolRef protocol = networkServiceCopyProtocol(service, type);
+    if (!protocol)
+        return std::nullopt;
+    return networkProtocolGetConfiguration(protocol);
+}
+
+IPMode ipModeOf(const QVariant& method)
+{
+    const QString value = text(method).value_or(QString());
+    if (value == kValNetIPv4ConfigMethodManual)
+        return IPMode::manual;
+    if (value == kValNetIPv4ConfigMethodDHCP)
+        return IPMode::dhcp;
+    if (value == kValNetIPv4ConfigMethodLinkLocal)
+        return IPMode::linkLocal;
+    return value.isEmpty() ? IPMode::off : IPMode::unknown;
+}
+
+std::optional<QString> firstText(const QVariant& value)
+{
+    const std::optional<QStringList> list = textList(value);
+    if (!list || list->isEmpty())
+        return std::nullopt;
+    return list->first();
+}
+
+} // namespace
+
+IPConfig storeutil::readIP(const NetworkServiceRef& service)
+{
+    const std::optional<QVariantMap> config
+        = protocolConfiguration(service, kNetworkProtocolTypeIPv4);
+    if (!config)
+        return offConfig();
+    IPConfig ip;
+    ip.mode = ipModeOf(config->value(kPropNetIPv4ConfigMethod));
+    if (const std::optional<QVariantMap> dns
+        = protocolConfiguration(service, kNetworkProtocolTypeDNS))
+        ip.dns = textList(dns->value(kPropNetDNSServerAddresses)).value_or(QStringList());
+    ip.address = firstText(config->value(kPropNetIPv4Addresses));
+    ip.subnetMask = firstText(config->value(kPropNetIPv4SubnetMasks));
+    ip.router = text(config->value(kPropNetIPv4Router));
+    return ip;
+}
+
+IPv6Mode storeutil::readIPv6(const NetworkServiceRef& service)
+{
+    const NetworkProtocolRef protocol
+        = networkServiceCopyProtocol(service, kNetworkProtocolTypeIPv6);
+    if (!protocol || !networkProtocolGetEnabled(protocol))
+        return IPv6Mode::off;
+    const std::optional<QVariantMap> config = networkProtocolGetConfiguration(protocol);
+    if (!config)
+        return IPv6Mode::off;
+    const std::optional<QString> method = text(config->value(kPropNetIPv6ConfigMethod));
+    if (!method)
+        return IPv6Mode::off;
+    if (*method == kValNetIPv6ConfigMethodAutomatic)
+        return IPv6Mode::automatic;
+    if (*method == kValNetIPv6ConfigMethodLinkLocal)
+        return IPv6Mode::linkLocal;
+    if (*method == kValNetIPv6ConfigMethodManual)
+        return IPv6Mode::manual;
+    return IPv6Mode::unknown;
+}
+
+QStringList storeutil::readSearchDomains(const NetworkServiceRef& service)
+{
+    const std::optional<QVariantMap> config
+        = protocolConfiguration(service, kNetworkProtocolTypeDNS);
+    if (!config)
+        return {};
+    return textList(config->value(kPropNetDNSSearchDomains)).value_or(QStringList());
+}
+
+// The target set's services by interface BSD name. A Location holding two services on one
+// interface gives the first in its service order, the one writes by BSD name act on too.
+QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex() const
+{
+    QHash<QString, ServiceDetails> index;
+    const NetworkSetRef set = targetSet();
+    if (!set)
+        return index;
+    for (const NetworkServiceRef& service : orderedServices(set)) {
+        const std::optional<QString> bsd = serviceBSDName(service);
+        if (!bsd || index.contains(*bsd))
+            continue;
+        ServiceDetails details;
+        details.id = networkServiceGetServiceID(service);
+        details.name = networkServiceGetName(service);
+        details.enabled = networkServiceGetEnabled(service);
+        details.ip = readIP(service);
+        details.ipv6 = readIPv6(service);
+        details.searchDomains = readSearchDomains(service);
+        details.hardware = readHardware(service);
+        index.insert(*bsd, details);
+    }
+    return index;
+}
+
+QList<VLANRecord> VLANStore::vlans() const
+{
+    const QHash<QString, ServiceDetails> index = serviceIndex();
+    QList<VLANRecord> records;
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
+        const NetworkInterfaceRef parent = vlanInterfaceGetPhysicalInterface(vlan);
+        VLANRecord record;
+        record.bsdName = bsdName(vlan).value_or(kDash);
+        record.parentBSD = bsdName(parent).value_or(kDash);
+        record.name = displayName(vlan).value_or(record.bsdName);
+        record.tag = tagOf(vlan).value_or(0);
+        record.parentName = displayName(parent).value_or(kDash);
+        record.live = attachedNow(record.bsdName);
+        const auto details
+            = record.bsdName == kDash ? index.cend() : index.constFind(record.bsdName);
+        if (details != index.cend()) {
+            record.serviceName = details->name;
+            record.serviceEnabled = details->enabled;
+            record.ip = details->ip;
+            record.serviceID = details->id;
+            record.ipv6 = details->ipv6;
+            record.searchDomains = details->searchDomains;
+            record.hardware = details->hardware;
+        } else {
+            record.ip = IPConfig();
+            record.ip.mode = IPMode::unknown;
+            record.ipv6 = IPv6Mode::unknown;
+            record.hardware = HardwareSettings::automatic();
+        }
+        records.append(record);
+    }
+    std::stable_sort(records.begin(), records.end(),
+        [](const VLANRecord& a, const VLANRecord& b) { return a.tag < b.tag; });
+    return records;
+}
+
+QList<ServiceRecord> VLANStore::services() const
+{
+    QList<ServiceRecord> records;
+    const NetworkSetRef set = targetSet();
+    if (!set)
+        return records;
+    QHash<QString, qint64> tags;
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
+        const std::optional<QString> bsd = bsdName(vlan);
+        const std::optional<qint64> tag = tagOf(vlan);
+        if (bsd && tag)
+            tags.insert(*bsd, *tag);
+    }
+    const ServiceList ordered = orderedServices(set);
+    records.reserve(qsizetype(ordered.size()));
+    for (const NetworkServiceRef& service : ordered) {
+        const NetworkInterfaceRef interface = networkServiceGetInterface(service);
+        const std::optional<QString> bsd = bsdName(interface);
+        const std::optional<QString> type = interfaceType(interface);
+        ServiceRecord record;
+        record.name = networkServiceGetName(service).value_or(kDash);
+        record.serviceID = networkServiceGetServiceID(service).value_or(kDash);
+        record.interfaceBSD = bsd.value_or(kDash);
+        record.interfaceType = type.value_or(kDash);
+        record.enabled = networkServiceGetEnabled(service);
+        record.ip = readIP(service);
+        record.ipv6 = readIPv6(service);
+        record.searchDomains = readSearchDomains(service);
+        const auto tag = bsd ? tags.constFind(*bsd) : tags.cend();
+        record.isVLAN = tag != tags.cend();
+        if (record.isVLAN)
+            record.vlanTag = tag.value();
+        record.isWiFi = type == kNetworkInterfaceTypeIEEE80211;
+        record.hasDevice = bsd.has_value();
+        record.hardwareName = displayName(interface);
+        record.hardware = readHardware(service);
+        records.append(record);
+    }
+    return records;
+}
+
+QList<AdapterRecord> VLANStore::availableAdapters() const
+{
+    const QHash<QString, QString> names = serviceNameIndex();
+    QList<AdapterRecord> records;
+    for (const NetworkInterfaceRef& interface : vlanCapableInterfaces()) {
+        AdapterRecord record;
+        record.bsdName = bsdName(interface).value_or(kDash);
+        record.displayName = displayName(interface).value_or(record.bsdName);
+        const auto name = names.constFind(record.bsdName);
+        if (name != names.cend())
+            record.serviceName = name.value();
+        record.present = attachedNow(record.bsdName);
+        records.append(record);
+    }
+    sortByText(records, [](const AdapterRecord& record) { return record.bsdName; });
+    return records;
+}
+
+QList<AdapterRecord> VLANStore::adaptersWithoutService() const
+{
+    QList<AdapterRecord> records;
+    const NetworkSetRef set = targetSet();
+    if (!set)
+        return records;
+    QSet<QString> used;
+    for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+        if (const std::optional<QString> bsd = serviceBSDName(service))
+            used.insert(*bsd);
+    }
+    const QHash<QString, QString> names = serviceNameIndex();
+    QSet<QString> seen;
+    for (const NetworkInterfaceRef& interface : attachedInterfaces()) {
+        if (isVLAN(interface))
+            continue;
+        const std::optional<QString> bsd = bsdName(interface);
+        if (!bsd || used.contains(*bsd) || seen.contains(*bsd))
+            continue;
+        seen.insert(*bsd);
+        if (!canHostService(interface))
+            continue;
+        AdapterRecord record;
+        record.bsdName = *bsd;
+        record.displayName = displayName(interface).value_or(*bsd);
+        const auto name = names.constFind(*bsd);
+        if (name != names.cend())
+            record.serviceName = name.value();
+        record.present = true;
+        records.append(record);
+    }
+    sortByText(records, [](const AdapterRecord& record) { return record.bsdName; });
+    return records;
+}
+
+QString VLANStore::adapterLabel(const QString& bsd) const
+{
+    return adapterLabel(bsd, availableAdapters(), serviceNameIndex());
+}
+
+QString VLANStore::adapterLabel(const QString& bsd, const QList<AdapterRecord>& adapters,
+    const QHash<QString, QString>& names) const
+{
+    for (const AdapterRecord& adapter : adapters) {
+        if (adapter.bsdName == bsd)
+            return AdapterNaming::label(adapter);
+    }
+    const auto name = names.constFind(bsd);
+    if (name != names.cend() && name.value() != bsd) {
+        if (const std::optional<QString> word = firstWord(name.value()))
+            return *word;
+    }
+    return bsd;
+}
+
+QHash<QString, QSet<QString>> VLANStore::serviceNamesEverywhere() const
+{
+    QHash<QString, QSet<QString>> names;
+    for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
+        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+            const std::optional<QString> bsd = serviceBSDName(service);
+            const std::optional<QString> name = networkServiceGetName(service);
+            if (!bsd || !name || name->isEmpty())
+                continue;
+            names[*bsd].insert(*name);
+        }
+    }
+    return names;
+}
+
+QSet<QString> VLANStore::knownAdapterLabels() const
+{
+    return knownAdapterLabels(availableAdapters());
+}
+
+// The VLANs' parents are read straight from the VLAN interfaces: the same BSD names the
+// records of vlans() carry, without reading every service's settings.
+QSet<QString> VLANStore::knownAdapterLabels(const QList<AdapterRecord>& adapters) const
+{
+    QSet<QString> labels;
+    for (const AdapterRecord& adapter : adapters)
+        labels.insert(AdapterNaming::label(adapter));
+    QSet<QString> parents;
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs)))
+        parents.insert(bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash));
+    const QHash<QString, QSet<QString>> names = serviceNamesEverywhere();
+    for (const QString& parent : parents) {
+        labels.insert(parent);
+        for (const QString& name : names.value(parent)) {
+            if (const std::optional<QString> word = firstWord(name))
+                labels.insert(*word);
+        }
+    }
+    labels.unite(m_retiredLabels);
+    return labels;
+}
+
+QStringList VLANStore::orphanedParents() const
+{
+    QSet<QString> parents;
+    for (const VLANRecord& record : vlans()) {
+        if (!record.live)
+            parents.insert(record.parentBSD);
+    }
+    return TextRules::sortedByScalars(QStringList(parents.begin(), parents.end()));
+}

@@ -1,0 +1,251 @@
+// Writers of VLANs and services. Each stages into the session and never commits; a failure
+// leaves what it staged, and the caller, who then does not commit, drops it with the store.
+
+#include "VLANStore.h"
+
+#include "VLANKit/AdapterNaming.h"
+#include "VLANStoreInternal.h"
+
+using namespace platform;
+using namespace storeutil;
+
+namespace
+{
+
+QString tagText(qint64 tag)
+{
+    return QString::number(tag);
+}
+
+VLANError noVLAN(qint64 tag, const QString& bsdName)
+{
+    return storeerr::failed(QStringLiteral("No VLAN ") % tagText(tag) % QStringLiteral(" on ")
+        % bsdName % QLatin1Char('.'));
+}
+
+} // namespace
+
+QString VLANStore::createVLAN(
+    qint64 tag, const QString& name, const QString& on, const IPConfig& ip, bool enabled)
+{
+    if (tag < 1 || tag > 4094)
+        throw VLANError::tagOutOfRange(tag);
+    const NetworkInterfaceRef adapter = requireAdapter(on);
+    const NetworkInterfaceRef vlan = vlanInterfaceCreate(m_prefs, adapter, QVariant(int(tag)));
+    if (!vlan) {
+        throw storeerr::failed(QStringLiteral("Could not create VLAN ") % tagText(tag)
+            % QStringLiteral(" on ") % on
+            % QStringLiteral(" (tag already in use on that device?)."));
+    }
+    const QString displayName
+        = AdapterNaming::compose(name, adapterLabel(on), knownAdapterLabels());
+    vlanInterfaceSetLocalizedDisplayName(vlan, displayName);
+    const NetworkSetRef set = requireTargetSet();
+    const NetworkServiceRef service = makeService(vlan, displayName, set);
+    networkServiceSetEnabled(service, enabled);
+    applyIP(ip, service);
+    return bsdName(vlan).value_or(QStringLiteral("vlan?"));
+}
+
+void VLANStore::reparent(const VLANRecord& record, const QString& to)
+{
+    const NetworkInterfaceRef adapter = requireAdapter(to);
+    const NetworkInterfaceRef vlan = findVLAN(record.tag, record.bsdName);
+    if (!vlan) {
+        throw storeerr::failed(QStringLiteral("VLAN '") % record.name
+            % QStringLiteral("' vanished from the configuration."));
+    }
+    const QString current = storeutil::displayName(vlan).value_or(record.name);
+    const QString renamed = AdapterNaming::compose(current, adapterLabel(to), knownAdapterLabels());
+    if (!vlanInterfaceSetPhysicalInterfaceAndTag(vlan, adapter, QVariant(int(record.tag)))) {
+        throw storeerr::failed(QStringLiteral("Could not re-parent '") % record.name
+            % QStringLiteral("' onto ") % to % QLatin1Char('.'));
+    }
+    vlanInterfaceSetLocalizedDisplayName(vlan, renamed);
+}
+
+void VLANStore::removeVLAN(qint64 tag, const QString& bsd)
+{
+    const NetworkInterfaceRef vlan = findVLAN(tag, bsd);
+    if (!vlan)
+        throw noVLAN(tag, bsd);
+    removeServices({bsd});
+    if (!vlanInterfaceRemove(vlan)) {
+        throw storeerr::failed(QStringLiteral("Could not remove VLAN ") % tagText(tag)
+            % QStringLiteral(" (") % bsd % QStringLiteral(")."));
+    }
+    pruneOrphanedVLANServices();
+}
+
+void VLANStore::renameVLAN(qint64 tag, const QString& bsd, const QString& to)
+{
+    const QString name = TextRules::trimmedWhitespaceAndNewlines(to);
+    if (name.isEmpty())
+        throw storeerr::failed(QStringLiteral("A VLAN needs a name."));
+    const NetworkInterfaceRef vlan = findVLAN(tag, bsd);
+    if (!vlan)
+        throw noVLAN(tag, bsd);
+    if (!vlanInterfaceSetLocalizedDisplayName(vlan, name))
+        throw storeerr::failed(QStringLiteral("Could not rename VLAN ") % tagText(tag) % '.');
+    if (const NetworkServiceRef service = findService(bsd))
+        networkServiceSetName(service, name);
+}
+
+void VLANStore::addServiceForVLANTag(qint64 tag, const QString& bsd)
+{
+    const NetworkInterfaceRef vlan = findVLAN(tag, bsd);
+    if (!vlan)
+        throw noVLAN(tag, bsd);
+    const QString name = storeutil::displayName(vlan).value_or(bsd);
+    if (findService(bsd))
+        throw storeerr::failed(name % QStringLiteral(" already has a service in this Location."));
+    const NetworkSetRef set = requireTargetSet();
+    makeService(vlan, name, set);
+}
+
+void VLANStore::renameAdapter(const QString& bsd, const QString& to)
+{
+    const QString name = TextRules::trimmedWhitespaceAndNewlines(to);
+    if (name.isEmpty())
+        throw storeerr::failed(QStringLiteral("An adapter needs a name."));
+    m_retiredLabels.insert(adapterLabel(bsd));
+    int named = 0;
+    for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
+        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+            if (serviceBSDName(service) == bsd && networkServiceSetName(service, name))
+                ++named;
+        }
+    }
+    if (named == 0) {
+        throw storeerr::failed(QStringLiteral("No network service uses ") % bsd
+            % QStringLiteral(", so there is nothing to name."));
+    }
+}
+
+Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on) const
+{
+    const QList<AdapterRecord> adapters = availableAdapters();
+    const QHash<QString, QString> names = serviceNameIndex();
+    const QSet<QString> labels = knownAdapterLabels(adapters);
+    QSet<QString> available;
+    for (const AdapterRecord& adapter : adapters)
+        available.insert(adapter.bsdName);
+    Plan plan{kDash, {}};
+    QHash<QString, QString> labelOf;
+    for (const VLANRecord& record : vlans()) {
+        if (!available.contains(record.parentBSD) || (on && record.parentBSD != *on))
+            continue;
+        auto label = labelOf.constFind(record.parentBSD);
+        if (label == labelOf.cend())
+            label
+                = labelOf.insert(record.parentBSD, adapterLabel(record.parentBSD, adapters, names));
+        const QString wanted = AdapterNaming::compose(record.name, label.value(), labels);
+        if (wanted != record.name)
+            plan.changes.append(
+                PlannedChange::Rename{record.tag, record.bsdName, record.name, wanted});
+    }
+    return plan;
+}
+
+void VLANStore::addServiceForAdapter(const QString& bsd)
+{
+    NetworkInterfaceRef interface;
+    for (const NetworkInterfaceRef& candidate : attachedInterfaces()) {
+        if (!isVLAN(candidate) && bsdName(candidate) == bsd) {
+            interface = candidate;
+            break;
+        }
+    }
+    if (!interface)
+        throw VLANError::adapterNotFound(bsd);
+    const NetworkSetRef set = requireTargetSet();
+    const QHash<QString, QString> names = serviceNameIndex();
+    const QString name
+        = names.contains(bsd) ? names.value(bsd) : storeutil::displayName(interface).value_or(bsd);
+    for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+        if (serviceBSDName(service) == bsd) {
+            throw storeerr::failed(
+                name % QStringLiteral(" already has a service in this Location."));
+        }
+    }
+    makeService(interface, name, set);
+}
+
+void VLANStore::removeService(const QString& serviceID, const QString& name)
+{
+    const NetworkSetRef set = requireTargetSet();
+    const NetworkServiceRef service = requireService(serviceID, name);
+    const std::optional<QString> bsd = serviceBSDName(service);
+    if (!bsd)
+        throw storeerr::failed(name % QStringLiteral(" belongs to its VPN app. Remove it there."));
+    if (!isVLANBSDName(*bsd))
+        m_retiredLabels.insert(adapterLabel(*bsd));
+    const std::optional<QString> targetID = networkSetGetSetID(set);
+    bool shared = false;
+    for (const NetworkSetRef& other : toList(networkSetCopyAll(m_prefs))) {
+        if (networkSetGetSetID(other) == targetID)
+            continue;
+        for (const NetworkServiceRef& held : toList(networkSetCopyServices(other))) {
+            if (networkServiceGetServiceID(held) == serviceID)
+                shared = true;
+        }
+    }
+    if (!networkSetRemoveService(set, service)) {
+        throw storeerr::failed(
+            QStringLiteral("Could not take ") % name % QStringLiteral(" out of this Location."));
+    }
+    // A service another Location still holds lives on there.
+    if (!shared)
+        networkServiceRemove(service);
+}
+
+void VLANStore::removeServices(const QSet<QString>& bsdNames)
+{
+    for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
+        ServiceList bound;
+        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+            const std::optional<QString> bsd = serviceBSDName(service);
+            if (bsd && bsdNames.contains(*bsd))
+                bound.push_back(service);
+        }
+        for (const NetworkServiceRef& service : bound) {
+            networkSetRemoveService(set, service);
+            networkServiceRemove(service);
+        }
+    }
+}
+
+QStringList VLANStore::pruneOrphanedVLANServices()
+{
+    QSet<QString> existing;
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
+        if (const std::optional<QString> bsd = bsdName(vlan))
+            existing.insert(*bsd);
+    }
+    QSet<QString> orphaned;
+    for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
+        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+            const std::optional<QString> bsd = serviceBSDName(service);
+            if (bsd && isVLANBSDName(*bsd) && !existing.contains(*bsd))
+                orphaned.insert(*bsd);
+        }
+    }
+    if (orphaned.isEmpty())
+        return {};
+    removeServices(orphaned);
+    return TextRules::sortedByScalars(QStringList(orphaned.begin(), orphaned.end()));
+}
+
+QString VLANStore::selfTestWrite()
+{
+    if (!m_isWritable)
+        throw storeerr::failed(QStringLiteral("Self test needs an authorized session."));
+    const std::vector<NetworkInterfaceRef> vlans = toList(vlanInterfaceCopyAll(m_prefs));
+    if (vlans.empty())
+        throw storeerr::failed(QStringLiteral("No VLAN available to test against."));
+    const QString name = storeutil::displayName(vlans.front()).value_or(QStringLiteral("VLAN"));
+    if (!vlanInterfaceSetLocalizedDisplayName(vlans.front(), name))
+        throw storeerr::failed(QStringLiteral("Could not write the display name."));
+    commit();
+    return name;
+}
