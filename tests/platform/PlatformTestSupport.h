@@ -1,0 +1,85 @@
+#pragma once
+// Helpers shared by the platform tests: sessions that may commit, and a small machine built
+// in code.
+
+#include "platform/NetworkPreferences.h"
+#include "platform/SystemRoot.h"
+
+#include <QString>
+
+namespace platformtest
+{
+
+inline platform::PreferencesRef writableSession()
+{
+    platform::AuthorizationRef auth;
+    if (platform::authorizationCreate({}, 0, &auth) != 0)
+        return nullptr;
+    if (platform::authorizationCopyRights(
+            auth, {QStringLiteral("system.preferences.network")}, 0x13)
+        != 0)
+        return nullptr;
+    return platform::preferencesCreateWithAuthorization(QStringLiteral("test"), {}, auth);
+}
+
+inline platform::HardwareInterfaceFacts ethernet(
+    const QString& bsd, bool dhcpOnLink = false, QList<int> dhcpTags = {})
+{
+    platform::HardwareInterfaceFacts f;
+    f.bsdName = bsd;
+    f.displayName = QStringLiteral("Ethernet ") + bsd;
+    f.dhcpOnLink = dhcpOnLink;
+    f.dhcpTags = dhcpTags;
+    f.mtuCurrent = 1500;
+    f.mtuMinimum = 1280;
+    f.mtuMaximum = 9000;
+    return f;
+}
+
+inline platform::NetworkInterfaceRef capableInterface(const QString& bsd)
+{
+    const auto all = platform::vlanInterfaceCopyAvailablePhysicalInterfaces();
+    if (!all)
+        return nullptr;
+    for (const auto& iface : *all)
+        if (platform::networkInterfaceGetBSDName(iface) == bsd)
+            return iface;
+    return nullptr;
+}
+
+inline platform::NetworkInterfaceRef attachedInterface(const QString& bsd)
+{
+    const auto all = platform::networkInterfaceCopyAll();
+    if (!all)
+        return nullptr;
+    for (const auto& iface : *all)
+        if (platform::networkInterfaceGetBSDName(iface) == bsd)
+            return iface;
+    return nullptr;
+}
+
+// A new service on `iface` with the default protocols, added to the current set.
+inline platform::NetworkServiceRef addService(const platform::PreferencesRef& prefs,
+    const platform::NetworkInterfaceRef& iface, const QString& name)
+{
+    auto service = platform::networkServiceCreate(prefs, iface);
+    if (!service || !platform::networkServiceEstablishDefaultConfiguration(service))
+        return nullptr;
+    platform::networkServiceSetName(service, name);
+    if (!platform::networkSetAddService(platform::networkSetCopyCurrent(prefs), service))
+        return nullptr;
+    return service;
+}
+
+inline bool setIPv4(const platform::NetworkServiceRef& service, const QVariantMap& config)
+{
+    return platform::networkProtocolSetConfiguration(
+        platform::networkServiceCopyProtocol(service, platform::kNetworkProtocolTypeIPv4), config);
+}
+
+inline bool commitAndApply(const platform::PreferencesRef& prefs)
+{
+    return platform::preferencesCommitChanges(prefs) && platform::preferencesApplyChanges(prefs);
+}
+
+} // namespace platformtest
