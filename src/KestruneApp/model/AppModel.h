@@ -1,0 +1,439 @@
+#pragma once
+// The one observable application model behind the main window, its sheets and the render
+// proof: the network picture last read, the editable rows of both tabs, the state of every
+// sheet and the outcome of the last operation, and every user operation. Main thread only.
+//
+// Observed properties signal `xChanged()` only on a real change where their type compares
+// (flags, texts, numbers, optionals, sets, AppTab, LocationStart, AddressPlan, LiveState,
+// the VLAN list); lists of other records, of rows and the outcome records signal on every
+// assignment.
+
+#include "VLANKit/AddressPlan.h"
+#include "VLANKit/InternetMarks.h"
+#include "VLANKit/LiveState.h"
+#include "VLANKit/MachineIdentity.h"
+#include "VLANKit/Models.h"
+#include "VLANKit/PlannedChange.h"
+#include "VLANKit/Profile.h"
+#include "platform/UserDefaults.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Draft;
+class NetworkAuthorization;
+class NetworkWatcher;
+class QTimer;
+class ServiceEdit;
+class VLANStore;
+struct RowSource;
+using DraftPtr = std::shared_ptr<Draft>;
+using ServiceEditPtr = std::shared_ptr<ServiceEdit>;
+
+// The main window's tab.
+enum class AppTab { current, add };
+QString rawValue(AppTab tab);
+std::optional<AppTab> appTabFromRawValue(const QString& raw);
+
+class AppModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The outcome of an operation, shown in the result sheet.
+    struct BuildResult {
+        QUuid id;
+        bool succeeded = false;
+        QString message;
+
+        static BuildResult make(bool succeeded, const QString& message);
+    };
+
+    struct PendingPlan {
+        QUuid id;
+        Plan plan;
+    };
+
+    // A VLAN already on this Mac, ready for the Add tab's list.
+    struct ExistingVLAN {
+        QString id;
+        QString tag;
+        QString name;
+        bool inLocation = false;
+        bool isOn = false;
+        QString mode;
+        bool isManual = false;
+        QString address;
+        QString subnetMask;
+        QString router;
+        QString dns;
+
+        bool operator==(const ExistingVLAN&) const = default;
+    };
+
+    // One line of the recommended service order.
+    struct OrderLine {
+        qint64 rank = 0;
+        QString name;
+        std::optional<qint64> was;
+
+        bool operator==(const OrderLine&) const = default;
+    };
+
+    // How a new Location starts: a copy of a named Location, or one service per adapter.
+    struct LocationStart {
+        enum class Kind { copy, adaptersOnly };
+        Kind kind = Kind::adaptersOnly;
+        QString name; // the Location copied; empty for adaptersOnly
+
+        static LocationStart copy(const QString& name) { return {Kind::copy, name}; }
+        static LocationStart adaptersOnly() { return {Kind::adaptersOnly, {}}; }
+        bool isCopy() const { return kind == Kind::copy; }
+        bool operator==(const LocationStart& other) const
+        {
+            return kind == other.kind && (kind == Kind::adaptersOnly || name == other.name);
+        }
+    };
+
+    struct BuildAdapterChoice {
+        QString bsdName;
+        QString label;
+    };
+    struct RankingLine {
+        QString text;
+        bool isRisk = false;
+    };
+    struct EditStatus {
+        QString text;
+        bool isProblem = false;
+    };
+    struct RowProblem {
+        ServiceEditPtr row;
+        QString message;
+    };
+
+    using StoreOpener = std::function<std::unique_ptr<VLANStore>()>;
+    using LiveReader = std::function<LiveState()>;
+    using SwitchAction = std::function<bool(const QString& location)>;
+
+    explicit AppModel(QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // ---- State ---------------------------------------------------------------------------
+    AppTab tab() const { return m_tab; }
+    void setTab(AppTab tab);
+    const QList<AdapterRecord>& adapters() const { return m_adapters; }
+    void setAdapters(const QList<AdapterRecord>& adapters);
+    const QList<LocationRecord>& locations() const { return m_locations; }
+    void setLocations(const QList<LocationRecord>& locations);
+    const QList<VLANRecord>& existing() const { return m_existing; }
+    void setExisting(const QList<VLANRecord>& existing);
+    const QString& selectedAdapter() const { return m_selectedAdapter; }
+    void setSelectedAdapter(const QString& bsdName);
+    const QString& selectedLocation() const { return m_selectedLocation; }
+    const std::optional<QString>& pinnedLocation() const { return m_pinnedLocation; }
+    void setPinnedLocation(const std::optional<QString>& name);
+    bool isPicture() const { return m_isPicture; }
+    void setIsPicture(bool picture) { m_isPicture = picture; }
+    platform::UserDefaults& internetDefaults() { return m_internetDefaults; }
+    void setInternetDefaults(const platform::UserDefaults& defaults)
+    {
+        m_internetDefaults = defaults;
+    }
+    const QList<DraftPtr>& drafts() const { return m_drafts; }
+    void setDrafts(const QList<DraftPtr>& drafts);
+    const AddressPlan& addressPlan() const { return m_addressPlan; }
+    void setAddressPlan(const AddressPlan& plan);
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    const std::optional<BuildResult>& result() const { return m_result; }
+    void setResult(const std::optional<BuildResult>& result);
+    const std::optional<PendingPlan>& pendingPlan() const { return m_pendingPlan; }
+    void setPendingPlan(const std::optional<PendingPlan>& plan);
+    bool isReloading() const { return m_isReloading; }
+    void setOpenStore(StoreOpener opener) { m_openStore = std::move(opener); }
+    void setReadLive(LiveReader reader) { m_readLive = std::move(reader); }
+    int emptyReadRetries() const { return m_emptyReadRetries; }
+    const QList<ServiceEditPtr>& rows() const { return m_rows; }
+    const LiveState& live() const { return m_live; }
+    double nameColumnWidth() const { return m_nameColumnWidth; }
+    const QSet<QString>& selectedIDs() const { return m_selectedIDs; }
+    void setSelectedIDs(const QSet<QString>& ids);
+    const QList<AdapterRecord>& adaptersNotInLocation() const { return m_adaptersNotInLocation; }
+    const QList<ServiceRecord>& serviceOrder() const { return m_serviceOrder; }
+    bool showingServiceOrder() const { return m_showingServiceOrder; }
+    void setShowingServiceOrder(bool showing);
+    const std::optional<QString>& orderError() const { return m_orderError; }
+    void setOrderError(const std::optional<QString>& error);
+    const QSet<QString>& internetServiceIDs() const { return m_internetServiceIDs; }
+    void setInternetServiceIDs(const QSet<QString>& ids);
+    const InternetMarks& internetMarks() const { return m_internetMarks; }
+    const QList<ServiceRecord>& riskyVLANs() const { return m_riskyVLANs; }
+    const QSet<QString>& riskyVLANIDs() const { return m_riskyVLANIDs; }
+    bool orderNeedsFixing() const { return m_orderNeedsFixing; }
+    const QList<ServiceRecord>& recommendedOrder() const { return m_recommendedOrder; }
+    const std::optional<QString>& renamingAdapter() const { return m_renamingAdapter; }
+    void setRenamingAdapter(const std::optional<QString>& bsdName);
+    const QString& adapterNewName() const { return m_adapterNewName; }
+    void setAdapterNewName(const QString& name);
+    const QList<PlannedChange>& adapterNameSync() const { return m_adapterNameSync; }
+    bool creatingLocation() const { return m_creatingLocation; }
+    void setCreatingLocation(bool creating);
+    const QString& newLocationName() const { return m_newLocationName; }
+    void setNewLocationName(const QString& name);
+    const LocationStart& newLocationStart() const { return m_newLocationStart; }
+    void setNewLocationStart(const LocationStart& start);
+    bool switchToNewLocation() const { return m_switchToNewLocation; }
+    void setSwitchToNewLocation(bool switchNow);
+    const std::optional<QString>& newLocationError() const { return m_newLocationError; }
+    void setNewLocationError(const std::optional<QString>& error);
+    const std::optional<QString>& switchingTo() const { return m_switchingTo; }
+    void setSwitchingTo(const std::optional<QString>& name);
+    void setSwitchAction(SwitchAction action) { m_switchAction = std::move(action); }
+    bool renamingLocation() const { return m_renamingLocation; }
+    void setRenamingLocation(bool renaming);
+    const QString& locationBeingRenamed() const { return m_locationBeingRenamed; }
+    void setLocationBeingRenamed(const QString& name);
+    const QString& locationNewName() const { return m_locationNewName; }
+    void setLocationNewName(const QString& name);
+    const std::optional<QString>& locationRenameError() const { return m_locationRenameError; }
+    void setLocationRenameError(const std::optional<QString>& error);
+    const std::optional<Profile>& pendingImport() const { return m_pendingImport; }
+    void setPendingImport(const std::optional<Profile>& profile);
+    const std::optional<QString>& pendingImportURL() const { return m_pendingImportURL; }
+    void setPendingImportURL(const std::optional<QString>& path);
+    const QString& importHostOctet() const { return m_importHostOctet; }
+    void setImportHostOctet(const QString& host);
+    const MachineIdentity& thisMac() const { return m_thisMac; }
+    void setThisMac(const MachineIdentity& identity) { m_thisMac = identity; }
+
+    // ---- Add tab: building VLANs from rows ----------------------------------------------
+    QList<BuildAdapterChoice> buildAdapterChoices() const;
+    bool selectedAdapterNeedsName() const;
+    QString selectedAdapterNameHint() const;
+    void beginRenamingAdapter();
+    // One message per failing build row, keyed by the row's id.
+    QHash<QUuid, QString> issues() const;
+    static bool isBlank(const Draft& draft);
+    void addRow();
+    void removeRow(const Draft* draft);
+    QSet<qint64> existingTags() const;
+    QList<ExistingVLAN> existingVLANs() const;
+    QList<DraftPtr> buildableDrafts() const;
+    std::optional<QString> buildAdapterProblem() const;
+    bool canBuild() const;
+    void preparePlan();
+    void commitPendingPlan();
+
+    // ---- Current tab: rows, edits and bulk actions ----------------------------------------
+    QList<ServiceEditPtr> vlanRows() const;
+    QList<ServiceEditPtr> dirtyRows() const;
+    QList<PlannedChange> allChanges() const;
+    QList<RowProblem> rowProblems() const;
+    EditStatus editStatus() const;
+    std::optional<LiveState::Address> liveAddress(const ServiceEdit* row) const;
+    void apply(const QList<PlannedChange>& changes);
+    void revert(const ServiceEdit* row);
+    void revertAll();
+    QList<ServiceEditPtr> selectedRows() const;
+    void toggleSelection(const ServiceEdit* row);
+    QList<PlannedChange> deleteSelectedChanges() const;
+    QList<PlannedChange> setSelectedEnabledChanges(bool on) const;
+    QList<PlannedChange> orphanReparentChanges(const QString& bsdName) const;
+    QList<PlannedChange> addToLocationChanges() const;
+
+    // ---- Service order and internet ticks ------------------------------------------------
+    RankingLine rankingLine() const;
+    QList<OrderLine> recommendedOrderLines() const;
+    void toggleInternet(const ServiceRecord& service);
+    void moveServices(const QList<int>& offsets, int destination);
+    void applyRecommendedOrder();
+    void reportOrderFailure(const QString& message);
+
+    // ---- Locations and adapter renaming --------------------------------------------------
+    std::optional<QString> adapterNameIssue() const;
+    bool canRenameAdapter() const;
+    void commitAdapterRename();
+    void beginCreatingLocation();
+    std::optional<QString> newLocationIssue() const;
+    bool canCreateLocation() const;
+    QString newLocationSwitchNote(bool ticked) const;
+    void createLocation();
+    void askToSwitch(const QString& name);
+    QString switchDetail() const;
+    void confirmSwitch();
+    void beginRenamingLocation();
+    std::optional<QString> locationRenameIssue() const;
+    bool canRenameLocation() const;
+    void commitLocationRename();
+    QList<LocationRecord> deletableLocations() const;
+    QString deleteDetail(const QString& name) const;
+    void deleteLocation(const QString& name);
+
+    // ---- Projects ------------------------------------------------------------------------
+    void loadProfile(const QString& path);
+    std::optional<QString> importHostIssue() const;
+    bool canConfirmImport() const;
+    void confirmImport();
+    void saveProfile(const QString& path);
+    static QString hostToOffer(
+        const Profile& profile, const MachineIdentity& mac, const QString& planHost);
+
+    // ---- Loading and refresh -------------------------------------------------------------
+    void reload(bool acceptEmpty = false);
+    void startWatching();
+    bool isWatching() const { return m_watcher != nullptr; }
+    static double nameWidth(const QList<RowSource>& sources);
+    static QString locationToShow(
+        const QList<LocationRecord>& locations, const std::optional<QString>& pinned);
+    static QString adapterToBuildOn(const QString& chosen, const QList<AdapterRecord>& adapters);
+
+Q_SIGNALS:
+    void tabChanged();
+    void adaptersChanged();
+    void locationsChanged();
+    void existingChanged();
+    void selectedAdapterChanged();
+    void selectedLocationChanged();
+    void pinnedLocationChanged();
+    void draftsChanged();
+    void addressPlanChanged();
+    void loadErrorChanged();
+    void resultChanged();
+    void pendingPlanChanged();
+    void rowsChanged();
+    void liveChanged();
+    void nameColumnWidthChanged();
+    void selectedIDsChanged();
+    void adaptersNotInLocationChanged();
+    void serviceOrderChanged();
+    void showingServiceOrderChanged();
+    void orderErrorChanged();
+    void internetServiceIDsChanged();
+    void riskyVLANsChanged();
+    void riskyVLANIDsChanged();
+    void orderNeedsFixingChanged();
+    void recommendedOrderChanged();
+    void renamingAdapterChanged();
+    void adapterNewNameChanged();
+    void adapterNameSyncChanged();
+    void creatingLocationChanged();
+    void newLocationNameChanged();
+    void newLocationStartChanged();
+    void switchToNewLocationChanged();
+    void newLocationErrorChanged();
+    void switchingToChanged();
+    void renamingLocationChanged();
+    void locationBeingRenamedChanged();
+    void locationNewNameChanged();
+    void locationRenameErrorChanged();
+    void pendingImportChanged();
+    void pendingImportURLChanged();
+    void importHostOctetChanged();
+
+private:
+    // Store sessions and failures.
+    // Acquires the right afresh and opens a writable store with it; throws VLANError. The
+    // caller holds the authorization until it has committed.
+    static std::unique_ptr<VLANStore> openWritable(NetworkAuthorization& authorization);
+    void publish(bool succeeded, const QString& message);
+
+    // Loading (AppModelLoad.cpp).
+    void readPicture(bool acceptEmpty);
+    void takeRead(VLANStore& store, const QList<LocationRecord>& locations, const QString& shown,
+        const QList<VLANRecord>& vlans);
+    void seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services);
+    void fillRowFacts(VLANStore& store);
+    void reconcileInternetMarks(VLANStore& store);
+    void refreshOrderState(VLANStore& store);
+    void networkChanged();
+    void scheduleRetry();
+    void reloadAfterSettling(bool acceptEmpty);
+    void setRows(const QList<ServiceEditPtr>& rows);
+    void setInternetServiceIDsQuietly(const QSet<QString>& ids);
+
+    // Rows and tabs.
+    void resetDrafts();
+    QString suggestedNextTag() const;
+    void populateDrafts(const Profile& profile);
+
+    void writeOrder(const QStringList& serviceIDs);
+    bool makeActive(const QString& name);
+    void internetTicksChanged(const QSet<QString>& old);
+    void moveInternetMarks(const QString& from, const QString& to);
+
+    template <typename T, typename Signal> void assign(T& member, const T& value, Signal signal)
+    {
+        if (member == value)
+            return;
+        member = value;
+        Q_EMIT(this->*signal)();
+    }
+
+    AppTab m_tab = AppTab::current;
+    QList<AdapterRecord> m_adapters;
+    QHash<QString, QString> m_adapterNamesSeen;
+    QList<LocationRecord> m_locations;
+    QList<VLANRecord> m_existing;
+    QString m_selectedAdapter;
+    QString m_selectedLocation;
+    std::optional<QString> m_pinnedLocation;
+    bool m_isPicture = false;
+    platform::UserDefaults m_internetDefaults;
+    QList<DraftPtr> m_drafts;
+    AddressPlan m_addressPlan;
+    std::optional<QString> m_loadError;
+    std::optional<BuildResult> m_result;
+    std::optional<PendingPlan> m_pendingPlan;
+    bool m_isReloading = false;
+    StoreOpener m_openStore;
+    LiveReader m_readLive;
+    std::unique_ptr<NetworkWatcher> m_watcher;
+    QTimer* m_pendingRefresh = nullptr;
+    int m_emptyReadRetries = 0;
+    QTimer* m_pendingRetry = nullptr;
+    QList<ServiceEditPtr> m_rows;
+    LiveState m_live;
+    double m_nameColumnWidth = 210;
+    QSet<QString> m_selectedIDs;
+    QList<AdapterRecord> m_adaptersNotInLocation;
+    QList<ServiceRecord> m_serviceOrder;
+    bool m_showingServiceOrder = false;
+    std::optional<QString> m_orderError;
+    QSet<QString> m_internetServiceIDs;
+    InternetMarks m_internetMarks;
+    QList<ServiceRecord> m_riskyVLANs;
+    QSet<QString> m_riskyVLANIDs;
+    bool m_orderNeedsFixing = false;
+    QList<ServiceRecord> m_recommendedOrder;
+    std::optional<QString> m_renamingAdapter;
+    QString m_adapterNewName;
+    QList<PlannedChange> m_adapterNameSync;
+    bool m_creatingLocation = false;
+    QString m_newLocationName;
+    LocationStart m_newLocationStart = LocationStart::adaptersOnly();
+    bool m_switchToNewLocation = false;
+    std::optional<QString> m_newLocationError;
+    std::optional<QString> m_switchingTo;
+    SwitchAction m_switchAction;
+    bool m_renamingLocation = false;
+    QString m_locationBeingRenamed;
+    QString m_locationNewName;
+    std::optional<QString> m_locationRenameError;
+    std::optional<Profile> m_pendingImport;
+    std::optional<QString> m_pendingImportURL;
+    QString m_importHostOctet;
+    MachineIdentity m_thisMac;
+};
+
+size_t qHash(const AppModel::LocationStart& start, size_t seed = 0);
