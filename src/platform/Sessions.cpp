@@ -147,7 +147,8 @@ PreferencesRef openSession(const QString& name, const QString& prefsFile, bool w
     prefs->writable = writable;
     if (prefsFile.isEmpty()) {
         prefs->root = detail::readyRoot();
-        if (prefs->root.isEmpty())
+        // A session on a machine whose hardware cannot be read would give half answers.
+        if (prefs->root.isEmpty() || !detail::currentHardware())
             return nullptr;
         prefs->file = detail::rootFile(prefs->root, detail::kPreferencesFileName);
     } else {

@@ -5,7 +5,9 @@
 #include "Machine.h"
 #include "PlatformFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,6 +108,21 @@ QJsonObject readAll(const QString& path)
     return *object;
 }
 
+// Before writing over a file that cannot be read, keep it beside, so nothing is lost.
+QJsonObject readAllForWriting(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QString problem;
+    if (const std::optional<QJsonObject> object = detail::readJsonObject(path, &problem))
+        return *object;
+    const QString aside = path + QStringLiteral(".broken-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+    QFile::rename(path, aside);
+    logMessage(QStringLiteral("defaults"), problem + QStringLiteral("; kept as ") + aside);
+    return {};
+}
+
 } // namespace
 
 UserDefaults& UserDefaults::standard()
@@ -139,7 +156,7 @@ void UserDefaults::set(const QString& key, const QVariant& value)
         return;
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QJsonObject all = readAll(m_path);
+    QJsonObject all = readAllForWriting(m_path);
     all.insert(key, encode(value));
     if (auto problem = detail::writeFileAtomically(m_path, QJsonDocument(all).toJson()))
         logMessage(QStringLiteral("defaults"), *problem);
@@ -147,7 +164,9 @@ void UserDefaults::set(const QString& key, const QVariant& value)
 
 void UserDefaults::remove(const QString& key)
 {
-    QJsonObject all = readAll(m_path);
+    if (!readAll(m_path).contains(key))
+        return;
+    QJsonObject all = readAllForWriting(m_path);
     if (!all.contains(key))
         return;
     all.remove(key);
