@@ -1,11 +1,9 @@
 #include "VLANKit/PlannedChange.h"
 
+#include "VLANKit/Overloaded.h"
+
 namespace
 {
-
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 using C = PlannedChange;
 

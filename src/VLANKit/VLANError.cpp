@@ -1,11 +1,9 @@
 #include "VLANKit/VLANError.h"
 
+#include "VLANKit/Overloaded.h"
+
 namespace
 {
-
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 QString describe(const VLANError::Case& value)
 {

@@ -1,0 +1,95 @@
+// Arbitrary bytes against the readers of outside input. The first byte chooses the reader:
+//   0  a project file (ProfileIO), which must also read back what it writes;
+//   1  the stored address plan as the loader decodes it, and as a stored value it loads;
+//   2  a whole user-defaults file, from which the address plan is loaded.
+// Any exception other than VLANError, any crash or sanitizer report is a finding.
+
+#include "VLANKit/AddressPlan.h"
+#include "VLANKit/ProfileIO.h"
+#include "VLANKit/VLANError.h"
+#include "platform/UserDefaults.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void profileFile(const QByteArray& data)
+{
+    Profile profile;
+    try {
+        profile = ProfileIO::decode(data);
+    } catch (const VLANError&) {
+        return;
+    }
+    const QJsonObject written = ProfileIO::toJson(profile);
+    const QJsonObject again = ProfileIO::toJson(ProfileIO::decode(ProfileIO::encode(profile)));
+    if (written != again)
+        std::abort();  // what is written must read back equal
+    (void)profile.id();
+    (void)profile.roster();
+    (void)profile.suggestedHost();
+    (void)profile.detectedHostOctet();
+    if (profile.hostOctet)
+        (void)profile.rehosted(*profile.hostOctet);
+}
+
+const QString& scratchFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    return path;
+}
+
+void storedPlan(const QByteArray& data)
+{
+    try {
+        const AddressPlan plan = AddressPlan::decode(data);
+        if (AddressPlan::decode(plan.encode()) != plan)
+            std::abort();  // a saved plan must load back equal
+        (void)plan.example(1010);
+        (void)plan.address(4094);
+    } catch (const VLANError&) {
+    }
+    QFile::remove(scratchFile());
+    platform::UserDefaults defaults(scratchFile());
+    defaults.set(AddressPlan::defaultsKey, data);
+    (void)AddressPlan::load(defaults);
+}
+
+void defaultsFile(const QByteArray& data)
+{
+    QFile file(scratchFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(data);
+    file.close();
+    platform::UserDefaults defaults(scratchFile());
+    (void)AddressPlan::load(defaults);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray data(reinterpret_cast<const char*>(bytes) + 1, qsizetype(size - 1));
+    switch (bytes[0] % 3) {
+    case 0:
+        profileFile(data);
+        break;
+    case 1:
+        storedPlan(data);
+        break;
+    default:
+        defaultsFile(data);
+        break;
+    }
+    return 0;
+}
