@@ -1,0 +1,264 @@
+#include "model/AppModel.h"
+
+#include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/VLANStore.h"
+#include "model/AppModelSupport.h"
+#include "model/Draft.h"
+#include "model/NetworkWatcher.h"
+#include "model/ServiceEdit.h"
+
+#include <QHashFunctions>
+#include <QTimer>
+
+QString rawValue(AppTab tab)
+{
+    return tab == AppTab::current ? QStringLiteral("current") : QStringLiteral("add");
+}
+
+std::optional<AppTab> appTabFromRawValue(const QString& raw)
+{
+    if (raw == QLatin1String("current"))
+        return AppTab::current;
+    if (raw == QLatin1String("add"))
+        return AppTab::add;
+    return std::nullopt;
+}
+
+size_t qHash(const AppModel::LocationStart& start, size_t seed)
+{
+    const bool copy = start.kind == AppModel::LocationStart::Kind::copy;
+    seed = qHashMulti(seed, copy ? 0 : 1);
+    return copy ? qHash(start.name, seed) : seed;
+}
+
+AppModel::BuildResult AppModel::BuildResult::make(bool succeeded, const QString& message)
+{
+    return BuildResult{QUuid::createUuid(), succeeded, message};
+}
+
+AppModel::AppModel(QObject* parent)
+    : QObject(parent)
+    , m_internetDefaults(platform::UserDefaults::standard())
+    , m_addressPlan(AddressPlan::load(platform::UserDefaults::standard()))
+    , m_thisMac(MachineIdentity::current())
+{
+    m_drafts = {std::make_shared<Draft>(QString(), QString())};
+    m_openStore = [] { return std::make_unique<VLANStore>(); };
+    m_readLive = [] { return LiveState::read(); };
+
+    // The debounce and the retry are the model's own timers: stopping one cancels its task,
+    // and they die with the model, so nothing runs on a model that is gone.
+    m_pendingRefresh = new QTimer(this);
+    m_pendingRefresh->setSingleShot(true);
+    m_pendingRefresh->setTimerType(Qt::PreciseTimer);
+    m_pendingRefresh->setInterval(600);
+    connect(m_pendingRefresh, &QTimer::timeout, this, [this] { reload(false); });
+
+    m_pendingRetry = new QTimer(this);
+    m_pendingRetry->setSingleShot(true);
+    m_pendingRetry->setTimerType(Qt::PreciseTimer);
+    m_pendingRetry->setInterval(400);
+    connect(m_pendingRetry, &QTimer::timeout, this, [this] { reload(false); });
+}
+
+AppModel::~AppModel() = default;
+
+// ---- Setters ------------------------------------------------------------------------------
+
+void AppModel::setTab(AppTab tab)
+{
+    assign(m_tab, tab, &AppModel::tabChanged);
+}
+
+void AppModel::setAdapters(const QList<AdapterRecord>& adapters)
+{
+    m_adapters = adapters;
+    Q_EMIT adaptersChanged();
+    // Keeps the label of an adapter that is unplugged later.
+    for (const AdapterRecord& adapter : m_adapters) {
+        const bool named = adapter.serviceName && !adapter.serviceName->isEmpty();
+        m_adapterNamesSeen.insert(
+            adapter.bsdName, named ? *adapter.serviceName : adapter.displayName);
+    }
+}
+
+void AppModel::setLocations(const QList<LocationRecord>& locations)
+{
+    m_locations = locations;
+    Q_EMIT locationsChanged();
+}
+
+void AppModel::setExisting(const QList<VLANRecord>& existing)
+{
+    assign(m_existing, existing, &AppModel::existingChanged);
+}
+
+void AppModel::setSelectedAdapter(const QString& bsdName)
+{
+    assign(m_selectedAdapter, bsdName, &AppModel::selectedAdapterChanged);
+}
+
+void AppModel::setPinnedLocation(const std::optional<QString>& name)
+{
+    assign(m_pinnedLocation, name, &AppModel::pinnedLocationChanged);
+}
+
+void AppModel::setDrafts(const QList<DraftPtr>& drafts)
+{
+    m_drafts = drafts;
+    Q_EMIT draftsChanged();
+}
+
+void AppModel::setAddressPlan(const AddressPlan& plan)
+{
+    if (plan == m_addressPlan)
+        return;
+    m_addressPlan = plan;
+    Q_EMIT addressPlanChanged();
+    if (!m_isPicture)
+        m_addressPlan.save(platform::UserDefaults::standard());
+    // A copy: a row's own signals may lead a view to change the list meanwhile.
+    const QList<DraftPtr> drafts = m_drafts;
+    for (const DraftPtr& draft : drafts)
+        draft->applyPlan(m_addressPlan);
+}
+
+void AppModel::setResult(const std::optional<BuildResult>& result)
+{
+    m_result = result;
+    Q_EMIT resultChanged();
+}
+
+void AppModel::setPendingPlan(const std::optional<PendingPlan>& plan)
+{
+    m_pendingPlan = plan;
+    Q_EMIT pendingPlanChanged();
+}
+
+void AppModel::setSelectedIDs(const QSet<QString>& ids)
+{
+    assign(m_selectedIDs, ids, &AppModel::selectedIDsChanged);
+}
+
+void AppModel::setShowingServiceOrder(bool showing)
+{
+    assign(m_showingServiceOrder, showing, &AppModel::showingServiceOrderChanged);
+}
+
+void AppModel::setOrderError(const std::optional<QString>& error)
+{
+    assign(m_orderError, error, &AppModel::orderErrorChanged);
+}
+
+void AppModel::setInternetServiceIDs(const QSet<QString>& ids)
+{
+    if (ids == m_internetServiceIDs)
+        return;
+    const QSet<QString> old = m_internetServiceIDs;
+    m_internetServiceIDs = ids;
+    Q_EMIT internetServiceIDsChanged();
+    internetTicksChanged(old);
+}
+
+void AppModel::setRenamingAdapter(const std::optional<QString>& bsdName)
+{
+    assign(m_renamingAdapter, bsdName, &AppModel::renamingAdapterChanged);
+}
+
+void AppModel::setAdapterNewName(const QString& name)
+{
+    assign(m_adapterNewName, name, &AppModel::adapterNewNameChanged);
+}
+
+void AppModel::setCreatingLocation(bool creating)
+{
+    assign(m_creatingLocation, creating, &AppModel::creatingLocationChanged);
+}
+
+void AppModel::setNewLocationName(const QString& name)
+{
+    if (name == m_newLocationName)
+        return;
+    m_newLocationName = name;
+    Q_EMIT newLocationNameChanged();
+    setNewLocationError(std::nullopt);
+}
+
+void AppModel::setNewLocationStart(const LocationStart& start)
+{
+    assign(m_newLocationStart, start, &AppModel::newLocationStartChanged);
+}
+
+void AppModel::setSwitchToNewLocation(bool switchNow)
+{
+    assign(m_switchToNewLocation, switchNow, &AppModel::switchToNewLocationChanged);
+}
+
+void AppModel::setNewLocationError(const std::optional<QString>& error)
+{
+    assign(m_newLocationError, error, &AppModel::newLocationErrorChanged);
+}
+
+void AppModel::setSwitchingTo(const std::optional<QString>& name)
+{
+    assign(m_switchingTo, name, &AppModel::switchingToChanged);
+}
+
+void AppModel::setRenamingLocation(bool renaming)
+{
+    assign(m_renamingLocation, renaming, &AppModel::renamingLocationChanged);
+}
+
+void AppModel::setLocationBeingRenamed(const QString& name)
+{
+    assign(m_locationBeingRenamed, name, &AppModel::locationBeingRenamedChanged);
+}
+
+void AppModel::setLocationNewName(const QString& name)
+{
+    if (name == m_locationNewName)
+        return;
+    m_locationNewName = name;
+    Q_EMIT locationNewNameChanged();
+    setLocationRenameError(std::nullopt);
+}
+
+void AppModel::setLocationRenameError(const std::optional<QString>& error)
+{
+    assign(m_locationRenameError, error, &AppModel::locationRenameErrorChanged);
+}
+
+void AppModel::setPendingImport(const std::optional<Profile>& profile)
+{
+    m_pendingImport = profile;
+    Q_EMIT pendingImportChanged();
+}
+
+void AppModel::setPendingImportURL(const std::optional<QString>& path)
+{
+    assign(m_pendingImportURL, path, &AppModel::pendingImportURLChanged);
+}
+
+void AppModel::setImportHostOctet(const QString& host)
+{
+    assign(m_importHostOctet, host, &AppModel::importHostOctetChanged);
+}
+
+void AppModel::setRows(const QList<ServiceEditPtr>& rows)
+{
+    m_rows = rows;
+    Q_EMIT rowsChanged();
+}
+
+// ---- Outcomes -----------------------------------------------------------------------------
+
+void AppModel::publish(bool succeeded, const QString& message)
+{
+    setResult(BuildResult::make(succeeded, message));
+}
+
+std::unique_ptr<VLANStore> AppModel::openWritable(NetworkAuthorization& authorization)
+{
+    authorization.acquire();
+    return std::make_unique<VLANStore>(authorization);
+}

@@ -1,0 +1,280 @@
+// Reading the whole picture, the empty-read retry, the debounce of network changes, the
+// settle reload after a write, and the rebuild of the Current tab's rows.
+
+#include "model/AppModel.h"
+
+#include "VLANKit/VLANStore.h"
+#include "model/AppModelSupport.h"
+#include "model/InternetMemory.h"
+#include "model/NetworkWatcher.h"
+#include "model/RowSource.h"
+#include "model/ServiceEdit.h"
+#include "platform/NetworkPreferences.h"
+#include "shell/ThemeFace.h"
+
+#include <QFontMetricsF>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+
+using AppModelSupport::failureOf;
+
+void AppModel::reload(bool acceptEmpty)
+{
+    m_isReloading = true;
+    const std::optional<QString> failure = failureOf([&] { readPicture(acceptEmpty); });
+    if (failure)
+        assign(m_loadError, failure, &AppModel::loadErrorChanged);
+    m_isReloading = false;
+}
+
+void AppModel::readPicture(bool acceptEmpty)
+{
+    std::unique_ptr<VLANStore> store = m_openStore();
+    const QList<LocationRecord> locations = store->locations();
+    const QString shown = locationToShow(locations, m_pinnedLocation);
+    if (!shown.isEmpty())
+        store->selectLocation(shown);
+    const QList<VLANRecord> vlans = store->vlans();
+    // A write that is still settling can read as no VLANs at all; keep the picture shown
+    // (the Locations included) and look again shortly.
+    if (vlans.isEmpty() && !m_existing.isEmpty() && !acceptEmpty) {
+        scheduleRetry();
+        return;
+    }
+    takeRead(*store, locations, shown, vlans);
+}
+
+void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations,
+    const QString& shown, const QList<VLANRecord>& vlans)
+{
+    m_emptyReadRetries = 0;
+    m_pendingRetry->stop();
+
+    setLocations(locations);
+    assign(m_selectedLocation, shown, &AppModel::selectedLocationChanged);
+    setAdapters(store.availableAdapters());
+    setSelectedAdapter(adapterToBuildOn(m_selectedAdapter, m_adapters));
+    setExisting(vlans);
+    if (m_switchingTo) {
+        const QString target = *m_switchingTo;
+        const bool exists = std::any_of(m_locations.cbegin(), m_locations.cend(),
+            [&](const LocationRecord& l) { return l.name == target; });
+        if (target == shown || !exists)
+            setSwitchingTo(std::nullopt);
+    }
+    m_serviceOrder = store.services();
+    Q_EMIT serviceOrderChanged();
+    assign(m_live, m_readLive(), &AppModel::liveChanged);
+    seedRows(vlans, m_serviceOrder);
+    fillRowFacts(store);
+    m_adaptersNotInLocation = store.adaptersWithoutService();
+    Q_EMIT adaptersNotInLocationChanged();
+    reconcileInternetMarks(store);
+    refreshOrderState(store);
+    m_adapterNameSync = store.planSyncAdapterNames(std::nullopt).changes;
+    Q_EMIT adapterNameSyncChanged();
+    assign(m_loadError, std::optional<QString>(), &AppModel::loadErrorChanged);
+}
+
+void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
+{
+    QList<RowSource> sources;
+    sources.reserve(services.size() + vlans.size());
+    for (const ServiceRecord& service : services) {
+        if (service.isVLAN || !service.hasDevice)
+            continue;
+        RowSource source;
+        source.kind = RowSource::Kind::adapter;
+        source.id = service.serviceID;
+        source.serviceID = service.serviceID;
+        source.device = service.interfaceBSD;
+        source.name = service.name;
+        source.attached = service.interfaceBSD != QStringLiteral("—")
+            && platform::interfaceNameToIndex(service.interfaceBSD) != 0;
+        source.ip = service.ip;
+        source.ipv6 = service.ipv6;
+        source.searchDomains = service.searchDomains;
+        source.enabled = service.enabled;
+        source.hardware = service.hardware;
+        sources.append(std::move(source));
+    }
+    for (const VLANRecord& vlan : vlans) {
+        RowSource source;
+        source.kind = RowSource::Kind::vlan;
+        source.id = vlan.bsdName;
+        source.serviceID = vlan.serviceID;
+        source.device = vlan.bsdName;
+        source.tag = vlan.tag;
+        source.name = vlan.name;
+        source.parent = vlan.parentBSD;
+        source.attached = vlan.live;
+        source.ip = vlan.ip;
+        source.ipv6 = vlan.ipv6;
+        source.searchDomains = vlan.searchDomains;
+        source.enabled = vlan.serviceEnabled;
+        source.hardware = vlan.hardware;
+        source.vlan = vlan;
+        sources.append(std::move(source));
+    }
+
+    // What each ticked id stood for before: a VLAN's id is its BSD name, which the system
+    // hands to another VLAN once the first is gone. A tick follows its VLAN, never the name.
+    QHash<QString, std::optional<qint64>> tickedTags;
+    for (const ServiceEditPtr& row : std::as_const(m_rows))
+        if (m_selectedIDs.contains(row->id()))
+            tickedTags.insert(row->id(), row->source().tag);
+
+    setRows(ServiceEdit::reseeded(m_rows, sources));
+
+    QSet<QString> kept;
+    for (const RowSource& source : std::as_const(sources)) {
+        const auto ticked = tickedTags.constFind(source.id);
+        if (ticked != tickedTags.cend() && *ticked == source.tag)
+            kept.insert(source.id);
+    }
+    setSelectedIDs(kept);
+    assign(m_nameColumnWidth, nameWidth(sources), &AppModel::nameColumnWidthChanged);
+}
+
+void AppModel::fillRowFacts(VLANStore& store)
+{
+    const QMap<QString, ClosedRange> ranges = store.adapterFrameRanges();
+    for (const ServiceEditPtr& row : std::as_const(m_rows)) {
+        const std::optional<QString>& serviceID = row->source().serviceID;
+        std::optional<HardwareCapabilities> offers;
+        std::optional<LiveState::Address> holds;
+        if (serviceID) {
+            offers = store.hardwareCapabilities(*serviceID);
+            const auto held = m_live.ipv4.constFind(*serviceID);
+            if (held != m_live.ipv4.cend())
+                holds = *held;
+        }
+        row->setOffers(offers);
+        row->setHolds(holds);
+        row->setParentFrameRanges(ranges);
+    }
+}
+
+void AppModel::reconcileInternetMarks(VLANStore& store)
+{
+    const QList<InternetMarks::Candidate> candidates = store.internetCandidates();
+    m_internetMarks = InternetMemory::marks(m_selectedLocation, candidates, m_internetDefaults);
+    // The ticks' observer stands still while a reload runs (isReloading).
+    setInternetServiceIDs(m_internetMarks.internetServiceIDs());
+    if (m_isPicture || candidates.isEmpty())
+        return;
+    if (!InternetMemory::holds(m_internetMarks, m_selectedLocation, m_internetDefaults))
+        InternetMemory::keep(m_internetMarks, m_selectedLocation, m_internetDefaults);
+}
+
+void AppModel::refreshOrderState(VLANStore& store)
+{
+    m_riskyVLANs = store.vlansOutrankingInternet(m_internetServiceIDs);
+    Q_EMIT riskyVLANsChanged();
+    QSet<QString> riskyIDs;
+    for (const ServiceRecord& service : std::as_const(m_riskyVLANs))
+        riskyIDs.insert(service.serviceID);
+    assign(m_riskyVLANIDs, riskyIDs, &AppModel::riskyVLANIDsChanged);
+    m_recommendedOrder = store.recommendedOrder(m_internetServiceIDs);
+    Q_EMIT recommendedOrderChanged();
+    bool differs = m_recommendedOrder.size() != m_serviceOrder.size();
+    for (qsizetype i = 0; !differs && i < m_recommendedOrder.size(); ++i)
+        differs = m_recommendedOrder[i].serviceID != m_serviceOrder[i].serviceID;
+    assign(m_orderNeedsFixing, differs, &AppModel::orderNeedsFixingChanged);
+}
+
+// ---- Timing -------------------------------------------------------------------------------
+
+void AppModel::startWatching()
+{
+    if (m_watcher || m_isPicture)
+        return;
+    QPointer<AppModel> self(this);
+    m_watcher = NetworkWatcher::create([self] {
+        // Through the event loop, never from inside the notification itself.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self)
+                    self->networkChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppModel::networkChanged()
+{
+    // Restarting replaces the pending reload: a burst gives one reload after the last.
+    m_pendingRefresh->start();
+}
+
+void AppModel::scheduleRetry()
+{
+    if (m_pendingRetry->isActive())
+        return;
+    if (m_emptyReadRetries >= 5) {
+        m_emptyReadRetries = 0;
+        reload(true);
+        return;
+    }
+    ++m_emptyReadRetries;
+    m_pendingRetry->start();
+}
+
+void AppModel::reloadAfterSettling(bool acceptEmpty)
+{
+    // Not kept and never cancelled; it dies with the model.
+    QTimer::singleShot(700, Qt::PreciseTimer, this, [this, acceptEmpty] {
+        m_emptyReadRetries = 0;
+        reload(acceptEmpty);
+    });
+}
+
+// ---- Decisions ----------------------------------------------------------------------------
+
+double AppModel::nameWidth(const QList<RowSource>& sources)
+{
+    // Names repeat from one reload to the next; measuring each once keeps a reload of
+    // thousands of rows cheap.
+    static QHash<QString, double> measured;
+    if (measured.size() > 50000)
+        measured.clear();
+    const QFontMetricsF metrics(Theme::font(12));
+    double widestVLAN = 0;
+    double widestAdapter = 0;
+    for (const RowSource& source : sources) {
+        auto width = measured.constFind(source.name);
+        if (width == measured.cend())
+            width = measured.insert(source.name, metrics.horizontalAdvance(source.name));
+        const double value = std::ceil(*width) + 40;
+        double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
+        widest = std::max(widest, value);
+    }
+    return std::ceil(std::max({210.0, widestVLAN, widestAdapter - 132}));
+}
+
+QString AppModel::locationToShow(
+    const QList<LocationRecord>& locations, const std::optional<QString>& pinned)
+{
+    if (pinned) {
+        for (const LocationRecord& location : locations)
+            if (location.name == *pinned)
+                return *pinned;
+    }
+    for (const LocationRecord& location : locations)
+        if (location.isCurrent)
+            return location.name;
+    return locations.isEmpty() ? QString() : locations.first().name;
+}
+
+QString AppModel::adapterToBuildOn(const QString& chosen, const QList<AdapterRecord>& adapters)
+{
+    if (!chosen.isEmpty())
+        return chosen;
+    for (const AdapterRecord& adapter : adapters)
+        if (adapter.present)
+            return adapter.bsdName;
+    return adapters.isEmpty() ? QString() : adapters.first().bsdName;
+}

@@ -1,0 +1,298 @@
+// Network Locations as a whole (create, switch, rename, delete) with the internet marks that
+// follow them, and renaming an adapter from its sheet.
+
+#include "model/AppModel.h"
+
+#include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/TextRules.h"
+#include "VLANKit/VLANStore.h"
+#include "model/AppModelSupport.h"
+#include "model/InternetMemory.h"
+
+#include <algorithm>
+
+using AppModelSupport::editsLostNote;
+using AppModelSupport::failureOf;
+using AppModelSupport::plural;
+using TextRules::equalsIgnoringCase;
+using TextRules::trimmedWhitespaceAndNewlines;
+
+// ---- Adapter renaming ---------------------------------------------------------------------
+
+std::optional<QString> AppModel::adapterNameIssue() const
+{
+    const QString name = trimmedWhitespaceAndNewlines(m_adapterNewName);
+    if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(')')))
+        return QStringLiteral("Brackets clash with the adapter suffix in VLAN names.");
+    return std::nullopt;
+}
+
+bool AppModel::canRenameAdapter() const
+{
+    return !trimmedWhitespaceAndNewlines(m_adapterNewName).isEmpty() && !adapterNameIssue();
+}
+
+void AppModel::commitAdapterRename()
+{
+    if (!m_renamingAdapter)
+        return;
+    const QString bsd = *m_renamingAdapter;
+    const QString to = trimmedWhitespaceAndNewlines(m_adapterNewName);
+    QString from = bsd;
+    for (const AdapterRecord& adapter : std::as_const(m_adapters)) {
+        if (adapter.bsdName == bsd) {
+            from = adapter.friendlyName();
+            break;
+        }
+    }
+    setRenamingAdapter(std::nullopt);
+    apply({PlannedChange::RenameAdapter{bsd, from, to}});
+}
+
+// ---- Creating a Location ------------------------------------------------------------------
+
+void AppModel::beginCreatingLocation()
+{
+    setNewLocationName(QString());
+    setSwitchToNewLocation(false);
+    setNewLocationStart(m_selectedLocation.isEmpty() ? LocationStart::adaptersOnly()
+                                                     : LocationStart::copy(m_selectedLocation));
+    setNewLocationError(std::nullopt);
+    setCreatingLocation(true);
+}
+
+std::optional<QString> AppModel::newLocationIssue() const
+{
+    const QString name = trimmedWhitespaceAndNewlines(m_newLocationName);
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const LocationRecord& location : m_locations)
+        if (equalsIgnoringCase(location.name, name))
+            return QStringLiteral("A Location with that name already exists.");
+    return std::nullopt;
+}
+
+bool AppModel::canCreateLocation() const
+{
+    return !trimmedWhitespaceAndNewlines(m_newLocationName).isEmpty() && !newLocationIssue();
+}
+
+QString AppModel::newLocationSwitchNote(bool ticked) const
+{
+    if (!ticked)
+        return QStringLiteral("This Mac stays on ") + m_selectedLocation
+            + QStringLiteral(". To work on the new Location, switch to it in the Location menu.");
+    return QStringLiteral("This Mac switches to it as soon as it is made.")
+        + editsLostNote(dirtyRows().size());
+}
+
+void AppModel::createLocation()
+{
+    const QString name = trimmedWhitespaceAndNewlines(m_newLocationName);
+    setNewLocationError(std::nullopt);
+    const LocationStart start = m_newLocationStart;
+    const bool switchNow = m_switchToNewLocation;
+    // The marks are written for the new name before the commit; what stood there before is
+    // put back if the Location never comes to exist.
+    const InternetMemory::Saved before = InternetMemory::saved(name, m_internetDefaults);
+    bool marksWritten = false;
+    QString message;
+    bool stored = false;
+    const std::optional<QString> failure = failureOf(
+        [&] {
+            NetworkAuthorization authorization;
+            std::unique_ptr<VLANStore> store = openWritable(authorization);
+            if (start.isCopy()) {
+                const LocationCopy copy = store->duplicateLocation(start.name, name);
+                if (!m_isPicture)
+                    InternetMemory::carry(start.name, name, copy.serviceIDs, m_internetDefaults);
+                message = QStringLiteral("Created '") + name + QStringLiteral("' as a copy of '")
+                    + start.name + QStringLiteral("'.");
+            } else {
+                store->createLocation(name, true);
+                if (!m_isPicture)
+                    InternetMemory::forget(name, m_internetDefaults);
+                message = QStringLiteral("Created '") + name
+                    + QStringLiteral("' with a service for each attached adapter.");
+            }
+            marksWritten = !m_isPicture;
+            if (switchNow)
+                store->makeSelectedLocationCurrent();
+            store->commit();
+        },
+        &stored);
+    if (failure) {
+        if (marksWritten && !stored)
+            InternetMemory::restore(before, m_internetDefaults);
+        setNewLocationError(*failure);
+        return;
+    }
+    setCreatingLocation(false);
+    if (switchNow)
+        revertAll();
+    reloadAfterSettling(false);
+    message += switchNow
+        ? QStringLiteral(" This Mac is now using it.")
+        : QStringLiteral(" Choose it in the Location menu to switch this Mac to it.");
+    publish(true, message);
+}
+
+// ---- Switching ----------------------------------------------------------------------------
+
+void AppModel::askToSwitch(const QString& name)
+{
+    if (name == m_selectedLocation)
+        return;
+    const bool exists = std::any_of(m_locations.cbegin(), m_locations.cend(),
+        [&](const LocationRecord& l) { return l.name == name; });
+    if (exists)
+        setSwitchingTo(name);
+}
+
+QString AppModel::switchDetail() const
+{
+    return QStringLiteral(
+               "Every adapter and VLAN takes the settings it has in that Location, straight away.")
+        + editsLostNote(dirtyRows().size());
+}
+
+void AppModel::confirmSwitch()
+{
+    if (!m_switchingTo)
+        return;
+    const QString target = *m_switchingTo;
+    setSwitchingTo(std::nullopt);
+    const bool ok = m_switchAction ? m_switchAction(target) : makeActive(target);
+    if (ok)
+        revertAll();
+}
+
+bool AppModel::makeActive(const QString& name)
+{
+    const std::optional<QString> failure = failureOf([&] {
+        NetworkAuthorization authorization;
+        std::unique_ptr<VLANStore> store = openWritable(authorization);
+        store->selectLocation(name);
+        store->makeSelectedLocationCurrent();
+        store->commit();
+    });
+    if (failure) {
+        publish(false, *failure);
+        return false;
+    }
+    publish(true, QStringLiteral("This Mac is now using '") + name + QStringLiteral("'."));
+    reloadAfterSettling(false);
+    return true;
+}
+
+// ---- Renaming a Location ------------------------------------------------------------------
+
+void AppModel::beginRenamingLocation()
+{
+    setLocationBeingRenamed(m_selectedLocation);
+    setLocationNewName(m_selectedLocation);
+    setLocationRenameError(std::nullopt);
+    setRenamingLocation(true);
+}
+
+std::optional<QString> AppModel::locationRenameIssue() const
+{
+    const QString name = trimmedWhitespaceAndNewlines(m_locationNewName);
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const LocationRecord& location : m_locations) {
+        if (location.name == m_locationBeingRenamed)
+            continue;
+        if (equalsIgnoringCase(location.name, name))
+            return QStringLiteral("A Location with that name already exists.");
+    }
+    return std::nullopt;
+}
+
+bool AppModel::canRenameLocation() const
+{
+    const QString name = trimmedWhitespaceAndNewlines(m_locationNewName);
+    return !name.isEmpty() && name != m_locationBeingRenamed && !locationRenameIssue();
+}
+
+void AppModel::moveInternetMarks(const QString& from, const QString& to)
+{
+    // Moving the marks onto the name they already have would remove them.
+    if (from != to && !m_isPicture)
+        InternetMemory::rename(from, to, m_internetDefaults);
+}
+
+void AppModel::commitLocationRename()
+{
+    const QString from = m_locationBeingRenamed;
+    const QString to = trimmedWhitespaceAndNewlines(m_locationNewName);
+    setLocationRenameError(std::nullopt);
+    bool stored = false;
+    const std::optional<QString> failure = failureOf(
+        [&] {
+            NetworkAuthorization authorization;
+            std::unique_ptr<VLANStore> store = openWritable(authorization);
+            store->renameLocation(from, to);
+            store->commit();
+        },
+        &stored);
+    // A rename that was stored but not applied still renamed the Location: its marks go
+    // with it, or they would be left under a name no Location has.
+    if (!failure || stored)
+        moveInternetMarks(from, to);
+    if (failure) {
+        setLocationRenameError(*failure);
+        return;
+    }
+    setRenamingLocation(false);
+    publish(true,
+        QStringLiteral("Renamed '") + from + QStringLiteral("' to '") + to + QStringLiteral("'."));
+    reloadAfterSettling(false);
+}
+
+// ---- Deleting a Location ------------------------------------------------------------------
+
+QList<LocationRecord> AppModel::deletableLocations() const
+{
+    QList<LocationRecord> list;
+    for (const LocationRecord& location : m_locations)
+        if (!location.isCurrent)
+            list.append(location);
+    return list;
+}
+
+QString AppModel::deleteDetail(const QString& name) const
+{
+    qint64 count = 0;
+    for (const LocationRecord& location : m_locations) {
+        if (location.name == name) {
+            count = location.serviceCount;
+            break;
+        }
+    }
+    return QStringLiteral("Its ") + QString::number(count) + QStringLiteral(" service")
+        + plural(count)
+        + QStringLiteral(
+            " go with it. The VLANs themselves stay on the Mac. This can't be undone.");
+}
+
+void AppModel::deleteLocation(const QString& name)
+{
+    bool stored = false;
+    const std::optional<QString> failure = failureOf(
+        [&] {
+            NetworkAuthorization authorization;
+            std::unique_ptr<VLANStore> store = openWritable(authorization);
+            store->removeLocation(name);
+            store->commit();
+        },
+        &stored);
+    if ((!failure || stored) && !m_isPicture)
+        InternetMemory::forget(name, m_internetDefaults);
+    if (failure) {
+        publish(false, *failure);
+        return;
+    }
+    publish(true, QStringLiteral("Deleted the Location '") + name + QStringLiteral("'."));
+    reloadAfterSettling(false);
+}

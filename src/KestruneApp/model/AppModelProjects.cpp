@@ -1,0 +1,181 @@
+// Opening a project into the build rows (with the host octet this Mac claims) and saving the
+// Mac's VLANs to a project file.
+
+#include "model/AppModel.h"
+
+#include "VLANKit/ProfileIO.h"
+#include "VLANKit/TextRules.h"
+#include "VLANKit/VLANStore.h"
+#include "model/AppModelSupport.h"
+#include "model/Draft.h"
+
+#include <QFileInfo>
+
+using AppModelSupport::failureOf;
+using TextRules::trimmedSpacesAndTabs;
+
+QString AppModel::hostToOffer(
+    const Profile& profile, const MachineIdentity& mac, const QString& planHost)
+{
+    const Profile::Claim claim = profile.claim(mac);
+    switch (claim.kind()) {
+    case Profile::Claim::Kind::own:
+        return claim.assignment()->host;
+    case Profile::Claim::Kind::sameName:
+        return {};
+    case Profile::Claim::Kind::none:
+        break;
+    }
+    if (!planHost.isEmpty()) {
+        const QList<HostAssignment> roster = profile.roster();
+        const bool held = std::any_of(roster.cbegin(), roster.cend(),
+            [&](const HostAssignment& a) { return a.host == planHost; });
+        if (!held)
+            return planHost;
+    }
+    return profile.suggestedHost();
+}
+
+void AppModel::loadProfile(const QString& path)
+{
+    Profile profile;
+    if (const std::optional<QString> failure
+        = failureOf([&] { profile = ProfileIO::read(path); })) {
+        publish(false, *failure);
+        return;
+    }
+    if (!profile.hasManualAddresses()) {
+        populateDrafts(profile);
+        return;
+    }
+    setPendingImport(profile);
+    setPendingImportURL(path);
+    setImportHostOctet(hostToOffer(profile, m_thisMac, m_addressPlan.host));
+}
+
+std::optional<QString> AppModel::importHostIssue() const
+{
+    const QString host = trimmedSpacesAndTabs(m_importHostOctet);
+    if (host.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> number = TextRules::wholeNumber(host);
+    if (!number || *number < 0 || *number > 255)
+        return QStringLiteral("Must be a number from 0 to 255.");
+    if (!m_pendingImport)
+        return std::nullopt;
+    if (const std::optional<HostAssignment> other
+        = m_pendingImport->otherMachine(host, m_thisMac)) {
+        if (other->machine == m_thisMac.name)
+            return QStringLiteral("Host .") + host
+                + QStringLiteral(" is already assigned to another Mac named ") + other->machine
+                + QStringLiteral(".");
+        return QStringLiteral("Host .") + host + QStringLiteral(" is already assigned to ")
+            + other->machine + QStringLiteral(".");
+    }
+    const std::optional<QString> detected = m_pendingImport->detectedHostOctet();
+    const QList<HostAssignment> roster = m_pendingImport->roster();
+    const bool held = std::any_of(
+        roster.cbegin(), roster.cend(), [&](const HostAssignment& a) { return a.host == host; });
+    if (detected && *detected == host && !held)
+        return QStringLiteral(
+            "That's the machine this project was captured on — the addresses would collide.");
+    return std::nullopt;
+}
+
+bool AppModel::canConfirmImport() const
+{
+    return !trimmedSpacesAndTabs(m_importHostOctet).isEmpty() && !importHostIssue();
+}
+
+void AppModel::confirmImport()
+{
+    if (!m_pendingImport)
+        return;
+    const Profile profile = *m_pendingImport;
+    const QString host = trimmedSpacesAndTabs(m_importHostOctet);
+    const std::optional<QString> path = m_pendingImportURL;
+    setPendingImport(std::nullopt);
+    setPendingImportURL(std::nullopt);
+
+    if (path) {
+        const std::optional<QString> failure
+            = failureOf([&] { ProfileIO::write(profile.recording(m_thisMac, host), *path); });
+        if (failure)
+            publish(false,
+                QStringLiteral("Loaded, but couldn't record host .") + host
+                    + QStringLiteral(" in the project file: ") + *failure);
+    }
+    if (profile.addressPrefix && !profile.addressPrefix->isEmpty()) {
+        setAddressPlan(AddressPlan::fromPrefix(*profile.addressPrefix, host));
+    } else {
+        AddressPlan plan = m_addressPlan;
+        plan.host = host;
+        setAddressPlan(plan);
+    }
+    populateDrafts(profile.rehosted(host));
+}
+
+void AppModel::populateDrafts(const Profile& profile)
+{
+    // A plan that gives no address: a row told of it with an address of its own stops
+    // following the address plan, so an imported address stays as the project has it.
+    AddressPlan noAddress;
+    noAddress.octet1.clear();
+    QList<DraftPtr> drafts;
+    for (const ProfileEntry& entry : profile.entries) {
+        auto draft = std::make_shared<Draft>(QString::number(entry.tag), entry.name);
+        draft->setMode(entry.ip.mode == IPMode::manual ? IPMode::manual : IPMode::dhcp);
+        draft->setAddress(entry.ip.address.value_or(QString()));
+        draft->setSubnetMask(entry.ip.subnetMask.value_or(QStringLiteral("255.255.255.0")));
+        draft->setRouter(entry.ip.router.value_or(QString()));
+        draft->setDns(entry.ip.dns.join(QStringLiteral(", ")));
+        draft->reconcileAddressOwnership(noAddress);
+        drafts.append(draft);
+    }
+    if (drafts.isEmpty())
+        resetDrafts();
+    else
+        setDrafts(drafts);
+    setTab(AppTab::add);
+}
+
+void AppModel::saveProfile(const QString& path)
+{
+    const QString host = m_addressPlan.host;
+    std::optional<QString> heldByOther;
+    const std::optional<QString> failure = failureOf([&] {
+        VLANStore store;
+        if (!m_selectedLocation.isEmpty())
+            store.selectLocation(m_selectedLocation);
+        Profile profile = store.capture(QFileInfo(path).completeBaseName());
+        profile.hostOctet = host.isEmpty() ? std::nullopt : std::optional<QString>(host);
+        profile.addressPrefix = m_addressPlan.isUsable()
+            ? std::optional<QString>(m_addressPlan.prefix())
+            : std::nullopt;
+        std::optional<Profile> existing;
+        failureOf([&] { existing = ProfileIO::read(path); });
+        // Recording this Mac's claim would drop another machine's entry for the same host;
+        // the roster keeps that entry and this Mac's claim waits for a free host.
+        QString claim = host;
+        if (existing && !TextRules::trimmedSpacesAndTabs(host).isEmpty()) {
+            if (const auto other = existing->otherMachine(host, m_thisMac)) {
+                heldByOther = other->machine;
+                claim.clear();
+            }
+        }
+        Profile toWrite = profile.saving(existing, m_thisMac, claim);
+        toWrite.note = QStringLiteral("Captured from ") + m_selectedLocation
+            + QStringLiteral(" by Kestrune");
+        ProfileIO::write(toWrite, path);
+    });
+    if (failure) {
+        publish(false, *failure);
+        return;
+    }
+    if (heldByOther)
+        publish(false,
+            QStringLiteral("Saved, but couldn't record host .")
+                + TextRules::trimmedSpacesAndTabs(host)
+                + QStringLiteral(" for this Mac: the project gives it to ") + *heldByOther
+                + QStringLiteral("."));
+}

@@ -1,0 +1,208 @@
+// The Current tab's side of the model: the sets of rows, the edits and their status line,
+// reverting, the bulk-action builders, and applying any list of changes as one plan.
+
+#include "model/AppModel.h"
+
+#include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/VLANStore.h"
+#include "model/AppModelSupport.h"
+#include "model/ServiceEdit.h"
+
+using AppModelSupport::failureOf;
+using AppModelSupport::plural;
+
+namespace
+{
+
+// The outcome text of applied changes: every result line, or a count and the first five.
+QString receipt(const QList<PlannedChange>& changes)
+{
+    QStringList lines;
+    const qsizetype count = changes.size();
+    const qsizetype shown = count < 7 ? count : 5;
+    for (qsizetype i = 0; i < shown; ++i)
+        lines.append(changes[i].completed());
+    if (count < 7)
+        return lines.join(QLatin1Char('\n'));
+    return QString::number(count) + QStringLiteral(" changes applied:\n")
+        + lines.join(QLatin1Char('\n')) + QStringLiteral("\n…and ") + QString::number(count - 5)
+        + QStringLiteral(" more.");
+}
+
+} // namespace
+
+QList<ServiceEditPtr> AppModel::vlanRows() const
+{
+    QList<ServiceEditPtr> list;
+    for (const ServiceEditPtr& row : m_rows)
+        if (row->source().kind == RowSource::Kind::vlan)
+            list.append(row);
+    return list;
+}
+
+QList<ServiceEditPtr> AppModel::dirtyRows() const
+{
+    QList<ServiceEditPtr> list;
+    for (const ServiceEditPtr& row : m_rows)
+        if (row->isDirty())
+            list.append(row);
+    return list;
+}
+
+QList<PlannedChange> AppModel::allChanges() const
+{
+    QList<PlannedChange> changes;
+    for (const ServiceEditPtr& row : dirtyRows())
+        changes.append(row->changes());
+    return changes;
+}
+
+QList<AppModel::RowProblem> AppModel::rowProblems() const
+{
+    QList<RowProblem> problems;
+    for (const ServiceEditPtr& row : dirtyRows())
+        if (const std::optional<ServiceEdit::Problem> problem = row->problem())
+            problems.append({row, problem->message});
+    return problems;
+}
+
+AppModel::EditStatus AppModel::editStatus() const
+{
+    const QList<RowProblem> problems = rowProblems();
+    if (problems.isEmpty()) {
+        const qsizetype dirty = dirtyRows().size();
+        if (dirty == 0)
+            return {QStringLiteral("No unsaved edits"), false};
+        return {QString::number(dirty) + QStringLiteral(" row") + plural(dirty)
+                + QStringLiteral(" edited"),
+            false};
+    }
+    QString text;
+    if (problems.size() >= 2)
+        text = QString::number(problems.size()) + QStringLiteral(" rows can't be saved. ");
+    const RowSource& source = problems.first().row->source();
+    text += source.tag ? QString::number(*source.tag) : source.device;
+    text += QStringLiteral(" — ") + problems.first().message;
+    return {text, true};
+}
+
+std::optional<LiveState::Address> AppModel::liveAddress(const ServiceEdit* row) const
+{
+    if (!row || !row->source().serviceID)
+        return std::nullopt;
+    const auto held = m_live.ipv4.constFind(*row->source().serviceID);
+    if (held == m_live.ipv4.cend())
+        return std::nullopt;
+    return *held;
+}
+
+void AppModel::apply(const QList<PlannedChange>& changes)
+{
+    if (changes.isEmpty())
+        return;
+    const std::optional<QString> failure = failureOf([&] {
+        NetworkAuthorization authorization;
+        std::unique_ptr<VLANStore> store = openWritable(authorization);
+        if (!m_selectedLocation.isEmpty())
+            store->selectLocation(m_selectedLocation);
+        store->execute(Plan{QStringLiteral("—"), changes});
+    });
+    if (failure) {
+        publish(false, *failure);
+        reload(false);
+        return;
+    }
+    publish(true, receipt(changes));
+    const qsizetype removals = std::count_if(changes.cbegin(), changes.cend(),
+        [](const auto& c) { return c.kind() == PlannedChange::Kind::removeVLAN; });
+    reloadAfterSettling(removals >= m_existing.size());
+}
+
+void AppModel::revert(const ServiceEdit* row)
+{
+    if (!row)
+        return;
+    const QString id = row->id();
+    QList<ServiceEditPtr> rows = m_rows;
+    for (ServiceEditPtr& each : rows)
+        if (each->id() == id)
+            each = each->reverted();
+    setRows(rows);
+}
+
+void AppModel::revertAll()
+{
+    QList<ServiceEditPtr> rows = m_rows;
+    for (ServiceEditPtr& each : rows)
+        if (each->isTouched())
+            each = each->reverted();
+    setRows(rows);
+}
+
+QList<ServiceEditPtr> AppModel::selectedRows() const
+{
+    QList<ServiceEditPtr> list;
+    for (const ServiceEditPtr& row : m_rows)
+        if (m_selectedIDs.contains(row->id()))
+            list.append(row);
+    return list;
+}
+
+void AppModel::toggleSelection(const ServiceEdit* row)
+{
+    if (!row)
+        return;
+    QSet<QString> ids = m_selectedIDs;
+    if (!ids.remove(row->id()))
+        ids.insert(row->id());
+    setSelectedIDs(ids);
+}
+
+QList<PlannedChange> AppModel::deleteSelectedChanges() const
+{
+    QList<PlannedChange> changes;
+    for (const ServiceEditPtr& row : selectedRows()) {
+        const RowSource& source = row->source();
+        if (source.kind == RowSource::Kind::vlan && source.vlan)
+            changes.append(PlannedChange::RemoveVLAN{
+                source.vlan->tag, source.vlan->name, source.vlan->bsdName});
+    }
+    return changes;
+}
+
+QList<PlannedChange> AppModel::setSelectedEnabledChanges(bool on) const
+{
+    QList<PlannedChange> changes;
+    for (const ServiceEditPtr& row : selectedRows()) {
+        const RowSource& source = row->source();
+        if (!source.serviceID || source.enabled == on)
+            continue;
+        if (source.vlan)
+            changes.append(PlannedChange::SetEnabled{
+                source.vlan->tag, source.vlan->bsdName, source.vlan->name, on});
+        else
+            changes.append(PlannedChange::SetServiceEnabled{*source.serviceID, source.name, on});
+    }
+    return changes;
+}
+
+QList<PlannedChange> AppModel::orphanReparentChanges(const QString& bsdName) const
+{
+    QList<PlannedChange> changes;
+    for (const VLANRecord& vlan : m_existing)
+        if (!vlan.live)
+            changes.append(PlannedChange::Reparent{vlan, vlan.parentBSD, bsdName});
+    return changes;
+}
+
+QList<PlannedChange> AppModel::addToLocationChanges() const
+{
+    QList<PlannedChange> changes;
+    for (const ServiceEditPtr& row : vlanRows()) {
+        const RowSource& source = row->source();
+        if (!source.serviceID && source.vlan)
+            changes.append(PlannedChange::AddService{
+                source.vlan->tag, source.vlan->bsdName, source.vlan->name});
+    }
+    return changes;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers shared by the model's operations: turning a failure into the user's message,
+// counted words, and typed-name trimming.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace AppModelSupport
+{
+
+// Runs `work`; a VLANError gives its localized description, any other exception its text.
+// Nothing escapes, so no exception ever crosses the event loop.
+// When `stored` is given it tells whether the failure came after the preferences were stored
+// (committed, but not applied to the running system): the change then stands.
+std::optional<QString> failureOf(const std::function<void()>& work, bool* stored = nullptr);
+
+// "s" unless the count is exactly 1.
+inline QString plural(qint64 count)
+{
+    return count == 1 ? QString() : QStringLiteral("s");
+}
+
+// " The edits to k row(s) here that haven't been saved will be lost." for k ≥ 1, else empty.
+QString editsLostNote(qint64 editedRows);
+
+} // namespace AppModelSupport

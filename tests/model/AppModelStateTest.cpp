@@ -1,0 +1,154 @@
+// The model's state: its start, which properties signal on which assignments, picture mode,
+// and the decisions a reload makes (Location, adapter, name column).
+
+#include "../fixtures/model/ModelRoot.h"
+#include "model/AppModel.h"
+#include "model/Draft.h"
+#include "model/RowSource.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+TEST(AppModelState, StartsOnCurrentWithOneBlankRowAndNoPicture)
+{
+    ModelRoot machine;
+    int opens = 0;
+    AppModel model;
+    model.setOpenStore([&] {
+        ++opens;
+        return std::make_unique<VLANStore>();
+    });
+    EXPECT_EQ(model.tab(), AppTab::current);
+    ASSERT_EQ(model.drafts().size(), 1);
+    EXPECT_TRUE(model.drafts().first()->isBlank());
+    EXPECT_EQ(model.nameColumnWidth(), 210);
+    EXPECT_TRUE(model.rows().isEmpty());
+    EXPECT_TRUE(model.existing().isEmpty());
+    EXPECT_FALSE(model.loadError());
+    EXPECT_FALSE(model.isWatching());
+    EXPECT_EQ(model.selectedLocation(), QString());
+    EXPECT_EQ(opens, 0);
+}
+
+TEST(AppModelState, ComparableValuesSignalOnlyOnChangeOthersOnEveryAssignment)
+{
+    ModelRoot machine;
+    AppModel model;
+    QSignalSpy tab(&model, &AppModel::tabChanged);
+    QSignalSpy ids(&model, &AppModel::selectedIDsChanged);
+    QSignalSpy start(&model, &AppModel::newLocationStartChanged);
+    QSignalSpy result(&model, &AppModel::resultChanged);
+    QSignalSpy locations(&model, &AppModel::locationsChanged);
+    QSignalSpy pendingImport(&model, &AppModel::pendingImportChanged);
+
+    model.setTab(AppTab::current);
+    model.setSelectedIDs({});
+    model.setNewLocationStart(AppModel::LocationStart::adaptersOnly());
+    EXPECT_EQ(tab.count() + ids.count() + start.count(), 0);
+    model.setTab(AppTab::add);
+    model.setSelectedIDs({QStringLiteral("vlan0")});
+    model.setNewLocationStart(AppModel::LocationStart::copy(QStringLiteral("A")));
+    model.setNewLocationStart(AppModel::LocationStart::copy(QStringLiteral("A")));
+    model.setNewLocationStart(AppModel::LocationStart::copy(QStringLiteral("B")));
+    EXPECT_EQ(tab.count(), 1);
+    EXPECT_EQ(ids.count(), 1);
+    EXPECT_EQ(start.count(), 2);
+
+    model.setResult(std::nullopt);
+    model.setResult(std::nullopt);
+    model.setLocations({});
+    model.setLocations({});
+    model.setPendingImport(std::nullopt);
+    EXPECT_EQ(result.count(), 2);
+    EXPECT_EQ(locations.count(), 2);
+    EXPECT_EQ(pendingImport.count(), 1);
+}
+
+TEST(AppModelState, TypingANewNameClearsTheSheetsError)
+{
+    ModelRoot machine;
+    AppModel model;
+    model.setNewLocationError(QStringLiteral("boom"));
+    model.setNewLocationName(QString());
+    EXPECT_TRUE(model.newLocationError());
+    model.setNewLocationName(QStringLiteral("S"));
+    EXPECT_FALSE(model.newLocationError());
+    model.setLocationRenameError(QStringLiteral("boom"));
+    model.setLocationNewName(QStringLiteral("T"));
+    EXPECT_FALSE(model.locationRenameError());
+}
+
+TEST(AppModelState, PictureModeWritesNoDefaultsAndStartsNoWatcher)
+{
+    ModelRoot machine;
+    AppModel model;
+    model.setIsPicture(true);
+    model.reload();
+    AddressPlan plan = model.addressPlan();
+    plan.host = QStringLiteral("12");
+    model.setAddressPlan(plan);
+    model.startWatching();
+    ASSERT_FALSE(model.serviceOrder().isEmpty());
+    model.toggleInternet(model.serviceOrder().first());
+    EXPECT_FALSE(model.isWatching());
+    EXPECT_FALSE(QFile::exists(machine.temp.defaultsPath()));
+
+    AppModel usual;
+    usual.reload();
+    usual.startWatching();
+    usual.startWatching();
+    EXPECT_TRUE(usual.isWatching());
+    EXPECT_TRUE(QFile::exists(machine.temp.defaultsPath()));
+}
+
+TEST(AppModelState, ChoosesTheLocationToShow)
+{
+    auto location = [](const QString& name, bool current) {
+        LocationRecord record;
+        record.name = name;
+        record.isCurrent = current;
+        return record;
+    };
+    const QList<LocationRecord> list
+        = {location(QStringLiteral("A"), false), location(QStringLiteral("B"), true)};
+    EXPECT_EQ(AppModel::locationToShow(list, QStringLiteral("A")), QStringLiteral("A"));
+    EXPECT_EQ(AppModel::locationToShow(list, QStringLiteral("a")), QStringLiteral("B"));
+    EXPECT_EQ(AppModel::locationToShow(list, std::nullopt), QStringLiteral("B"));
+    EXPECT_EQ(AppModel::locationToShow({list.first()}, std::nullopt), QStringLiteral("A"));
+    EXPECT_EQ(AppModel::locationToShow({}, QStringLiteral("A")), QString());
+}
+
+TEST(AppModelState, ChoosesTheAdapterToBuildOn)
+{
+    auto adapter = [](const QString& bsd, bool present) {
+        AdapterRecord record;
+        record.bsdName = bsd;
+        record.present = present;
+        return record;
+    };
+    const AdapterRecord en5 = adapter(QStringLiteral("en5"), false);
+    const AdapterRecord en7 = adapter(QStringLiteral("en7"), true);
+    EXPECT_EQ(AppModel::adapterToBuildOn(QStringLiteral("en9"), {en5}), QStringLiteral("en9"));
+    EXPECT_EQ(AppModel::adapterToBuildOn(QString(), {en5, en7}), QStringLiteral("en7"));
+    EXPECT_EQ(AppModel::adapterToBuildOn(QString(), {en5}), QStringLiteral("en5"));
+    EXPECT_EQ(AppModel::adapterToBuildOn(QString(), {}), QString());
+}
+
+TEST(AppModelState, NameColumnIsAtLeast210AndAdaptersCountWith132Off)
+{
+    auto source = [](RowSource::Kind kind, const QString& name) {
+        RowSource row;
+        row.kind = kind;
+        row.name = name;
+        return row;
+    };
+    EXPECT_EQ(AppModel::nameWidth({}), 210);
+    EXPECT_EQ(AppModel::nameWidth({source(RowSource::Kind::vlan, QStringLiteral("x"))}), 210);
+    const QString longName(80, QLatin1Char('W'));
+    const double vlan = AppModel::nameWidth({source(RowSource::Kind::vlan, longName)});
+    const double adapter = AppModel::nameWidth({source(RowSource::Kind::adapter, longName)});
+    EXPECT_GT(vlan, 210);
+    EXPECT_EQ(adapter, std::max(210.0, vlan - 132));
+    EXPECT_EQ(vlan, std::ceil(vlan));
+}
