@@ -1,0 +1,146 @@
+// The kestrune-system administration command.
+
+#include "PlatformTestSupport.h"
+#include "TempRoot.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace
+{
+
+struct ToolRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun tool(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-system"), args);
+    process.waitForFinished(10000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(Tool, ShowOnAFreshRootPrintsTheSampleMachine)
+{
+    TempRoot root;
+    const ToolRun run = tool({QStringLiteral("show")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    for (const char* expected : {"Adapters:", "en0     Ethernet   \"Ethernet\"",
+             "en1     IEEE80211  \"Wi-Fi\"", "en7     Ethernet   \"USB 10/100/1000 LAN\"",
+             "attached, link down", "* Automatic (current)", "3. DOCK", "4. USB 10/100/1000 LAN",
+             "5. VPN", "(no interface)", "VLANs:\n  (none)",
+             "interfaces: en0 (up) en1 (up) en5 (up) en7 (down)"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(run.err.isEmpty());
+}
+
+struct CommandCase {
+    const char* name;
+    QStringList args;
+    std::function<bool()> holds;
+};
+
+class ToolCommands : public ::testing::TestWithParam<CommandCase>
+{
+};
+
+TEST_P(ToolCommands, ChangeTheMachine)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    const ToolRun run = tool(GetParam().args);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(GetParam().holds());
+}
+
+namespace
+{
+
+HardwareInterfaceFacts facts(const QString& bsd)
+{
+    for (const auto& f : *SystemRoot().interfaces())
+        if (f.bsdName == bsd)
+            return f;
+    return {};
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Platform, ToolCommands,
+    ::testing::Values(
+        CommandCase{"Detach", {"detach", "en5"},
+            [] { return !facts("en5").attached && interfaceNameToIndex("en5") == 0; }},
+        CommandCase{"Attach", {"attach", "en7"}, [] { return facts("en7").attached; }},
+        CommandCase{"LinkDown", {"link", "en0", "down"}, [] { return !facts("en0").linkUp; }},
+        CommandCase{"LinkUp", {"link", "en7", "up"}, [] { return facts("en7").linkUp; }},
+        CommandCase{"AuthDeny", {"auth", "deny"},
+            [] { return SystemRoot().authorizationAnswer() == errAuthorizationDenied; }},
+        CommandCase{"AuthStatus", {"auth", "-60008"},
+            [] { return SystemRoot().authorizationAnswer() == -60008; }},
+        CommandCase{"FaultCommit", {"fault", "commit", "Disk", "full"},
+            [] {
+                const auto prefs = platformtest::writableSession();
+                return !preferencesCommitChanges(prefs)
+                    && errorString(error()) == QStringLiteral("Disk full");
+            }},
+        CommandCase{"FaultApplyCleared", {"fault", "apply", "none"},
+            [] { return preferencesApplyChanges(platformtest::writableSession()); }},
+        CommandCase{"Reset", {"reset"}, [] { return facts("en0").linkUp; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ToolErrorCase {
+    const char* name;
+    QStringList args;
+    const char* message;
+};
+
+class ToolErrors : public ::testing::TestWithParam<ToolErrorCase>
+{
+};
+
+TEST_P(ToolErrors, AreOneLineAndAFailingStatus)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    const ToolRun run = tool(GetParam().args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, ToolErrors,
+    ::testing::Values(ToolErrorCase{"UnknownAdapter", {"detach", "en9"}, "there is no adapter en9"},
+        ToolErrorCase{"BadLinkState", {"link", "en5", "sideways"}, "unknown command"},
+        ToolErrorCase{"BadAnswer", {"auth", "perhaps"}, "allow, deny, cancel or a status"},
+        ToolErrorCase{"UnknownCommand", {"frobnicate"}, "unknown command"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tool, AnUnreadableRootIsOneLineNamingTheFile)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    QFile file(root.file(QStringLiteral("hardware.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{oops");
+    file.close();
+    for (const QStringList& args : {QStringList{"show"}, QStringList{"link", "en5", "down"}}) {
+        const ToolRun run = tool(args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1);
+        EXPECT_TRUE(run.err.contains(
+            root.file(QStringLiteral("hardware.json")) + QStringLiteral(": not valid JSON")))
+            << run.err.toStdString();
+    }
+}
