@@ -1,0 +1,214 @@
+// Building VLANs from build rows: validation, the plan, the write, the outcome, the settle
+// reload; and a denied authorization that changes nothing.
+
+#include "../fixtures/model/ModelRoot.h"
+#include "model/AppModel.h"
+#include "model/Draft.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+DraftPtr row(AppModel& model, const QString& tag, const QString& name)
+{
+    model.addRow();
+    DraftPtr draft = model.drafts().last();
+    draft->setTag(tag);
+    draft->setName(name);
+    return draft;
+}
+
+} // namespace
+
+TEST(AppModelBuild, BuildsTwoVLANsAndTheSettleReloadSeesThem)
+{
+    ModelRoot machine;
+    AppModel model;
+    model.reload();
+    model.setTab(AppTab::add);
+    EXPECT_EQ(model.selectedAdapter(), QStringLiteral("en0"));
+    model.setSelectedAdapter(QStringLiteral("en5"));
+    model.drafts().first()->setTag(QStringLiteral("1010"));
+    model.drafts().first()->setName(QStringLiteral("Control"));
+    row(model, QStringLiteral("1020"), QStringLiteral("Stage"));
+    ASSERT_TRUE(model.canBuild()) << model.issues().values().join(QLatin1Char('|')).toStdString();
+
+    model.preparePlan();
+    ASSERT_TRUE(model.pendingPlan());
+    EXPECT_EQ(model.pendingPlan()->plan.changes.size(), 2);
+    EXPECT_TRUE(model.existing().isEmpty());
+
+    model.commitPendingPlan();
+    EXPECT_FALSE(model.pendingPlan());
+    ASSERT_TRUE(model.result());
+    EXPECT_TRUE(model.result()->succeeded);
+    EXPECT_EQ(model.result()->message, QStringLiteral("Built 2 VLANs on en5."));
+    ASSERT_EQ(model.drafts().size(), 1);
+    EXPECT_TRUE(model.drafts().first()->isBlank());
+    EXPECT_EQ(model.tab(), AppTab::current);
+    EXPECT_TRUE(model.existing().isEmpty()); // not until the system has settled
+
+    ASSERT_TRUE(spinUntil([&] { return model.existing().size() == 2; }, 2000));
+    EXPECT_EQ(model.existing().first().name, QStringLiteral("1010 - Control (DOCK)"));
+    EXPECT_EQ(model.vlanRows().size(), 2);
+    EXPECT_EQ(model.existingVLANs().first().tag, QStringLiteral("1010"));
+    EXPECT_TRUE(model.existingVLANs().first().inLocation);
+}
+
+TEST(AppModelBuild, DeniedAuthorizationChangesNothingAndKeepsTheRows)
+{
+    ModelRoot machine;
+    AppModel model;
+    model.reload();
+    model.setSelectedAdapter(QStringLiteral("en5"));
+    model.drafts().first()->setTag(QStringLiteral("30"));
+    model.setTab(AppTab::add);
+    model.preparePlan();
+    const QByteArray before = machine.preferences();
+    for (int answer : {platform::errAuthorizationDenied, platform::errAuthorizationCanceled}) {
+        ASSERT_FALSE(machine.root.setAuthorizationAnswer(answer));
+        model.preparePlan();
+        model.commitPendingPlan();
+        ASSERT_TRUE(model.result());
+        EXPECT_FALSE(model.result()->succeeded);
+        EXPECT_EQ(model.result()->message,
+            QStringLiteral("Authorization was denied or cancelled — no changes were made."));
+        EXPECT_EQ(machine.preferences(), before);
+        EXPECT_EQ(model.drafts().first()->tag(), QStringLiteral("30"));
+        EXPECT_EQ(model.tab(), AppTab::add);
+    }
+}
+
+TEST(AppModelBuild, AFailedCommitLeavesTheSystemRootAsItWas)
+{
+    ModelRoot machine;
+    AppModel model;
+    model.reload();
+    model.setSelectedAdapter(QStringLiteral("en5"));
+    model.drafts().first()->setTag(QStringLiteral("30"));
+    const QByteArray before = machine.preferences();
+    ASSERT_FALSE(machine.root.setFault(platform::FaultPoint::Commit, QStringLiteral("disk full")));
+    model.preparePlan();
+    model.commitPendingPlan();
+    ASSERT_TRUE(model.result());
+    EXPECT_FALSE(model.result()->succeeded);
+    EXPECT_TRUE(model.result()->message.startsWith(
+        QStringLiteral("Committing the configuration failed: ")));
+    EXPECT_EQ(machine.preferences(), before);
+    EXPECT_EQ(model.drafts().first()->tag(), QStringLiteral("30"));
+}
+
+TEST(AppModelBuild, ValidatesEachRow)
+{
+    ModelRoot machine;
+    ModelRoot::addVLANs({100});
+    ModelRoot::write([](VLANStore& store) {
+        store.createVLAN(200, QStringLiteral("B"), QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    AppModel model;
+    model.reload();
+    struct Case {
+        QString tag;
+        IPMode mode;
+        QString address;
+        QString mask;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("x"), IPMode::dhcp, {}, {}, QStringLiteral("Tag must be a number.")},
+        {QStringLiteral("0"), IPMode::dhcp, {}, {},
+            QStringLiteral("Tag must be between 1 and 4094.")},
+        {QStringLiteral("4095"), IPMode::dhcp, {}, {},
+            QStringLiteral("Tag must be between 1 and 4094.")},
+        {QStringLiteral("100"), IPMode::dhcp, {}, {},
+            QStringLiteral("VLAN 100 already exists on this Mac.")},
+        {QStringLiteral("4094"), IPMode::manual, QStringLiteral("10.0.0.5"), {},
+            QStringLiteral("Subnet mask isn't valid.")},
+        {QStringLiteral("4093"), IPMode::manual, QStringLiteral("10.0.0.256"),
+            QStringLiteral("255.255.255.0"),
+            QStringLiteral("IP address isn't a valid IPv4 address.")},
+        {QStringLiteral("4092"), IPMode::manual, QStringLiteral("10.0.0.5"),
+            QStringLiteral("255.255.255.0"), QString()},
+        {QStringLiteral("4091"), IPMode::dhcp, QStringLiteral("nonsense"), {}, QString()},
+    };
+    for (const Case& c : cases) {
+        DraftPtr draft = model.drafts().first();
+        draft->setTag(c.tag);
+        draft->setMode(c.mode);
+        draft->setAddress(c.address);
+        draft->setSubnetMask(c.mask);
+        EXPECT_EQ(model.issues().value(draft->id()), c.message) << c.tag.toStdString();
+    }
+    // Tags compare by value; every row sharing a free tag is a duplicate.
+    model.drafts().first()->setMode(IPMode::dhcp);
+    model.drafts().first()->setTag(QStringLiteral("300"));
+    DraftPtr second = row(model, QStringLiteral("0300"), {});
+    DraftPtr third = row(model, QStringLiteral("+300"), {});
+    for (const DraftPtr& draft : model.drafts())
+        EXPECT_EQ(model.issues().value(draft->id()), QStringLiteral("Duplicate of another row."));
+    EXPECT_FALSE(model.canBuild());
+}
+
+TEST(AppModelBuild, SuggestsTheNextFreeTagAndNeverLeavesTheRowsEmpty)
+{
+    ModelRoot machine;
+    ModelRoot::addVLANs({1010, 1020});
+    AppModel model;
+    model.reload();
+    model.addRow();
+    EXPECT_EQ(model.drafts().last()->tag(), QStringLiteral("1021"));
+    model.drafts().first()->setTag(QStringLiteral("110"));
+    model.drafts().last()->setTag(QStringLiteral("105"));
+    model.addRow();
+    EXPECT_EQ(model.drafts().last()->tag(), QStringLiteral("106"));
+    model.drafts().last()->setTag(QStringLiteral("4094"));
+    model.addRow();
+    EXPECT_EQ(model.drafts().last()->tag(), QString());
+
+    const QUuid first = model.drafts().first()->id();
+    while (model.drafts().size() > 1)
+        model.removeRow(model.drafts().last().get());
+    model.removeRow(model.drafts().first().get());
+    ASSERT_EQ(model.drafts().size(), 1);
+    EXPECT_NE(model.drafts().first()->id(), first);
+    EXPECT_TRUE(model.drafts().first()->isBlank());
+}
+
+TEST(AppModelBuild, AnUnpluggedAdapterStaysChosenAndMarked)
+{
+    ModelRoot machine;
+    AppModel model;
+    model.reload();
+    model.setSelectedAdapter(QStringLiteral("en5"));
+    model.drafts().first()->setTag(QStringLiteral("30"));
+    ASSERT_FALSE(machine.root.setAttached(QStringLiteral("en5"), false));
+    model.reload();
+    EXPECT_EQ(model.selectedAdapter(), QStringLiteral("en5"));
+    EXPECT_FALSE(model.canBuild());
+    EXPECT_EQ(model.buildAdapterProblem(),
+        QStringLiteral(
+            "en5 isn't attached. Plug it in, or choose another adapter under Build on,"));
+
+    ASSERT_FALSE(machine.root.removeInterface(QStringLiteral("en5")));
+    model.reload();
+    ASSERT_FALSE(model.buildAdapterChoices().isEmpty());
+    EXPECT_EQ(model.buildAdapterChoices().last().label, QStringLiteral("en5 — DOCK (absent)"));
+}
+
+TEST(AppModelBuild, ANewAddressPlanIsSavedAndReachesTheRowsOnlyWhenItChanges)
+{
+    ModelRoot machine;
+    AppModel model;
+    DraftPtr draft = model.drafts().first();
+    draft->setTag(QStringLiteral("1010"));
+    draft->setMode(IPMode::manual);
+    draft->modeChanged(model.addressPlan());
+    AddressPlan plan = model.addressPlan();
+    model.setAddressPlan(plan);
+    EXPECT_FALSE(QFile::exists(machine.temp.defaultsPath()));
+    plan.host = QStringLiteral("12");
+    model.setAddressPlan(plan);
+    EXPECT_EQ(draft->address(), QStringLiteral("192.168.10.12"));
+    EXPECT_EQ(AddressPlan::load(platform::UserDefaults::standard()), plan);
+}

@@ -1,0 +1,205 @@
+// The Current tab's rows: a row edit saved, the bulk actions Turn on, Turn off, Delete and
+// Save all, a failed write that keeps the edits, and ticks that follow their VLAN.
+
+#include "../fixtures/model/ModelRoot.h"
+#include "model/AppModel.h"
+#include "model/ServiceEdit.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class AppModelRows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ModelRoot::addVLANs({10, 20, 30});
+        model.reload();
+        ASSERT_EQ(model.vlanRows().size(), 3);
+    }
+
+    ServiceEditPtr vlanRow(qint64 tag) const
+    {
+        for (const ServiceEditPtr& row : model.vlanRows())
+            if (row->source().tag == tag)
+                return row;
+        return nullptr;
+    }
+
+    void tick(std::initializer_list<qint64> tags)
+    {
+        QSet<QString> ids;
+        for (qint64 tag : tags)
+            ids.insert(vlanRow(tag)->id());
+        model.setSelectedIDs(ids);
+    }
+
+    // Applies and waits for the settle reload to bring the new picture.
+    void applyAndSettle(const QList<PlannedChange>& changes)
+    {
+        int reads = 0;
+        auto connection = QObject::connect(&model, &AppModel::rowsChanged, [&] { ++reads; });
+        model.apply(changes);
+        ASSERT_TRUE(model.result());
+        ASSERT_TRUE(model.result()->succeeded) << model.result()->message.toStdString();
+        ASSERT_TRUE(spinUntil([&] { return reads > 0; }, 2000));
+        QObject::disconnect(connection);
+    }
+
+    ModelRoot machine;
+    AppModel model;
+};
+
+} // namespace
+
+TEST_F(AppModelRows, SavesARowEditAndReportsItsResultLine)
+{
+    ServiceEditPtr row = vlanRow(10);
+    EXPECT_EQ(model.editStatus().text, QStringLiteral("No unsaved edits"));
+    row->setName(row->name() + QStringLiteral("  "));
+    EXPECT_TRUE(model.dirtyRows().isEmpty());
+    row->setName(QStringLiteral("10 - Lights"));
+    ASSERT_EQ(model.dirtyRows().size(), 1);
+    EXPECT_EQ(model.editStatus().text, QStringLiteral("1 row edited"));
+    const QList<PlannedChange> changes = model.allChanges();
+    ASSERT_EQ(changes.size(), 1);
+
+    applyAndSettle(changes);
+    EXPECT_EQ(model.result()->message, changes.first().completed());
+    EXPECT_TRUE(vlanRow(10)->source().name.startsWith(QStringLiteral("10 - Lights")));
+    EXPECT_TRUE(model.dirtyRows().isEmpty());
+}
+
+TEST_F(AppModelRows, TurnsTickedServicesOffAndOnJudgedByTheirStoredState)
+{
+    tick({10, 20});
+    vlanRow(10)->setEnabled(false); // an unsaved switch does not count
+    EXPECT_TRUE(model.setSelectedEnabledChanges(true).isEmpty());
+    const QList<PlannedChange> off = model.setSelectedEnabledChanges(false);
+    ASSERT_EQ(off.size(), 2);
+    EXPECT_EQ(off.first().kind(), PlannedChange::Kind::setEnabled);
+    applyAndSettle(off);
+    EXPECT_FALSE(vlanRow(10)->source().enabled);
+    EXPECT_FALSE(vlanRow(20)->source().enabled);
+    EXPECT_TRUE(vlanRow(30)->source().enabled);
+    EXPECT_EQ(model.selectedIDs().size(), 2);
+
+    const QList<PlannedChange> on = model.setSelectedEnabledChanges(true);
+    ASSERT_EQ(on.size(), 2);
+    applyAndSettle(on);
+    EXPECT_TRUE(vlanRow(10)->source().enabled);
+}
+
+TEST_F(AppModelRows, DeletesExactlyTheTickedVLANs)
+{
+    tick({10, 30});
+    const QList<PlannedChange> changes = model.deleteSelectedChanges();
+    ASSERT_EQ(changes.size(), 2);
+    applyAndSettle(changes);
+    ASSERT_EQ(model.existing().size(), 1);
+    EXPECT_EQ(model.existing().first().tag, 20);
+    EXPECT_TRUE(model.selectedIDs().isEmpty());
+    EXPECT_EQ(model.result()->message.count(QLatin1Char('\n')), 1);
+}
+
+TEST_F(AppModelRows, DeletingEveryVLANShownAcceptsTheEmptyReadAtOnce)
+{
+    tick({10, 20, 30});
+    model.apply(model.deleteSelectedChanges());
+    ASSERT_TRUE(model.result()->succeeded);
+    ASSERT_TRUE(spinUntil([&] { return model.existing().isEmpty(); }, 1500));
+    EXPECT_EQ(model.emptyReadRetries(), 0);
+    EXPECT_TRUE(model.vlanRows().isEmpty());
+}
+
+TEST_F(AppModelRows, SavesAllEditedRowsInOneWrite)
+{
+    vlanRow(10)->setName(QStringLiteral("10 - A"));
+    vlanRow(20)->setName(QStringLiteral("20 - B"));
+    vlanRow(30)->setMode(IPMode::manual);
+    vlanRow(30)->setAddress(QStringLiteral("10.0.30.5"));
+    vlanRow(30)->setSubnetMask(QStringLiteral("255.255.255.0"));
+    ASSERT_TRUE(model.rowProblems().isEmpty()) << model.editStatus().text.toStdString();
+    EXPECT_EQ(model.editStatus().text, QStringLiteral("3 rows edited"));
+    applyAndSettle(model.allChanges());
+    EXPECT_EQ(vlanRow(30)->source().ip.address, QStringLiteral("10.0.30.5"));
+    EXPECT_TRUE(vlanRow(20)->source().name.startsWith(QStringLiteral("20 - B")));
+    EXPECT_TRUE(model.dirtyRows().isEmpty());
+}
+
+TEST_F(AppModelRows, AProblemRowIsNamedInTheStatus)
+{
+    vlanRow(10)->setMode(IPMode::manual);
+    vlanRow(10)->setAddress(QStringLiteral("10.0.0"));
+    const AppModel::EditStatus status = model.editStatus();
+    EXPECT_TRUE(status.isProblem);
+    EXPECT_TRUE(status.text.startsWith(QStringLiteral("10 — "))) << status.text.toStdString();
+    vlanRow(20)->setMode(IPMode::manual);
+    EXPECT_TRUE(model.editStatus().text.startsWith(QStringLiteral("2 rows can't be saved. 10 — ")));
+}
+
+TEST_F(AppModelRows, AFailedWriteKeepsTheEditsAndChangesNothing)
+{
+    ServiceEditPtr row = vlanRow(20);
+    row->setName(QStringLiteral("20 - Kept"));
+    const QByteArray before = machine.preferences();
+    ASSERT_FALSE(machine.root.setFault(platform::FaultPoint::Commit, QStringLiteral("no room")));
+    model.apply(model.allChanges());
+    ASSERT_TRUE(model.result());
+    EXPECT_FALSE(model.result()->succeeded);
+    EXPECT_EQ(machine.preferences(), before);
+    EXPECT_EQ(vlanRow(20), row);
+    EXPECT_EQ(row->name(), QStringLiteral("20 - Kept"));
+    EXPECT_EQ(model.dirtyRows().size(), 1);
+}
+
+TEST_F(AppModelRows, RevertPutsRowsBackAsTheMacHasThem)
+{
+    ServiceEditPtr ten = vlanRow(10);
+    ServiceEditPtr twenty = vlanRow(20);
+    ten->setName(QStringLiteral("x"));
+    model.revert(ten.get());
+    EXPECT_NE(vlanRow(10), ten);
+    EXPECT_FALSE(vlanRow(10)->isTouched());
+    twenty->setName(QStringLiteral("y"));
+    const ServiceEditPtr thirty = vlanRow(30);
+    model.revertAll();
+    EXPECT_FALSE(vlanRow(20)->isTouched());
+    EXPECT_EQ(vlanRow(30), thirty);
+}
+
+TEST_F(AppModelRows, ATickFollowsItsVLANNotTheInterfaceName)
+{
+    // Another process deletes VLAN 10 and builds VLAN 40, which takes the freed BSD name.
+    const QString name = vlanRow(10)->id();
+    tick({10});
+    ModelRoot::write([&](VLANStore& store) { store.removeVLAN(10, name); });
+    ModelRoot::addVLANs({40});
+    model.reload();
+    const ServiceEditPtr forty = vlanRow(40);
+    ASSERT_TRUE(forty);
+    ASSERT_EQ(forty->id(), name) << "the platform gave the new VLAN another name";
+    EXPECT_TRUE(model.selectedIDs().isEmpty());
+    EXPECT_TRUE(model.deleteSelectedChanges().isEmpty());
+}
+
+TEST_F(AppModelRows, BuildersSkipWhatTheyCannotActOn)
+{
+    ServiceEditPtr adapter;
+    for (const ServiceEditPtr& row : model.rows())
+        if (row->source().kind == RowSource::Kind::adapter)
+            adapter = row;
+    ASSERT_TRUE(adapter);
+    model.setSelectedIDs({adapter->id()});
+    EXPECT_TRUE(model.deleteSelectedChanges().isEmpty());
+    EXPECT_TRUE(model.setSelectedEnabledChanges(true).isEmpty());
+    ASSERT_EQ(model.setSelectedEnabledChanges(false).size(), 1);
+    EXPECT_EQ(model.setSelectedEnabledChanges(false).first().kind(),
+        PlannedChange::Kind::setServiceEnabled);
+    EXPECT_TRUE(model.addToLocationChanges().isEmpty());
+    EXPECT_TRUE(model.orphanReparentChanges(QStringLiteral("en0")).isEmpty());
+    model.apply({});
+    EXPECT_FALSE(model.result());
+}
