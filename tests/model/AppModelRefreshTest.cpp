@@ -1,0 +1,163 @@
+// Reloads on a real event loop: network changes made by another process arrive as one
+// debounced reload, empty reads are retried, every write is followed by a settle reload, and
+// a store that cannot be opened becomes the load error.
+
+#include "../fixtures/model/ModelRoot.h"
+#include "VLANKit/VLANError.h"
+#include "model/AppModel.h"
+#include "model/ServiceEdit.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class AppModelRefresh : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model.setOpenStore([this] {
+            ++reads;
+            return std::make_unique<VLANStore>();
+        });
+    }
+
+    ServiceEditPtr adapterRow(const QString& device) const
+    {
+        for (const ServiceEditPtr& row : model.rows())
+            if (row->source().kind == RowSource::Kind::adapter && row->source().device == device)
+                return row;
+        return nullptr;
+    }
+
+    ModelRoot machine;
+    AppModel model;
+    int reads = 0;
+};
+
+} // namespace
+
+TEST_F(AppModelRefresh, AChangeByAnotherProcessArrivesAsOneDebouncedReload)
+{
+    model.reload();
+    model.startWatching();
+    ASSERT_TRUE(model.isWatching());
+    ASSERT_TRUE(adapterRow(QStringLiteral("en5")));
+    ASSERT_TRUE(adapterRow(QStringLiteral("en5"))->holds());
+    QTest::qWait(800);
+    reads = 0;
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(
+        machine.tool({QStringLiteral("link"), QStringLiteral("en5"), QStringLiteral("down")}), 0);
+    ASSERT_TRUE(spinUntil([&] { return reads > 0; }, 4000));
+    EXPECT_GE(clock.elapsed(), 590);
+    EXPECT_FALSE(adapterRow(QStringLiteral("en5"))->holds());
+    QTest::qWait(1500);
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(AppModelRefresh, ABurstOfChangesGivesOneReloadAfterTheLast)
+{
+    model.reload();
+    model.startWatching();
+    QTest::qWait(800);
+    reads = 0;
+    for (int i = 0; i < 6; ++i) {
+        const QString state = i % 2 == 0 ? QStringLiteral("down") : QStringLiteral("up");
+        ASSERT_EQ(machine.tool({QStringLiteral("link"), QStringLiteral("en7"), state}), 0);
+        QTest::qWait(100);
+    }
+    ASSERT_TRUE(spinUntil([&] { return reads > 0; }, 4000));
+    QTest::qWait(1500);
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(AppModelRefresh, AnEmptyReadIsRetriedFiveTimesThenAccepted)
+{
+    ModelRoot::addVLANs({10, 20});
+    model.reload();
+    ASSERT_EQ(model.existing().size(), 2);
+    const QList<LocationRecord> locations = model.locations();
+    ModelRoot::write([](VLANStore& store) {
+        for (const VLANRecord& vlan : store.vlans())
+            store.removeVLAN(vlan.tag, vlan.bsdName);
+    });
+    reads = 0;
+    model.reload();
+    model.reload(); // a second empty read while a retry waits schedules nothing more
+    EXPECT_EQ(model.emptyReadRetries(), 1);
+    EXPECT_EQ(model.existing().size(), 2);
+    EXPECT_EQ(model.vlanRows().size(), 2);
+    EXPECT_EQ(model.locations().size(), locations.size());
+
+    QTest::qWait(1000);
+    EXPECT_EQ(model.existing().size(), 2);
+    ASSERT_TRUE(spinUntil([&] { return model.existing().isEmpty(); }, 3000));
+    EXPECT_EQ(reads, 2 + 5 + 1); // the two reads, five retries, the accepting read
+    EXPECT_EQ(model.emptyReadRetries(), 0);
+}
+
+TEST_F(AppModelRefresh, AWriteIsFollowedByTheSettleReloadAndTheDebouncedOne)
+{
+    model.reload();
+    model.startWatching();
+    QTest::qWait(800);
+    reads = 0;
+    ServiceEditPtr row = adapterRow(QStringLiteral("en7"));
+    model.apply(
+        {PlannedChange::SetServiceEnabled{*row->source().serviceID, row->source().name, false}});
+    ASSERT_TRUE(model.result()->succeeded);
+    QTest::qWait(650);
+    EXPECT_EQ(reads, 1); // the debounced reload at 600 ms
+    QTest::qWait(1000);
+    EXPECT_EQ(reads, 2); // and the settle reload at 700 ms
+}
+
+TEST_F(AppModelRefresh, AStoreThatCannotBeOpenedBecomesTheLoadError)
+{
+    ModelRoot::addVLANs({10});
+    model.reload();
+    bool broken = true;
+    model.setOpenStore([&]() -> std::unique_ptr<VLANStore> {
+        if (broken)
+            throw VLANError::prefsUnavailable();
+        return std::make_unique<VLANStore>();
+    });
+    model.reload();
+    EXPECT_EQ(model.loadError(), QStringLiteral("Could not open the system network preferences."));
+    EXPECT_EQ(model.existing().size(), 1);
+    broken = false;
+    model.reload();
+    EXPECT_FALSE(model.loadError());
+}
+
+TEST_F(AppModelRefresh, AReloadClosesASwitchThatHasNoTargetAnyMore)
+{
+    ModelRoot::write(
+        [](VLANStore& store) { store.createLocation(QStringLiteral("Studio"), true); });
+    model.reload();
+    model.askToSwitch(QStringLiteral("Studio"));
+    model.reload();
+    EXPECT_EQ(model.switchingTo(), QStringLiteral("Studio"));
+    ModelRoot::write([](VLANStore& store) { store.removeLocation(QStringLiteral("Studio")); });
+    model.reload();
+    EXPECT_FALSE(model.switchingTo());
+}
+
+TEST_F(AppModelRefresh, APinnedLocationIsShownWhileItExists)
+{
+    ModelRoot::write(
+        [](VLANStore& store) { store.createLocation(QStringLiteral("Studio"), false); });
+    model.setPinnedLocation(QStringLiteral("Studio"));
+    model.reload();
+    EXPECT_EQ(model.selectedLocation(), QStringLiteral("Studio"));
+    EXPECT_TRUE(model.serviceOrder().isEmpty());
+    model.setPinnedLocation(QStringLiteral("Nowhere"));
+    model.reload();
+    EXPECT_EQ(model.selectedLocation(), QStringLiteral("Automatic"));
+}
