@@ -1,11 +1,12 @@
 #include "VLANKit/PlannedChange.h"
 
-#include "VLANKit/Overloaded.h"
-
 namespace
 {
 
 using C = PlannedChange;
+
+const QString arrow = QStringLiteral(" → ");
+const QString gap = QStringLiteral("  ");
 
 QString n(qint64 number)
 {
@@ -28,138 +29,188 @@ QString turned(const QString& name, bool enabled)
         % (enabled ? QStringLiteral(" on.") : QStringLiteral(" off."));
 }
 
-QString dnsDetail(const C::SetDNS& c)
+// ---- Plan lines: a verb padded to 8 columns, the subject, two spaces, the detail ----------
+
+QString planLine(const C::CreateVLAN& c)
 {
-    QString line
-        = c.servers.isEmpty() ? QStringLiteral("no servers") : c.servers.join(QStringLiteral(", "));
+    return QStringLiteral("CREATE  ") % n(c.tag) % gap % c.name % QStringLiteral("  →  ")
+        % c.ip.summary();
+}
+
+QString planLine(const C::Reparent& c)
+{
+    return QStringLiteral("REPARENT ") % n(c.record.tag) % gap % c.record.name % gap % c.from
+        % arrow % c.to;
+}
+
+QString planLine(const C::Retag& c)
+{
+    return QStringLiteral("IP      ") % n(c.tag) % gap % c.name % gap % c.from.summary() % arrow
+        % c.to.summary();
+}
+
+QString planLine(const C::SetEnabled& c)
+{
+    return enableVerb(c.enabled) % n(c.tag) % gap % c.name;
+}
+
+QString planLine(const C::RemoveVLAN& c)
+{
+    return QStringLiteral("DELETE  ") % n(c.tag) % gap % c.name % QStringLiteral("  (") % c.bsdName
+        % QStringLiteral(") and its service(s)");
+}
+
+QString planLine(const C::Rename& c)
+{
+    return QStringLiteral("RENAME  ") % n(c.tag) % gap % quoted(c.from) % arrow % quoted(c.to);
+}
+
+QString planLine(const C::AddService& c)
+{
+    return QStringLiteral("ADD     ") % n(c.tag) % gap % c.name
+        % QStringLiteral("  to this Location");
+}
+
+QString planLine(const C::SetServiceIP& c)
+{
+    return QStringLiteral("IP      ") % c.name % gap % c.from.summary() % arrow % c.to.summary();
+}
+
+QString planLine(const C::SetServiceEnabled& c)
+{
+    return enableVerb(c.enabled) % c.name;
+}
+
+QString planLine(const C::SetIPv6& c)
+{
+    return QStringLiteral("IPV6    ") % c.name % gap % label(c.from) % arrow % label(c.to);
+}
+
+QString planLine(const C::SetDNS& c)
+{
+    QString line = QStringLiteral("DNS     ") % c.name % gap
+        % (c.servers.isEmpty() ? QStringLiteral("no servers")
+                               : c.servers.join(QStringLiteral(", ")));
     if (!c.searchDomains.isEmpty())
         line += QStringLiteral("  search ") % c.searchDomains.join(QStringLiteral(", "));
     return line;
+}
+
+QString planLine(const C::RenameAdapter& c)
+{
+    return QStringLiteral("NAME    ") % c.bsdName % gap % quoted(c.from) % arrow % quoted(c.to);
+}
+
+QString planLine(const C::AddAdapterService& c)
+{
+    return QStringLiteral("ADD     ") % c.bsdName % gap % c.name
+        % QStringLiteral("  to this Location");
+}
+
+QString planLine(const C::RemoveService& c)
+{
+    return QStringLiteral("REMOVE  ") % c.name % QStringLiteral("  from this Location");
+}
+
+QString planLine(const C::SetHardware& c)
+{
+    return QStringLiteral("HARDWARE ") % c.name % gap % c.from.summary() % arrow % c.to.summary();
+}
+
+// ---- Result lines: past tense, ending in a full stop ---------------------------------------
+
+QString resultLine(const C::CreateVLAN& c)
+{
+    return QStringLiteral("Built ") % (c.name.isEmpty() ? n(c.tag) : c.name) % u'.';
+}
+
+QString resultLine(const C::Reparent& c)
+{
+    return QStringLiteral("Moved ") % c.record.name % QStringLiteral(" onto ") % c.to % u'.';
+}
+
+QString resultLine(const C::Retag& c)
+{
+    return QStringLiteral("Set ") % c.name % QStringLiteral(" to ") % c.to.summary() % u'.';
+}
+
+QString resultLine(const C::SetEnabled& c)
+{
+    return turned(c.name, c.enabled);
+}
+
+QString resultLine(const C::RemoveVLAN& c)
+{
+    return QStringLiteral("Deleted ") % c.name % QStringLiteral(" and its network service.");
+}
+
+QString resultLine(const C::Rename& c)
+{
+    return QStringLiteral("Renamed ") % c.from % QStringLiteral(" to ") % c.to % u'.';
+}
+
+QString resultLine(const C::AddService& c)
+{
+    return QStringLiteral("Added ") % c.name % QStringLiteral(" to this Location.");
+}
+
+QString resultLine(const C::SetServiceIP& c)
+{
+    return QStringLiteral("Set ") % c.name % QStringLiteral(" to ") % c.to.summary() % u'.';
+}
+
+QString resultLine(const C::SetServiceEnabled& c)
+{
+    return turned(c.name, c.enabled);
+}
+
+QString resultLine(const C::SetIPv6& c)
+{
+    return QStringLiteral("Set IPv6 on ") % c.name % QStringLiteral(" to ") % label(c.to) % u'.';
+}
+
+QString resultLine(const C::SetDNS& c)
+{
+    const bool cleared = c.servers.isEmpty() && c.searchDomains.isEmpty();
+    return (cleared ? QStringLiteral("Cleared the DNS settings on ")
+                    : QStringLiteral("Set the DNS settings on "))
+        % c.name % u'.';
+}
+
+QString resultLine(const C::RenameAdapter& c)
+{
+    return QStringLiteral("Named ") % c.bsdName % QStringLiteral(" “") % c.to
+        % QStringLiteral("”.");
+}
+
+QString resultLine(const C::AddAdapterService& c)
+{
+    return QStringLiteral("Added ") % c.name % QStringLiteral(" to this Location.");
+}
+
+QString resultLine(const C::RemoveService& c)
+{
+    return QStringLiteral("Took ") % c.name % QStringLiteral(" out of this Location.");
+}
+
+QString resultLine(const C::SetHardware& c)
+{
+    // Only the MTU and the speed decide: a stray duplex list is not a setting of its own.
+    if (c.to.isAutomatic())
+        return QStringLiteral("Set the hardware of ") % c.name
+            % QStringLiteral(" back to automatic.");
+    return QStringLiteral("Set the hardware of ") % c.name % QStringLiteral(" to ") % c.to.summary()
+        % u'.';
 }
 
 } // namespace
 
 QString PlannedChange::summary() const
 {
-    const QString arrow = QStringLiteral(" → ");
-    return std::visit(
-        Overloaded{
-            [&](const CreateVLAN& c) -> QString {
-                return QStringLiteral("CREATE  ") % n(c.tag) % QStringLiteral("  ") % c.name
-                    % QStringLiteral("  →  ") % c.ip.summary();
-            },
-            [&](const Reparent& c) -> QString {
-                return QStringLiteral("REPARENT ") % n(c.record.tag) % QStringLiteral("  ")
-                    % c.record.name % QStringLiteral("  ") % c.from % arrow % c.to;
-            },
-            [&](const Retag& c) -> QString {
-                return QStringLiteral("IP      ") % n(c.tag) % QStringLiteral("  ") % c.name
-                    % QStringLiteral("  ") % c.from.summary() % arrow % c.to.summary();
-            },
-            [&](const SetEnabled& c) -> QString {
-                return enableVerb(c.enabled) % n(c.tag) % QStringLiteral("  ") % c.name;
-            },
-            [&](const RemoveVLAN& c) -> QString {
-                return QStringLiteral("DELETE  ") % n(c.tag) % QStringLiteral("  ") % c.name
-                    % QStringLiteral("  (") % c.bsdName % QStringLiteral(") and its service(s)");
-            },
-            [&](const Rename& c) -> QString {
-                return QStringLiteral("RENAME  ") % n(c.tag) % QStringLiteral("  ") % quoted(c.from)
-                    % arrow % quoted(c.to);
-            },
-            [&](const AddService& c) -> QString {
-                return QStringLiteral("ADD     ") % n(c.tag) % QStringLiteral("  ") % c.name
-                    % QStringLiteral("  to this Location");
-            },
-            [&](const SetServiceIP& c) -> QString {
-                return QStringLiteral("IP      ") % c.name % QStringLiteral("  ") % c.from.summary()
-                    % arrow % c.to.summary();
-            },
-            [&](const SetServiceEnabled& c) -> QString { return enableVerb(c.enabled) % c.name; },
-            [&](const SetIPv6& c) -> QString {
-                return QStringLiteral("IPV6    ") % c.name % QStringLiteral("  ") % label(c.from)
-                    % arrow % label(c.to);
-            },
-            [&](const SetDNS& c) -> QString {
-                return QStringLiteral("DNS     ") % c.name % QStringLiteral("  ") % dnsDetail(c);
-            },
-            [&](const RenameAdapter& c) -> QString {
-                return QStringLiteral("NAME    ") % c.bsdName % QStringLiteral("  ")
-                    % quoted(c.from) % arrow % quoted(c.to);
-            },
-            [&](const AddAdapterService& c) -> QString {
-                return QStringLiteral("ADD     ") % c.bsdName % QStringLiteral("  ") % c.name
-                    % QStringLiteral("  to this Location");
-            },
-            [&](const RemoveService& c) -> QString {
-                return QStringLiteral("REMOVE  ") % c.name % QStringLiteral("  from this Location");
-            },
-            [&](const SetHardware& c) -> QString {
-                return QStringLiteral("HARDWARE ") % c.name % QStringLiteral("  ")
-                    % c.from.summary() % arrow % c.to.summary();
-            },
-        },
-        value);
+    return std::visit([](const auto& change) { return planLine(change); }, value);
 }
 
 QString PlannedChange::completed() const
 {
-    return std::visit(
-        Overloaded{
-            [](const CreateVLAN& c) -> QString {
-                return QStringLiteral("Built ") % (c.name.isEmpty() ? n(c.tag) : c.name) % u'.';
-            },
-            [](const Reparent& c) -> QString {
-                return QStringLiteral("Moved ") % c.record.name % QStringLiteral(" onto ") % c.to
-                    % u'.';
-            },
-            [](const Retag& c) -> QString {
-                return QStringLiteral("Set ") % c.name % QStringLiteral(" to ") % c.to.summary()
-                    % u'.';
-            },
-            [](const SetEnabled& c) -> QString { return turned(c.name, c.enabled); },
-            [](const RemoveVLAN& c) -> QString {
-                return QStringLiteral("Deleted ") % c.name
-                    % QStringLiteral(" and its network service.");
-            },
-            [](const Rename& c) -> QString {
-                return QStringLiteral("Renamed ") % c.from % QStringLiteral(" to ") % c.to % u'.';
-            },
-            [](const AddService& c) -> QString {
-                return QStringLiteral("Added ") % c.name % QStringLiteral(" to this Location.");
-            },
-            [](const SetServiceIP& c) -> QString {
-                return QStringLiteral("Set ") % c.name % QStringLiteral(" to ") % c.to.summary()
-                    % u'.';
-            },
-            [](const SetServiceEnabled& c) -> QString { return turned(c.name, c.enabled); },
-            [](const SetIPv6& c) -> QString {
-                return QStringLiteral("Set IPv6 on ") % c.name % QStringLiteral(" to ")
-                    % label(c.to) % u'.';
-            },
-            [](const SetDNS& c) -> QString {
-                const bool cleared = c.servers.isEmpty() && c.searchDomains.isEmpty();
-                return (cleared ? QStringLiteral("Cleared the DNS settings on ")
-                                : QStringLiteral("Set the DNS settings on "))
-                    % c.name % u'.';
-            },
-            [](const RenameAdapter& c) -> QString {
-                return QStringLiteral("Named ") % c.bsdName % QStringLiteral(" “") % c.to
-                    % QStringLiteral("”.");
-            },
-            [](const AddAdapterService& c) -> QString {
-                return QStringLiteral("Added ") % c.name % QStringLiteral(" to this Location.");
-            },
-            [](const RemoveService& c) -> QString {
-                return QStringLiteral("Took ") % c.name % QStringLiteral(" out of this Location.");
-            },
-            [](const SetHardware& c) -> QString {
-                if (c.to.isAutomatic())
-                    return QStringLiteral("Set the hardware of ") % c.name
-                        % QStringLiteral(" back to automatic.");
-                return QStringLiteral("Set the hardware of ") % c.name % QStringLiteral(" to ")
-                    % c.to.summary() % u'.';
-            },
-        },
-        value);
+    return std::visit([](const auto& change) { return resultLine(change); }, value);
 }

@@ -1,54 +1,72 @@
 #include "VLANKit/VLANError.h"
 
-#include "VLANKit/Overloaded.h"
-
 namespace
 {
 
-QString describe(const VLANError::Case& value)
+using E = VLANError;
+
+QString message(const E::AuthorizationFailed& c)
 {
-    using E = VLANError;
-    return std::visit(
-        Overloaded{
-            [](const E::AuthorizationFailed& c) -> QString {
-                return QStringLiteral("Authorization could not be created (OSStatus ")
-                    % QString::number(c.status) % QStringLiteral(").");
-            },
-            [](const E::LocationNotFound& c) -> QString {
-                return QStringLiteral("No network Location named '") % c.name
-                    % QStringLiteral("'. Known Locations: ") % c.known % u'.';
-            },
-            [](const E::AdapterNotFound& c) -> QString {
-                return QStringLiteral("No interface named '") % c.bsdName
-                    % QStringLiteral("' is attached to this Mac.");
-            },
-            [](const E::AdapterCannotHostVLAN& c) -> QString {
-                return QStringLiteral("Interface '") % c.bsdName
-                    % QStringLiteral("' cannot host a VLAN.");
-            },
-            [](const E::TagOutOfRange& c) -> QString {
-                return QStringLiteral("VLAN tag ") % QString::number(c.tag)
-                    % QStringLiteral(" is out of range (must be 1–4094).");
-            },
-            [](const E::CommitFailed& c) -> QString {
-                return QStringLiteral("Committing the configuration failed: ") % c.message;
-            },
-            [](const E::ApplyFailed& c) -> QString {
-                return QStringLiteral("Applying the configuration failed: ") % c.message;
-            },
-            [](const E::OperationFailed& c) -> QString { return c.message; },
-            [](const E::PrefsUnavailable&) -> QString {
-                return QStringLiteral("Could not open the system network preferences.");
-            },
-            [](const E::AuthorizationDenied&) -> QString {
-                return QStringLiteral(
-                    "Authorization was denied or cancelled — no changes were made.");
-            },
-            [](const E::NoCurrentSet&) -> QString {
-                return QStringLiteral("No current network location (set) is active.");
-            },
-        },
-        value);
+    return QStringLiteral("Authorization could not be created (OSStatus ")
+        % QString::number(c.status) % QStringLiteral(").");
+}
+
+QString message(const E::LocationNotFound& c)
+{
+    return QStringLiteral("No network Location named '") % c.name
+        % QStringLiteral("'. Known Locations: ") % c.known % u'.';
+}
+
+QString message(const E::AdapterNotFound& c)
+{
+    return QStringLiteral("No interface named '") % c.bsdName
+        % QStringLiteral("' is attached to this Mac.");
+}
+
+QString message(const E::AdapterCannotHostVLAN& c)
+{
+    return QStringLiteral("Interface '") % c.bsdName % QStringLiteral("' cannot host a VLAN.");
+}
+
+QString message(const E::TagOutOfRange& c)
+{
+    return QStringLiteral("VLAN tag ") % QString::number(c.tag)
+        % QStringLiteral(" is out of range (must be 1–4094).");
+}
+
+QString message(const E::CommitFailed& c)
+{
+    return QStringLiteral("Committing the configuration failed: ") % c.message;
+}
+
+QString message(const E::ApplyFailed& c)
+{
+    return QStringLiteral("Applying the configuration failed: ") % c.message;
+}
+
+QString message(const E::OperationFailed& c)
+{
+    return c.message;
+}
+
+QString message(const E::PrefsUnavailable&)
+{
+    return QStringLiteral("Could not open the system network preferences.");
+}
+
+QString message(const E::AuthorizationDenied&)
+{
+    return QStringLiteral("Authorization was denied or cancelled — no changes were made.");
+}
+
+QString message(const E::NoCurrentSet&)
+{
+    return QStringLiteral("No current network location (set) is active.");
+}
+
+QString describe(const E::Case& value)
+{
+    return std::visit([](const auto& c) { return message(c); }, value);
 }
 
 } // namespace

@@ -226,6 +226,12 @@ TEST(ProfileIO, MissingFileFailsNamingIt)
     }
 }
 
+TEST(ProfileIO, FolderInPlaceOfAFileFailsToRead)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(ProfileIO::read(dir.path()), VLANError);
+}
+
 TEST(ProfileIO, FailedWriteLeavesTheOldFile)
 {
     QTemporaryDir dir;
