@@ -72,7 +72,6 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
         file.cancelWriting();
         return path + QStringLiteral(": cannot be written (") + reason + QLatin1Char(')');
     }
-    ::fsync(file.handle());
     stampPrecisely(file.handle());
     if (!file.commit())
         return path + QStringLiteral(": cannot be written (") + file.errorString()

@@ -54,7 +54,8 @@ TEST(Seeding, AnEmptyRootGetsTheSampleMachine)
         (QStringList{"Ethernet", "Wi-Fi", "DOCK", "USB 10/100/1000 LAN", "VPN"}));
     EXPECT_TRUE(vlanInterfaceCopyAll(prefs)->empty());
     QStringList adapters;
-    for (const auto& f : *SystemRoot().interfaces())
+    const auto interfaces = SystemRoot().interfaces();
+    for (const auto& f : *interfaces)
         adapters << f.bsdName + QLatin1Char(':') + f.type + QLatin1Char(':') + f.displayName;
     EXPECT_EQ(adapters,
         (QStringList{"en0:Ethernet:Ethernet", "en1:IEEE80211:Wi-Fi",

@@ -69,7 +69,8 @@ namespace
 
 HardwareInterfaceFacts facts(const QString& bsd)
 {
-    for (const auto& f : *SystemRoot().interfaces())
+    const auto interfaces = SystemRoot().interfaces();
+    for (const auto& f : *interfaces)
         if (f.bsdName == bsd)
             return f;
     return {};

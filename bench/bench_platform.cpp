@@ -1,0 +1,131 @@
+// The platform's sessions on a machine with 4094 VLANs, each with a service in three
+// Locations: opening a session against a plain JSON parse of the same file, and a commit
+// against a plain serialise-and-write.
+
+#include "GeneratedMachine.h"
+
+#include "platform/NetworkPreferences.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace
+{
+
+struct Machine {
+    QTemporaryDir dir;
+    QString root;
+    QString prefsFile;
+    QByteArray bytes;
+
+    Machine()
+        : root(dir.path() + QStringLiteral("/system"))
+        , prefsFile(root + QStringLiteral("/preferences.json"))
+    {
+        writeGeneratedMachine(root, 4094);
+        qputenv("KESTRUNE_SYSTEM_ROOT", root.toLocal8Bit());
+        QFile file(prefsFile);
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll();
+    }
+
+    // Writes the same bytes as a new version of the file, so no cached parse is reused.
+    void renew() const
+    {
+        QSaveFile file(prefsFile);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        file.commit();
+    }
+};
+
+Machine& machine()
+{
+    static Machine m;
+    return m;
+}
+
+void BM_PlainParse(benchmark::State& state)
+{
+    Machine& m = machine();
+    for (auto _ : state) {
+        QFile file(m.prefsFile);
+        file.open(QIODevice::ReadOnly);
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        benchmark::DoNotOptimize(doc.object().size());
+    }
+    state.counters["bytes"] = double(m.bytes.size());
+}
+BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSession(benchmark::State& state)
+{
+    Machine& m = machine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.renew();
+        state.ResumeTiming();
+        const auto prefs = preferencesCreate(QStringLiteral("bench"));
+        benchmark::DoNotOptimize(prefs.get());
+    }
+}
+BENCHMARK(BM_OpenSession)->Unit(benchmark::kMillisecond);
+
+// A second session on an unchanged file reuses the parse.
+void BM_OpenSessionUnchangedFile(benchmark::State& state)
+{
+    machine();
+    for (auto _ : state) {
+        const auto prefs = preferencesCreate(QStringLiteral("bench"));
+        benchmark::DoNotOptimize(prefs.get());
+    }
+}
+BENCHMARK(BM_OpenSessionUnchangedFile)->Unit(benchmark::kMillisecond);
+
+void BM_PlainSerialiseAndWrite(benchmark::State& state)
+{
+    Machine& m = machine();
+    const QJsonObject object = QJsonDocument::fromJson(m.bytes).object();
+    const QString path = m.dir.path() + QStringLiteral("/plain.json");
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    }
+}
+BENCHMARK(BM_PlainSerialiseAndWrite)->Unit(benchmark::kMillisecond);
+
+void BM_Commit(benchmark::State& state)
+{
+    machine();
+    AuthorizationRef auth;
+    authorizationCreate({QStringLiteral("system.preferences.network")}, 0x13, &auth);
+    const auto prefs = preferencesCreateWithAuthorization(QStringLiteral("bench"), {}, auth);
+    const auto service = (*networkSetCopyServices(networkSetCopyCurrent(prefs)))[100];
+    int n = 0;
+    for (auto _ : state) {
+        networkServiceSetName(service, QStringLiteral("Renamed ") + QString::number(++n));
+        if (!preferencesCommitChanges(prefs))
+            state.SkipWithError("commit refused");
+    }
+}
+BENCHMARK(BM_Commit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
