@@ -119,7 +119,11 @@ struct PlannedChange {
 
     Case value;
 
-    PlannedChange() = default;
+    // Spelled out: clang cannot default it while the case structs are still incomplete.
+    PlannedChange()
+        : value(CreateVLAN{})
+    {
+    }
     // Any case converts to a change: `changes.append(PlannedChange::RemoveVLAN{…})`.
     template <typename C>
     requires std::is_constructible_v<Case, C&&> PlannedChange(C&& change)
