@@ -294,6 +294,14 @@ public:
         return value;
     }
 
+    void remember(const QString& path, std::shared_ptr<const T> value)
+    {
+        const FileIdentity id = fileIdentity(path);
+        QMutexLocker lock(&m_mutex);
+        if (id.exists)
+            m_entries.insert(path, Entry{id, std::move(value)});
+    }
+
 private:
     struct Entry {
         FileIdentity identity;
@@ -341,6 +349,11 @@ std::shared_ptr<const PreferencesData> loadCommittedPreferences(const QString& r
 std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, QString* error)
 {
     return preferencesCache().load(path, &preferencesFromJson, error);
+}
+
+void rememberPreferences(const QString& path, const PreferencesData& data)
+{
+    preferencesCache().remember(path, std::make_shared<const PreferencesData>(data));
 }
 
 std::optional<QString> ensureMachineFiles(const QString& root)

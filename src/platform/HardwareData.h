@@ -49,6 +49,9 @@ std::shared_ptr<const StateData> loadState(const QString& root, QString* error);
 std::shared_ptr<const PreferencesData> loadCommittedPreferences(
     const QString& root, QString* error);
 std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, QString* error);
+// Tells the cache what a commit just wrote (call with the root locked, right after writing),
+// so that apply and later sessions of this process need not parse it again.
+void rememberPreferences(const QString& path, const PreferencesData& data);
 
 // Seeds an empty root, derives a missing state.json; absent on success.
 std::optional<QString> ensureMachineFiles(const QString& root);

@@ -179,7 +179,9 @@ bool networkProtocolSetEnabled(const NetworkProtocolRef& protocol, bool enabled)
 
 // ---- Interfaces -------------------------------------------------------------------------
 
-// Every interface of the machine, attached or not (VLAN interfaces included).
+// Every interface of the running system: the attached adapters, then the committed VLANs
+// whose parent is attached. (vlanInterfaceCopyAvailablePhysicalInterfaces() also lists the
+// VLAN-capable adapters that are unplugged now.)
 std::optional<std::vector<NetworkInterfaceRef>> networkInterfaceCopyAll();
 std::optional<QString> networkInterfaceGetBSDName(const NetworkInterfaceRef& interface);
 std::optional<QString> networkInterfaceGetInterfaceType(const NetworkInterfaceRef& interface);

@@ -255,6 +255,7 @@ bool preferencesCommitChanges(const PreferencesRef& prefs)
     }
     prefs->snapshotGeneration = next;
     prefs->data.generation = next;
+    detail::rememberPreferences(prefs->file, prefs->data);
     detail::clearError();
     return true;
 }

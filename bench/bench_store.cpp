@@ -1,0 +1,184 @@
+// The store on a show-sized machine: 4094 VLANs, each with a service in three Locations.
+// - The full read of a reload (open, Locations, VLANs, adapters, services, adapters without a
+//   service, internet candidates) against a plain QJsonDocument parse of the same file.
+// - Planning a project of all 4094 tags against an empty machine and executing it (staging,
+//   commit, apply) against a plain parse plus serialise-and-write of the resulting file.
+// The ratios are printed as counters: "x_parse" on the read, "x_parse_write" on the build.
+
+#include "GeneratedMachine.h"
+
+#include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/VLANStore.h"
+#include "platform/NetworkPreferences.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kVLANs = 4094;
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Writes the same bytes as a new version of the file, so no earlier parse is reused.
+void renew(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.commit();
+}
+
+struct Root {
+    QTemporaryDir dir;
+    QString path = dir.path() + QStringLiteral("/system");
+    QString prefsFile = path + QStringLiteral("/preferences.json");
+
+    explicit Root(int vlans)
+    {
+        writeGeneratedMachine(path, vlans);
+        qputenv("KESTRUNE_SYSTEM_ROOT", path.toLocal8Bit());
+    }
+};
+
+// Nanoseconds per run of `work`, the best of a few runs.
+template <typename Work> double bestOf(int runs, Work work)
+{
+    double best = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double ns = double(timer.nsecsElapsed());
+        best = i == 0 ? ns : std::min(best, ns);
+    }
+    return best;
+}
+
+double plainParse(const QString& prefsFile)
+{
+    return bestOf(5, [&] {
+        const QJsonDocument doc = QJsonDocument::fromJson(readFile(prefsFile));
+        benchmark::DoNotOptimize(doc.object().size());
+    });
+}
+
+void fullRead()
+{
+    VLANStore store;
+    const QList<LocationRecord> locations = store.locations();
+    for (const LocationRecord& location : locations) {
+        if (location.isCurrent)
+            store.selectLocation(location.name);
+    }
+    benchmark::DoNotOptimize(store.vlans().size());
+    benchmark::DoNotOptimize(store.availableAdapters().size());
+    benchmark::DoNotOptimize(store.services().size());
+    benchmark::DoNotOptimize(store.adaptersWithoutService().size());
+    benchmark::DoNotOptimize(store.internetCandidates().size());
+}
+
+void BM_StoreFullReload(benchmark::State& state)
+{
+    Root root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    const double parse = plainParse(root.prefsFile);
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        renew(root.prefsFile, bytes);
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        fullRead();
+        total += double(timer.nsecsElapsed());
+    }
+    state.counters["x_parse"] = total / double(state.iterations()) / parse;
+    state.counters["parse_ms"] = parse / 1e6;
+}
+BENCHMARK(BM_StoreFullReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+Profile allTags()
+{
+    Profile profile;
+    profile.name = QStringLiteral("Kestrune build");
+    for (int tag = 1; tag <= kVLANs; ++tag) {
+        ProfileEntry entry;
+        entry.tag = tag;
+        entry.name = QString::number(tag) % QStringLiteral(" - VLAN");
+        entry.ip.mode = IPMode::manual;
+        const QString net = QStringLiteral("10.") % QString::number(tag >> 8) % QLatin1Char('.')
+            % QString::number(tag & 0xff);
+        entry.ip.address = net % QStringLiteral(".69");
+        entry.ip.subnetMask = QStringLiteral("255.255.255.0");
+        entry.ip.router = net % QStringLiteral(".1");
+        entry.ip.dns = {QStringLiteral("10.0.0.53")};
+        entry.enabled = true;
+        profile.entries.append(entry);
+    }
+    return profile;
+}
+
+void planAndExecute(const Profile& profile)
+{
+    const Plan plan = VLANStore().planApply(profile, QStringLiteral("en0"));
+    NetworkAuthorization authorization;
+    authorization.acquire();
+    VLANStore store(authorization);
+    store.execute(plan);
+}
+
+double plainParseAndWrite(const QString& prefsFile, const QString& out)
+{
+    return bestOf(5, [&] {
+        const QJsonDocument doc = QJsonDocument::fromJson(readFile(prefsFile));
+        QSaveFile file(out);
+        file.open(QIODevice::WriteOnly);
+        file.write(doc.toJson(QJsonDocument::Indented));
+        file.commit();
+    });
+}
+
+void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
+{
+    Root root(0);
+    const QByteArray empty = readFile(root.prefsFile);
+    const Profile profile = allTags();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        renew(root.prefsFile, empty);
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        planAndExecute(profile);
+        total += double(timer.nsecsElapsed());
+    }
+    const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
+    state.counters["x_parse_write"] = total / double(state.iterations()) / plain;
+    state.counters["parse_write_ms"] = plain / 1e6;
+}
+BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
