@@ -3,6 +3,8 @@
 #include "PlatformTestSupport.h"
 #include "TempRoot.h"
 
+#include "platform/Machine.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -34,6 +36,8 @@ QVariantMap liveIPv4()
         store, {}, {QStringLiteral("State:/Network/Service/[^/]+/IPv4")})
         .value_or(QVariantMap());
 }
+
+} // namespace
 
 TEST_P(LiveState, FollowsConfigurationAndHardware)
 {
@@ -141,4 +145,18 @@ TEST(LiveStateKeys, ListInterfacesAndLinks)
         (QVariantMap{{QStringLiteral("Active"), true}}));
     EXPECT_EQ(values->size(), 5);
 }
-} // namespace
+TEST(Fixture, ARootFromFilesGetsItsLiveStateDerived)
+{
+    TempRoot root(QStringLiteral("platform/sample-vlans"));
+    EXPECT_NE(interfaceNameToIndex(QStringLiteral("vlan2")), 0u);
+    const auto store = dynamicStoreCreate(QStringLiteral("t"));
+    const auto live = dynamicStoreCopyMultiple(
+        store, {QStringLiteral("State:/Network/Service/S-VLAN20/IPv4")}, {});
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->value(QStringLiteral("State:/Network/Service/S-VLAN20/IPv4"))
+                  .toMap()
+                  .value(kPropNetIPv4Addresses)
+                  .toStringList(),
+        QStringList{"10.0.20.5"});
+    EXPECT_EQ(platformUUID(), QStringLiteral("12345678-90AB-CDEF-1234-567890ABCDEF"));
+}
