@@ -1,0 +1,219 @@
+// Projects end to end: the Mac's VLANs saved to a project on one machine and opened on a
+// second machine that claims another host octet; the roster of a file saved over.
+
+#include "../fixtures/model/ModelRoot.h"
+#include "VLANKit/ProfileIO.h"
+#include "model/AppModel.h"
+#include "model/Draft.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+IPConfig manual(const QString& address)
+{
+    return IPConfig{IPMode::manual, address, QStringLiteral("255.255.255.0"), std::nullopt, {}};
+}
+
+// A machine named `name` with VLANs 10 and 20 holding manual addresses ending in `host`.
+void makeMachine(ModelRoot& machine, const QString& name, const QString& uuid, const QString& host)
+{
+    ASSERT_FALSE(machine.root.setMachineFacts({name, QStringLiteral("host"), uuid}));
+    if (host.isEmpty())
+        return;
+    ModelRoot::write([&](VLANStore& store) {
+        store.createVLAN(10, QStringLiteral("Control"), QStringLiteral("en5"),
+            manual(QStringLiteral("10.20.10.") + host), true);
+        store.createVLAN(20, QStringLiteral("Sound"), QStringLiteral("en5"),
+            manual(QStringLiteral("10.20.20.") + host), true);
+    });
+}
+
+AddressPlan plan(const QString& host)
+{
+    AddressPlan plan;
+    plan.octet1 = QStringLiteral("10");
+    plan.octet2 = QStringLiteral("20");
+    plan.host = host;
+    return plan;
+}
+
+// Saves the VLANs of a machine "Stage Left" that holds host 12 to `path`.
+void saveOnStageLeft(const QString& path)
+{
+    ModelRoot machine;
+    makeMachine(
+        machine, QStringLiteral("Stage Left"), QStringLiteral("A-UUID"), QStringLiteral("12"));
+    AppModel model;
+    model.setAddressPlan(plan(QStringLiteral("12")));
+    model.reload();
+    model.saveProfile(path);
+    ASSERT_FALSE(model.result()) << model.result()->message.toStdString();
+}
+
+} // namespace
+
+TEST(AppModelProjects, SavesOnOneMacAndOpensOnAnotherThatClaimsItsOwnHost)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    saveOnStageLeft(path);
+    const Profile saved = ProfileIO::read(path);
+    EXPECT_EQ(saved.name, QStringLiteral("Show"));
+    EXPECT_EQ(saved.note, QStringLiteral("Captured from Automatic by Kestrune"));
+    EXPECT_EQ(saved.hostOctet, QStringLiteral("12"));
+    EXPECT_EQ(saved.addressPrefix, QStringLiteral("10.20"));
+    ASSERT_EQ(saved.entries.size(), 2);
+    ASSERT_EQ(saved.roster().size(), 1);
+    EXPECT_EQ(saved.roster().first().machine, QStringLiteral("Stage Left"));
+
+    ModelRoot second;
+    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
+    AppModel model;
+    model.reload();
+    model.loadProfile(path);
+    ASSERT_TRUE(model.pendingImport());
+    EXPECT_EQ(model.pendingImportURL(), path);
+    EXPECT_EQ(model.importHostOctet(), QStringLiteral("13"));
+    model.setImportHostOctet(QStringLiteral("12"));
+    EXPECT_EQ(
+        model.importHostIssue(), QStringLiteral("Host .12 is already assigned to Stage Left."));
+    for (const QString& bad : {QStringLiteral("300"), QStringLiteral("abc"), QStringLiteral("-")}) {
+        model.setImportHostOctet(bad);
+        EXPECT_EQ(model.importHostIssue(), QStringLiteral("Must be a number from 0 to 255."));
+    }
+    model.setImportHostOctet(QStringLiteral(" 13 "));
+    ASSERT_TRUE(model.canConfirmImport());
+    model.confirmImport();
+
+    EXPECT_FALSE(model.pendingImport());
+    EXPECT_FALSE(model.result());
+    EXPECT_EQ(model.tab(), AppTab::add);
+    EXPECT_EQ(model.addressPlan(),
+        AddressPlan::fromPrefix(QStringLiteral("10.20"), QStringLiteral("13")));
+    ASSERT_EQ(model.drafts().size(), 2);
+    EXPECT_EQ(model.drafts()[0]->tag(), QStringLiteral("10"));
+    EXPECT_EQ(model.drafts()[0]->address(), QStringLiteral("10.20.10.13"));
+    EXPECT_EQ(model.drafts()[1]->address(), QStringLiteral("10.20.20.13"));
+    EXPECT_FALSE(model.drafts()[0]->autoAddress());
+
+    const QList<HostAssignment> roster = ProfileIO::read(path).roster();
+    ASSERT_EQ(roster.size(), 2);
+    EXPECT_EQ(roster[0].machine, QStringLiteral("Stage Left"));
+    EXPECT_EQ(roster[1].host, QStringLiteral("13"));
+    EXPECT_EQ(roster[1].machine, QStringLiteral("Stage Right"));
+    EXPECT_EQ(roster[1].machineID, model.thisMac().id);
+}
+
+TEST(AppModelProjects, SavingOverAProjectKeepsAnotherMachinesClaimOnTheSameHost)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    saveOnStageLeft(path);
+
+    ModelRoot second;
+    makeMachine(
+        second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), QStringLiteral("12"));
+    AppModel model;
+    model.setAddressPlan(plan(QStringLiteral("12")));
+    model.reload();
+    model.saveProfile(path);
+    ASSERT_TRUE(model.result());
+    EXPECT_FALSE(model.result()->succeeded);
+    EXPECT_EQ(model.result()->message,
+        QStringLiteral("Saved, but couldn't record host .12 for this Mac: the project gives "
+                       "it to Stage Left."));
+    const QList<HostAssignment> roster = ProfileIO::read(path).roster();
+    ASSERT_EQ(roster.size(), 1);
+    EXPECT_EQ(roster.first().machine, QStringLiteral("Stage Left"));
+
+    // With a free host the claim is recorded beside the other machine's.
+    model.setResult(std::nullopt);
+    model.setAddressPlan(plan(QStringLiteral("14")));
+    model.saveProfile(path);
+    EXPECT_FALSE(model.result());
+    EXPECT_EQ(ProfileIO::read(path).roster().size(), 2);
+}
+
+TEST(AppModelProjects, AProjectWithoutManualAddressesFillsTheRowsAtOnce)
+{
+    ModelRoot machine;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dhcp.json"));
+    Profile profile;
+    profile.name = QStringLiteral("dhcp");
+    profile.entries = {{30, QStringLiteral("Video"), IPConfig::dhcp(), true}};
+    ProfileIO::write(profile, path);
+    const QByteArray before = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    AppModel model;
+    model.loadProfile(path);
+    EXPECT_FALSE(model.pendingImport());
+    EXPECT_EQ(model.tab(), AppTab::add);
+    ASSERT_EQ(model.drafts().size(), 1);
+    EXPECT_EQ(model.drafts().first()->name(), QStringLiteral("Video"));
+    EXPECT_EQ(model.drafts().first()->subnetMask(), QStringLiteral("255.255.255.0"));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST(AppModelProjects, AClaimThatCannotBeWrittenBackStillFillsTheRows)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("drive"));
+    const QString path = folder.filePath(QStringLiteral("drive/Show.json"));
+    saveOnStageLeft(path);
+    ModelRoot second;
+    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
+    AppModel model;
+    model.loadProfile(path);
+    ASSERT_TRUE(model.pendingImport());
+    QDir(folder.filePath(QStringLiteral("drive"))).removeRecursively(); // the drive is gone
+    model.confirmImport();
+    ASSERT_TRUE(model.result());
+    EXPECT_FALSE(model.result()->succeeded);
+    EXPECT_TRUE(model.result()->message.startsWith(
+        QStringLiteral("Loaded, but couldn't record host .13 in the project file: ")));
+    EXPECT_EQ(model.addressPlan().host, QStringLiteral("13"));
+    EXPECT_EQ(model.drafts().first()->address(), QStringLiteral("10.20.10.13"));
+}
+
+TEST(AppModelProjects, UnreadableProjectsAndUnwritableFilesAreReported)
+{
+    ModelRoot machine;
+    QTemporaryDir folder;
+    AppModel model;
+    model.loadProfile(folder.filePath(QStringLiteral("missing.json")));
+    ASSERT_TRUE(model.result());
+    EXPECT_FALSE(model.result()->succeeded);
+    EXPECT_EQ(model.tab(), AppTab::current);
+    model.setResult(std::nullopt);
+    model.saveProfile(folder.filePath(QStringLiteral("no/such/folder/p.json")));
+    ASSERT_TRUE(model.result());
+    EXPECT_FALSE(model.result()->succeeded);
+}
+
+TEST(AppModelProjects, OffersTheHostThisMacAlreadyHolds)
+{
+    const MachineIdentity mac{QStringLiteral("Stage Right"), QStringLiteral("aaaaaaaaaaaa")};
+    Profile profile;
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QString()), QStringLiteral("69"));
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("12")), QStringLiteral("12"));
+    profile.assignments = QList<HostAssignment>{
+        {QStringLiteral("12"), QStringLiteral("Other"), QStringLiteral("bbbbbbbbbbbb")}};
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("12")), QStringLiteral("13"));
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("012")), QStringLiteral("012"));
+    profile.assignments->append(
+        {QStringLiteral("20"), QStringLiteral("Stage Right"), std::nullopt});
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("5")), QString());
+    profile.assignments->append({QStringLiteral("7"), QStringLiteral("Stage Right"), mac.id});
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("5")), QStringLiteral("7"));
+}
