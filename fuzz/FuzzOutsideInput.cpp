@@ -17,7 +17,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 void profileFile(const QByteArray& data)
 {
@@ -30,7 +31,7 @@ void profileFile(const QByteArray& data)
     const QJsonObject written = ProfileIO::toJson(profile);
     const QJsonObject again = ProfileIO::toJson(ProfileIO::decode(ProfileIO::encode(profile)));
     if (written != again)
-        std::abort();  // what is written must read back equal
+        std::abort(); // what is written must read back equal
     (void)profile.id();
     (void)profile.roster();
     (void)profile.suggestedHost();
@@ -51,7 +52,7 @@ void storedPlan(const QByteArray& data)
     try {
         const AddressPlan plan = AddressPlan::decode(data);
         if (AddressPlan::decode(plan.encode()) != plan)
-            std::abort();  // a saved plan must load back equal
+            std::abort(); // a saved plan must load back equal
         (void)plan.example(1010);
         (void)plan.address(4094);
     } catch (const VLANError&) {
@@ -73,7 +74,7 @@ void defaultsFile(const QByteArray& data)
     (void)AddressPlan::load(defaults);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
