@@ -119,6 +119,27 @@ void BM_Commit(benchmark::State& state)
 }
 BENCHMARK(BM_Commit)->Unit(benchmark::kMillisecond);
 
+// The calls a store makes to list the VLANs: each VLAN's name, parent, tag and presence.
+void BM_ReadAllVLANs(benchmark::State& state)
+{
+    machine();
+    const auto prefs = preferencesCreate(QStringLiteral("bench"));
+    for (auto _ : state) {
+        int live = 0;
+        const auto vlans = vlanInterfaceCopyAll(prefs);
+        for (const auto& vlan : *vlans) {
+            const auto bsd = networkInterfaceGetBSDName(vlan);
+            const auto parent = vlanInterfaceGetPhysicalInterface(vlan);
+            benchmark::DoNotOptimize(networkInterfaceGetLocalizedDisplayName(vlan));
+            benchmark::DoNotOptimize(networkInterfaceGetLocalizedDisplayName(parent));
+            benchmark::DoNotOptimize(vlanInterfaceGetTag(vlan));
+            live += interfaceNameToIndex(bsd.value_or(QString())) != 0;
+        }
+        benchmark::DoNotOptimize(live);
+    }
+}
+BENCHMARK(BM_ReadAllVLANs)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

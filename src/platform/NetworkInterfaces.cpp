@@ -195,6 +195,13 @@ bool networkInterfaceCopyMTU(
         lo = *f->mtuMinimum;
         hi = *f->mtuMaximum;
     }
+    // The running MTU is the one the service's interface configuration asks for, when it fits.
+    if (const auto config = networkInterfaceGetConfiguration(interface)) {
+        bool ok = false;
+        const int wanted = config->value(kPropNetEthernetMTU).toInt(&ok);
+        if (ok && wanted >= lo && wanted <= hi)
+            cur = wanted;
+    }
     if (current)
         *current = cur;
     if (minimum)

@@ -42,6 +42,9 @@ void clearError()
 QString readyRoot()
 {
     const QString root = SystemRoot::currentPath();
+    // state.json is written only after the other two: when it is there, nothing is to seed.
+    if (fileIdentity(rootFile(root, kStateFileName)).exists)
+        return root;
     if (auto problem = ensureMachineFiles(root)) {
         setError(kStatusFailed, *problem);
         logMessage(QStringLiteral("platform"), *problem);
