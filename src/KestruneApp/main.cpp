@@ -1,7 +1,7 @@
-#include <cstdio>
+#include "shell/KestruneMain.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("Kestrune: the main window is not built yet.");
+    KestruneMain::main(argc, argv);
     return 0;
 }

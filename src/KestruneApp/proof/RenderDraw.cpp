@@ -1,0 +1,412 @@
+// The render proof's drawing: a picture-mode model, the surface's view framed in a window
+// that is never shown, the PNG, the layout audit and the report lines.
+
+#include "proof/LayoutAudit.h"
+#include "proof/RenderProof.h"
+
+#include "model/AppModel.h"
+#include "model/Draft.h"
+#include "model/ServiceEdit.h"
+#include "platform/Machine.h"
+#include "shell/ContentView.h"
+#include "shell/HelpView.h"
+#include "shell/RenameLocationSheet.h"
+#include "shell/Theme.h"
+#include "shell/ViewRegistry.h"
+#include "shell/Widgets.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImageWriter>
+#include <QLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+
+// Larger pictures are refused: they would take gigabytes to draw.
+constexpr double kLargestSide = 16384;
+
+void say(const QString& line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+QString whole(double value)
+{
+    return QString::number(qint64(std::trunc(value)));
+}
+
+// What a surface gives to draw: the view and its size, or a failure already said.
+struct Surface {
+    QWidget* view = nullptr;
+    QSize size;
+    bool failed = false;
+};
+
+Surface failure(const QString& line)
+{
+    say(line);
+    return {nullptr, {}, true};
+}
+
+HardwareCapabilities sampleHardware()
+{
+    HardwareCapabilities sample;
+    sample.mtuRange = ClosedRange{1280, 1504};
+    sample.activeMTU = 1500;
+    const QList<QStringList> duplexes{{QStringLiteral("full-duplex")},
+        {QStringLiteral("full-duplex"), QStringLiteral("flow-control")},
+        {QStringLiteral("full-duplex"), QStringLiteral("flow-control"),
+            QStringLiteral("energy-efficient-ethernet")}};
+    for (const char* name : {"100baseTX", "1000baseT", "2500Base-T"})
+        sample.speeds.append({QString::fromLatin1(name), duplexes});
+    sample.activeSpeed = QStringLiteral("1000baseT");
+    sample.activeDuplex = {QStringLiteral("full-duplex")};
+    return sample;
+}
+
+QString sampleOutcome()
+{
+    return QStringLiteral(
+        "Turned 1014 - Video Stream (DOCK) off.\nTurned 1018 - RF (DOCK) off.\n"
+        "Turned 1021 - Music Dept (DOCK) off.\nTurned 1099 - Internet (DOCK) off.");
+}
+
+ServiceEdit* rowForDevice(const AppModel& model, const QString& device)
+{
+    for (const auto& row : model.rows()) {
+        if (row->source().device == device)
+            return row.get();
+    }
+    return nullptr;
+}
+
+// The fitting size of a sheet or popover's view, wrapped text included.
+QSize fittingSize(QWidget* view)
+{
+    if (QLayout* layout = view->layout())
+        layout->activate();
+    QSize size
+        = view->sizeHint().expandedTo(view->minimumSizeHint()).expandedTo(view->minimumSize());
+    if (view->minimumWidth() == view->maximumWidth())
+        size.setWidth(view->minimumWidth());
+    if (view->hasHeightForWidth())
+        size.setHeight(qMax(size.height(), view->heightForWidth(size.width())));
+    return size;
+}
+
+} // namespace
+
+class RenderDrawing
+{
+public:
+    explicit RenderDrawing(const RenderProof& request)
+        : m_request(request)
+    {
+    }
+
+    int run();
+
+private:
+    bool setUpModel();
+    Surface makeSurface(QWidget* root);
+    Surface mainWindow(QWidget* root);
+    Surface sheet(QWidget* root, QWidget* view);
+    Surface notDrawnYet();
+    Surface moreSurface(QWidget* root);
+    int finish(QWidget* root, const QSize& size);
+    void report(const QSize& size, const AuditResult& audit);
+
+    const RenderProof& m_request;
+    AppModel m_model;
+};
+
+int RenderProof::draw() const
+{
+    if (!std::isfinite(width) || !std::isfinite(height) || width > kLargestSide
+        || height > kLargestSide) {
+        say(QStringLiteral("render: the picture cannot be ") + QString::number(width)
+            + QStringLiteral("×") + QString::number(height)
+            + QStringLiteral(" — width and height must be finite and at most 16384"));
+        return 1;
+    }
+    Pulse::setStill();
+    Theme::applyAppearance(dark ? Appearance::dark : Appearance::light);
+    RenderDrawing drawing(*this);
+    return drawing.run();
+}
+
+int RenderProof::run() const
+{
+    return draw();
+}
+
+int RenderDrawing::run()
+{
+    if (!setUpModel())
+        return 1;
+    QWidget root;
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.setAutoFillBackground(true);
+    root.setBackgroundRole(QPalette::Window);
+    root.setWindowTitle(QStringLiteral("Kestrune"));
+    const Surface surface = makeSurface(&root);
+    if (surface.failed)
+        return 1;
+    auto* layout = new QVBoxLayout(&root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface.view, 0, Qt::AlignCenter);
+    return finish(&root, surface.size);
+}
+
+bool RenderDrawing::setUpModel()
+{
+    m_model.setIsPicture(true);
+    if (m_request.location)
+        m_model.setPinnedLocation(*m_request.location);
+    if (m_request.host) {
+        AddressPlan plan = m_model.addressPlan();
+        plan.host = *m_request.host;
+        m_model.setAddressPlan(plan);
+    }
+    if (m_request.buildOn)
+        m_model.setSelectedAdapter(*m_request.buildOn);
+    m_model.reload(false);
+    if (const auto& error = m_model.loadError()) {
+        say(QStringLiteral("render: could not read the configuration — ") + *error);
+        return false;
+    }
+    return true;
+}
+
+Surface RenderDrawing::makeSurface(QWidget* root)
+{
+    using S = RenderProof::Surface;
+    Views::Registry& views = Views::registry();
+    // The sheets and popovers are drawn in the theme font at 13 points.
+    if (m_request.surface != S::current && m_request.surface != S::add
+        && m_request.surface != S::help)
+        root->setFont(Theme::font(13));
+    switch (m_request.surface) {
+    case S::current:
+    case S::add:
+        return mainWindow(root);
+    case S::rename:
+        m_model.beginRenamingLocation();
+        if (m_request.newName)
+            m_model.setLocationNewName(*m_request.newName);
+        return sheet(root, new RenameLocationSheet(m_model, root));
+    case S::help: {
+        auto* help = new HelpView(root);
+        help->setFixedSize(620, 900);
+        return {help, QSize(620, 900), false};
+    }
+    case S::newLocation:
+        m_model.beginCreatingLocation();
+        if (m_request.newName)
+            m_model.setNewLocationName(*m_request.newName);
+        if (m_request.adaptersOnly)
+            m_model.setNewLocationStart(AppModel::LocationStart::adaptersOnly());
+        if (m_request.switchNow)
+            m_model.setSwitchToNewLocation(true);
+        if (!views.newLocationSheet)
+            return notDrawnYet();
+        return sheet(root, views.newLocationSheet(m_model, 440, root));
+    case S::order:
+        m_model.setOrderError(std::nullopt);
+        m_model.setShowingServiceOrder(true);
+        if (!views.serviceOrderSheet)
+            return notDrawnYet();
+        return sheet(root, views.serviceOrderSheet(m_model, root));
+    case S::reorder:
+        if (!views.orderConfirmation)
+            return notDrawnYet();
+        return sheet(root,
+            views.orderConfirmation(
+                m_model.recommendedOrderLines(), [] {}, [] {}, root));
+    case S::import: {
+        if (!m_request.project)
+            return failure(QStringLiteral("render: import needs --project FILE"));
+        m_model.loadProfile(*m_request.project);
+        if (!m_model.pendingImport()) {
+            const QString why = m_model.result() ? m_model.result()->message
+                                                 : QStringLiteral("it has no addresses to re-host");
+            return failure(QStringLiteral("render: ") + *m_request.project
+                + QStringLiteral(" opens no sheet — ") + why);
+        }
+        if (!views.importProfileSheet)
+            return notDrawnYet();
+        return sheet(root, views.importProfileSheet(m_model, *m_model.pendingImport(), root));
+    }
+    case S::result: {
+        if (!views.resultSheet)
+            return notDrawnYet();
+        const auto outcome = AppModel::BuildResult::make(
+            !m_request.failed, m_request.message.value_or(sampleOutcome()));
+        return sheet(root,
+            views.resultSheet(
+                outcome, [] {}, root));
+    }
+    case S::more:
+        return moreSurface(root);
+    }
+    return notDrawnYet();
+}
+
+Surface RenderDrawing::notDrawnYet()
+{
+    return failure(QStringLiteral("render: the ") + RenderProof::name(m_request.surface)
+        + QStringLiteral(" surface is not drawn yet"));
+}
+
+Surface RenderDrawing::mainWindow(QWidget* root)
+{
+    const bool add = m_request.surface == RenderProof::Surface::add;
+    m_model.setTab(add ? AppTab::add : AppTab::current);
+    if (!m_request.drafts.isEmpty()) {
+        QList<DraftPtr> rows;
+        for (const QString& spec : m_request.drafts) {
+            if (auto row = RenderProof::draft(spec, m_model.addressPlan()))
+                rows.append(DraftPtr(row.release()));
+        }
+        m_model.setDrafts(rows);
+    }
+    if (m_request.edit) {
+        ServiceEdit* row = rowForDevice(m_model, *m_request.edit);
+        if (!row)
+            return failure(QStringLiteral("render: no row for ") + *m_request.edit);
+        row->setMode(row->mode() == IPMode::manual ? IPMode::dhcp : IPMode::manual);
+        row->modeChanged(m_model.addressPlan());
+    }
+    const double w = std::max({1280.0, m_request.width, m_model.nameColumnWidth() + 1124});
+    const double h = std::max(620.0, m_request.height);
+    auto* view = new ContentView(m_model, root);
+    const QSize size(int(std::ceil(w)), int(std::ceil(h)));
+    view->setMinimumSize(0, 0);
+    view->setFixedSize(size);
+    return {view, size, false};
+}
+
+Surface RenderDrawing::sheet(QWidget* root, QWidget* view)
+{
+    (void)root;
+    const QSize size = fittingSize(view);
+    view->setFixedSize(size);
+    return {view, size, false};
+}
+
+Surface RenderDrawing::moreSurface(QWidget* root)
+{
+    ServiceEdit* row = nullptr;
+    if (m_request.edit) {
+        row = rowForDevice(m_model, *m_request.edit);
+        if (!row)
+            return failure(QStringLiteral("render: no row for ") + *m_request.edit);
+    } else {
+        const auto vlans = m_model.vlanRows();
+        for (const auto& candidate : vlans) {
+            if (!row && candidate->hasMoreSettings())
+                row = candidate.get();
+        }
+        if (!row && !vlans.isEmpty())
+            row = vlans.first().get();
+        for (const auto& candidate : m_model.rows()) {
+            if (!row && candidate->source().kind == RowSource::Kind::adapter)
+                row = candidate.get();
+        }
+        if (!row)
+            return failure(QStringLiteral("render: no row to show More… for"));
+    }
+    if (m_request.sampleHardware) {
+        row->setOffers(sampleHardware());
+        row->setSpeed(QStringLiteral("1000baseT"));
+        row->setDuplex({QStringLiteral("full-duplex"), QStringLiteral("flow-control"),
+            QStringLiteral("energy-efficient-ethernet")});
+    }
+    Views::Registry& views = Views::registry();
+    if (!views.moreSettings)
+        return notDrawnYet();
+    return sheet(root,
+        views.moreSettings(
+            *row, m_model.selectedLocation(), [] {}, [](const PlannedChange&) {}, root));
+}
+
+int RenderDrawing::finish(QWidget* root, const QSize& size)
+{
+    root->resize(size);
+    root->show();
+    for (int i = 0; i < 3; ++i) {
+        if (QLayout* layout = root->layout())
+            layout->activate();
+        QEventLoop wait;
+        QTimer::singleShot(250, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    if (QLayout* layout = root->layout())
+        layout->activate();
+
+    const QPixmap bitmap = root->grab(QRect(QPoint(), size));
+    if (bitmap.isNull()) {
+        say(QStringLiteral("render: could not make a bitmap"));
+        return 1;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!bitmap.toImage().save(&buffer, "PNG") || png.isEmpty()) {
+        say(QStringLiteral("render: could not encode the PNG"));
+        return 1;
+    }
+    QFile file(m_request.output);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()
+        || !file.flush()) {
+        say(QStringLiteral("render: could not write ") + m_request.output + QStringLiteral(" — ")
+            + file.errorString());
+        return 1;
+    }
+    file.close();
+    const AuditResult audit = textControls(root);
+    report(size, audit);
+    return audit.clipped.isEmpty() && audit.atEdge.isEmpty() ? 0 : 2;
+}
+
+void RenderDrawing::report(const QSize& size, const AuditResult& audit)
+{
+    say(QStringLiteral("render: ") + RenderProof::name(m_request.surface) + QLatin1Char(' ')
+        + whole(size.width()) + QStringLiteral("×") + whole(size.height()) + QLatin1Char(' ')
+        + (m_request.dark ? QStringLiteral("dark") : QStringLiteral("light"))
+        + QStringLiteral(" → ") + m_request.output);
+    qsizetype adapters = 0;
+    for (const auto& row : m_model.rows())
+        adapters += row->source().kind == RowSource::Kind::adapter ? 1 : 0;
+    say(QStringLiteral("render: location “") + m_model.selectedLocation() + QStringLiteral("”, ")
+        + QString::number(adapters) + QStringLiteral(" adapters, ")
+        + QString::number(m_model.vlanRows().size()) + QStringLiteral(" VLANs, name column ")
+        + whole(m_model.nameColumnWidth()) + QStringLiteral(" pt"));
+    const auto folder = ContentView::projectsFolder(platform::bundlePath());
+    say(QStringLiteral("render: projects folder — ")
+        + folder.value_or(QStringLiteral("none beside the app")));
+    QString ranking = QStringLiteral("render: ranking line — ") + m_model.rankingLine().text;
+    if (!m_model.riskyVLANs().isEmpty())
+        ranking += QStringLiteral(" [Apply recommended order… offered]");
+    say(ranking);
+    say(QStringLiteral("render: ") + QString::number(audit.fields)
+        + QStringLiteral(" text fields, ") + QString::number(audit.popups)
+        + QStringLiteral(" pop-ups, ") + QString::number(audit.clipped.size())
+        + QStringLiteral(" cut short, ") + QString::number(audit.atEdge.size())
+        + QStringLiteral(" at the edge"));
+    for (const QString& finding : audit.clipped)
+        say(QStringLiteral("render: CUT SHORT — ") + finding);
+    for (const QString& finding : audit.atEdge)
+        say(QStringLiteral("render: AT THE EDGE — ") + finding);
+}

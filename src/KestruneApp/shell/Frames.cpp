@@ -1,0 +1,200 @@
+#include "shell/Frames.h"
+
+#include "shell/Theme.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const char* const kRole = "kestrunePanelRole";
+
+bool isReturn(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier);
+}
+
+QPushButton* buttonWithRole(QWidget* content, const char* role)
+{
+    for (QPushButton* button : content->findChildren<QPushButton*>()) {
+        if (button->property(kRole).toByteArray() == role)
+            return button;
+    }
+    return nullptr;
+}
+
+// Buttons get no default behaviour of their own, so Return reaches the frame only.
+void clearButtonDefaults(QWidget* root)
+{
+    for (QPushButton* button : root->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+void embed(QWidget* frame, QWidget* content)
+{
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    clearButtonDefaults(frame);
+}
+
+} // namespace
+
+void markDefaultButton(QPushButton* button, bool destructive)
+{
+    button->setProperty(kRole, QByteArray("default"));
+    button->setAutoDefault(false);
+    Theme::follow(button, QStringLiteral("prominent"), [button, destructive] {
+        QPalette palette = button->palette();
+        const QColor tint = Theme::colour(destructive ? Theme::Colour::red : Theme::Colour::accent);
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Button, tint);
+            palette.setColor(group, QPalette::ButtonText, Qt::white);
+        }
+        button->setPalette(palette);
+    });
+}
+
+void markCancelButton(QPushButton* button)
+{
+    button->setProperty(kRole, QByteArray("cancel"));
+    button->setAutoDefault(false);
+}
+
+QPushButton* defaultButton(QWidget* content)
+{
+    return buttonWithRole(content, "default");
+}
+QPushButton* cancelButton(QWidget* content)
+{
+    return buttonWithRole(content, "cancel");
+}
+
+bool handlePanelKey(QWidget* content, QKeyEvent* event, const std::function<void()>& dismiss)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (QPushButton* cancel = cancelButton(content); cancel && cancel->isEnabled())
+            cancel->click();
+        else if (dismiss)
+            dismiss();
+        return true;
+    }
+    if (isReturn(event)) {
+        if (QPushButton* button = defaultButton(content);
+            button && button->isEnabled() && button->isVisible())
+            button->click();
+        return true;
+    }
+    return false;
+}
+
+Popover::Popover(QWidget* anchor, QWidget* content, std::function<void()> dismissed)
+    : QFrame(anchor, Qt::Popup)
+    , m_anchor(anchor)
+    , m_content(content)
+    , m_dismissed(std::move(dismissed))
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    embed(this, content);
+}
+
+void Popover::present()
+{
+    adjustSize();
+    if (m_anchor) {
+        QPoint at = m_anchor->mapToGlobal(
+            QPoint(m_anchor->width() / 2 - width() / 2, m_anchor->height() + 2));
+        if (const QScreen* screen = m_anchor->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - width())));
+        }
+        move(at);
+    }
+    m_closing = false;
+    show();
+    setFocus(Qt::PopupFocusReason);
+}
+
+void Popover::dismissByOwner()
+{
+    m_closing = true;
+    hide();
+    m_closing = false;
+}
+
+void Popover::keyPressEvent(QKeyEvent* event)
+{
+    if (!handlePanelKey(m_content, event, m_dismissed))
+        QFrame::keyPressEvent(event);
+}
+
+void Popover::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    if (!m_closing && m_dismissed)
+        m_dismissed();
+}
+
+Sheet::Sheet(QWidget* window, QWidget* content, std::function<void()> dismissed)
+    : QDialog(window)
+    , m_content(content)
+    , m_dismissed(std::move(dismissed))
+{
+    setWindowModality(Qt::WindowModal);
+    if (window)
+        setWindowTitle(window->window()->windowTitle());
+    embed(this, content);
+}
+
+void Sheet::present()
+{
+    clearButtonDefaults(this);
+    adjustSize();
+    if (QWidget* owner = parentWidget()) {
+        const QRect area = owner->window()->frameGeometry();
+        move(area.center().x() - width() / 2, area.top() + 40);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Sheet::dismissByOwner()
+{
+    m_closing = true;
+    hide();
+    m_closing = false;
+}
+
+void Sheet::keyPressEvent(QKeyEvent* event)
+{
+    if (!handlePanelKey(m_content, event, m_dismissed))
+        QDialog::keyPressEvent(event);
+}
+
+void Sheet::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (m_dismissed)
+        m_dismissed();
+}
+
+void Sheet::reject()
+{
+    if (m_dismissed)
+        m_dismissed();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The two frames every panel of the application is shown in: a popover anchored to a control
+// and a window-modal sheet. The content is an ordinary widget that can also be drawn on its
+// own. Its buttons say which one is the default (Return) and which one cancels (Escape); the
+// frame presses them, so a Return in a field acts exactly once and never on a disabled
+// button.
+
+#include <QDialog>
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+
+class QPushButton;
+
+// Return presses this button (when enabled); drawn prominent, red when destructive, else in
+// the accent colour.
+void markDefaultButton(QPushButton* button, bool destructive = false);
+// Escape presses this button.
+void markCancelButton(QPushButton* button);
+QPushButton* defaultButton(QWidget* content);
+QPushButton* cancelButton(QWidget* content);
+
+// Return and Escape for a panel: the marked buttons, else `dismiss` for Escape.
+bool handlePanelKey(QWidget* content, QKeyEvent* event, const std::function<void()>& dismiss);
+
+// A panel that hangs below a control. A click outside closes it and calls `dismissed` (the
+// host clears the state that shows it); closing it by its owner does not.
+class Popover : public QFrame
+{
+    Q_OBJECT
+
+public:
+    Popover(QWidget* anchor, QWidget* content, std::function<void()> dismissed);
+
+    void present();
+    void dismissByOwner();
+    QWidget* content() const { return m_content; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QPointer<QWidget> m_anchor;
+    QWidget* m_content;
+    std::function<void()> m_dismissed;
+    bool m_closing = false;
+};
+
+// A window-modal sheet over its parent window. Escape (with no cancel button) and the
+// window's close button call `dismissed`; the sheet goes away only when its owner closes it.
+class Sheet : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Sheet(QWidget* window, QWidget* content, std::function<void()> dismissed);
+
+    void present();
+    void dismissByOwner();
+    QWidget* content() const { return m_content; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    QWidget* m_content;
+    std::function<void()> m_dismissed;
+    bool m_closing = false;
+};

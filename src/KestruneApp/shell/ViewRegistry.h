@@ -1,0 +1,50 @@
+#pragma once
+// Where the views of the tabs and sheets plug into the main window and the render proof.
+// Each view registers its maker in registerViews() (RegisterViews.cpp); a view that is not
+// registered yet is simply not shown (its tab shows the load error only, its sheet does not
+// open, its render-proof surface says it is not drawn yet).
+
+#include "model/AppModel.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class ServiceEdit;
+
+namespace Views
+{
+
+struct Registry {
+    std::function<QWidget*(AppModel& model, QWidget* parent)> currentView;
+    std::function<QWidget*(AppModel& model, QWidget* parent)> addView;
+    std::function<QWidget*(const Plan& plan, std::function<void()> confirm,
+        std::function<void()> cancel, QWidget* parent)>
+        planSheet;
+    std::function<QWidget*(AppModel& model, int formWidth, QWidget* parent)> newLocationSheet;
+    std::function<QWidget*(AppModel& model, QWidget* parent)> serviceOrderSheet;
+    std::function<QWidget*(AppModel& model, const Profile& profile, QWidget* parent)>
+        importProfileSheet;
+    std::function<QWidget*(AppModel& model, const QString& bsdName, QWidget* parent)>
+        renameAdapterSheet;
+    std::function<QWidget*(
+        const AppModel::BuildResult& result, std::function<void()> dismiss, QWidget* parent)>
+        resultSheet;
+    std::function<QWidget*(const QList<AppModel::OrderLine>& lines, std::function<void()> cancel,
+        std::function<void()> confirm, QWidget* parent)>
+        orderConfirmation;
+    std::function<QWidget*(ServiceEdit& edit, const QString& location, std::function<void()> close,
+        std::function<void(const PlannedChange&)> remove, QWidget* parent)>
+        moreSettings;
+};
+
+// The one registry; registerViews() has filled it on first use.
+Registry& registry();
+
+// Fills the registry with every view that exists. Defined in RegisterViews.cpp, which each
+// view's issue extends.
+void registerViews(Registry& registry);
+
+} // namespace Views

@@ -1,0 +1,262 @@
+#include "shell/Widgets.h"
+
+#include "shell/Theme.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+
+#include "shell/Symbols.h"
+
+HintField::HintField(const QString& hint, QWidget* parent)
+    : QLineEdit(parent)
+    , m_hint(hint)
+{
+    updatePrompt();
+}
+
+void HintField::setHint(const QString& hint)
+{
+    m_hint = hint;
+    updatePrompt();
+}
+
+void HintField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    updatePrompt();
+}
+
+void HintField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    updatePrompt();
+}
+
+void HintField::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updatePrompt();
+}
+
+void HintField::updatePrompt()
+{
+    setPlaceholderText(isEnabled() && !hasFocus() ? m_hint : QString());
+}
+
+// Pulse ----------------------------------------------------------------------------------------
+
+namespace
+{
+bool g_still = false;
+bool g_reduceMotion = false;
+} // namespace
+
+Pulse::Pulse(QWidget* widget)
+    : QObject(widget)
+    , m_widget(widget)
+{
+}
+
+Pulse* Pulse::pulsing(QWidget* widget, bool active)
+{
+    auto* pulse = widget->findChild<Pulse*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!pulse)
+        pulse = new Pulse(widget);
+    pulse->setActive(active);
+    return pulse;
+}
+
+bool Pulse::isStill()
+{
+    return g_still;
+}
+void Pulse::setStill()
+{
+    g_still = true;
+}
+bool Pulse::reduceMotion()
+{
+    return g_reduceMotion;
+}
+void Pulse::setReduceMotion(bool reduce)
+{
+    g_reduceMotion = reduce;
+}
+
+void Pulse::setActive(bool active)
+{
+    m_active = active;
+    update();
+}
+
+bool Pulse::isAnimating() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+qreal Pulse::opacity() const
+{
+    return m_effect ? m_effect->opacity() : 1.0;
+}
+
+void Pulse::update()
+{
+    const bool moving = m_active && !g_reduceMotion && !g_still;
+    if (!moving) {
+        if (m_animation)
+            m_animation->stop();
+        if (m_effect)
+            m_effect->setOpacity(1.0);
+        return;
+    }
+    if (!m_effect) {
+        m_effect = new QGraphicsOpacityEffect(m_widget);
+        m_widget->setGraphicsEffect(m_effect);
+    }
+    if (!m_animation) {
+        m_animation = new QSequentialAnimationGroup(this);
+        for (const auto& [from, to] : {std::pair{1.0, 0.45}, std::pair{0.45, 1.0}}) {
+            auto* step = new QPropertyAnimation(m_effect, "opacity", m_animation);
+            step->setDuration(700);
+            step->setStartValue(from);
+            step->setEndValue(to);
+            step->setEasingCurve(QEasingCurve::InOutQuad);
+            m_animation->addAnimation(step);
+        }
+        m_animation->setLoopCount(-1);
+    }
+    if (m_animation->state() != QAbstractAnimation::Running)
+        m_animation->start();
+}
+
+// Separators -----------------------------------------------------------------------------------
+
+RowSeparator::RowSeparator(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QColor RowSeparator::tint()
+{
+    QColor c = Theme::colour(Theme::Colour::primary);
+    c.setAlphaF(0.22);
+    return c;
+}
+
+void RowSeparator::paintEvent(QPaintEvent*)
+{
+    QColor c = Theme::colour(Theme::Colour::primary);
+    c.setAlphaF(opacity());
+    QPainter(this).fillRect(rect(), c);
+}
+
+QWidget* makeDivider(QWidget* parent)
+{
+    auto* line = new RowSeparator(parent);
+    return line;
+}
+
+// The wrong outline ------------------------------------------------------------------------------
+
+namespace
+{
+
+class WrongOutline : public QWidget
+{
+public:
+    explicit WrongOutline(QWidget* target)
+        : QWidget(target)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        target->installEventFilter(this);
+        setGeometry(target->rect());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(Theme::colour(Theme::Colour::orange), 1.5);
+        painter.setPen(pen);
+        const QRectF inside = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+        painter.drawRoundedRect(inside, 5.5, 5.5);
+    }
+};
+
+} // namespace
+
+void setWrong(QWidget* widget, bool wrong)
+{
+    auto* outline = widget->findChild<WrongOutline*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!outline && !wrong)
+        return;
+    if (!outline)
+        outline = new WrongOutline(widget);
+    outline->setVisible(wrong);
+    if (wrong)
+        outline->raise();
+}
+
+bool isWrong(const QWidget* widget)
+{
+    auto* outline = widget->findChild<WrongOutline*>(QString(), Qt::FindDirectChildrenOnly);
+    return outline && !outline->isHidden();
+}
+
+// The issue line ----------------------------------------------------------------------------------
+
+IssueLine::IssueLine(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(12, 14);
+    m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setFont(Theme::font(11));
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Theme::setTextColour(m_text, Theme::Colour::orange);
+    Theme::follow(m_icon, QStringLiteral("symbol"), [icon = m_icon] {
+        icon->setPixmap(
+            Theme::symbol(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange)
+                .pixmap(12, 12));
+    });
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(m_text, 1);
+    m_effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(m_effect);
+    setIssue(std::nullopt);
+}
+
+void IssueLine::setIssue(const std::optional<QString>& issue)
+{
+    m_showing = issue.has_value();
+    m_text->setText(issue.value_or(QStringLiteral(" ")));
+    m_effect->setOpacity(m_showing ? 1.0 : 0.0);
+}
+
+QString IssueLine::text() const
+{
+    return m_text->text();
+}
