@@ -220,7 +220,7 @@ bool vlanInterfaceSetPhysicalInterfaceAndTag(
 bool vlanInterfaceSetLocalizedDisplayName(const NetworkInterfaceRef& vlan, const QString& name);
 
 // Non-zero when the running system has an interface of that name now: an attached adapter,
-// or a committed VLAN whose parent is attached.
+// or a VLAN whose parent is attached, as last applied (commit and apply).
 unsigned interfaceNameToIndex(const QString& bsdName);
 
 // ---- Dynamic store ----------------------------------------------------------------------

@@ -143,14 +143,17 @@ QString stateText(const StateData& state, const PreferencesData& prefs)
             + (active ? QStringLiteral(" (up)") : QStringLiteral(" (down)"));
     }
     text += QLatin1Char('\n');
-    for (auto it = state.keys.constBegin(); it != state.keys.constEnd(); ++it) {
-        const QStringList parts = it.key().split(QLatin1Char('/'));
-        if (parts.size() != 5 || parts[2] != QLatin1String("Service"))
+    // Live addresses in the current Location's order.
+    const SetData* current = prefs.currentSetID ? prefs.set(*prefs.currentSetID) : nullptr;
+    const QStringList ids = current ? orderedServiceIDs(*current) : QStringList();
+    for (const QString& id : ids) {
+        const QJsonValue value = state.keys.value(
+            QStringLiteral("State:/Network/Service/") + id + QStringLiteral("/IPv4"));
+        if (!value.isObject())
             continue;
-        const QJsonObject v = it.value().toObject();
-        const auto service = prefs.services.constFind(parts[3]);
-        const QString name
-            = service == prefs.services.constEnd() ? parts[3] : service->name.value_or(parts[3]);
+        const QJsonObject v = value.toObject();
+        const auto service = prefs.services.constFind(id);
+        const QString name = service == prefs.services.constEnd() ? id : service->name.value_or(id);
         text += QStringLiteral("  ") + name.leftJustified(24) + QLatin1Char(' ')
             + v.value(kPropNetIPv4Addresses).toArray().at(0).toString() + QLatin1Char('/')
             + v.value(kPropNetIPv4SubnetMasks).toArray().at(0).toString();
