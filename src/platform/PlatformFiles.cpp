@@ -6,6 +6,10 @@
 #include <QJsonParseError>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -42,11 +46,11 @@ namespace
 // tick tell apart, which the readers' caches rely on.
 void stampPrecisely(int fd)
 {
-    struct timespec now {
-    };
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> guard(mutex);
+    timespec now = {0, 0};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    static struct timespec last {
-    };
+    static timespec last = {0, 0};
     if (now.tv_sec < last.tv_sec || (now.tv_sec == last.tv_sec && now.tv_nsec <= last.tv_nsec)) {
         now = last;
         if (++now.tv_nsec >= 1000000000L) {
@@ -55,7 +59,7 @@ void stampPrecisely(int fd)
         }
     }
     last = now;
-    const struct timespec times[2] = {now, now};
+    const timespec times[2] = {now, now};
     ::futimens(fd, times);
 }
 
@@ -215,7 +219,10 @@ QString textAt(const QJsonArray& a, int index, const QString& where)
 
 RootLock::RootLock(const QString& root)
 {
-    QDir().mkpath(root);
+    if (!QDir().mkpath(root)) {
+        m_error = root + QStringLiteral(": the system root cannot be created there");
+        return;
+    }
     const QByteArray path = QFile::encodeName(rootFile(root, kLockFileName));
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (m_fd < 0) {

@@ -28,7 +28,7 @@ public:
     bool vlanBooksReady = false;
     QSet<int> usedNumbers;
     int lowestFreeHint = 0;
-    QSet<QString> tagsInUse;
+    QHash<QString, int> tagsInUse; // "device#tag" -> how many VLANs carry it
     void prepareVLANBooks();
     static QString tagKey(const QString& physical, int tag);
 

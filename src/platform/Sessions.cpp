@@ -111,7 +111,7 @@ void PreferencesObject::prepareVLANBooks()
             if (ok && n >= 0)
                 usedNumbers.insert(n);
         }
-        tagsInUse.insert(tagKey(v.physical, v.tag));
+        ++tagsInUse[tagKey(v.physical, v.tag)];
     }
 }
 

@@ -51,6 +51,12 @@ bool vlanCapable(const NetworkInterfaceRef& physical)
     return f && f->canCarryVLAN;
 }
 
+void releaseTag(PreferencesObject& prefs, const QString& key)
+{
+    if (--prefs.tagsInUse[key] <= 0)
+        prefs.tagsInUse.remove(key);
+}
+
 bool refuse(int code)
 {
     detail::setError(code);
@@ -103,7 +109,7 @@ NetworkInterfaceRef vlanInterfaceCreate(
         ++number;
     prefs->lowestFreeHint = number + 1;
     prefs->usedNumbers.insert(number);
-    prefs->tagsInUse.insert(key);
+    ++prefs->tagsInUse[key];
     detail::VLANData v;
     v.bsdName = QStringLiteral("vlan") + QString::number(number);
     v.tag = *value;
@@ -122,7 +128,7 @@ bool vlanInterfaceRemove(const NetworkInterfaceRef& vlan)
         return refuse(kStatusInvalidArgument);
     PreferencesObject& prefs = *vlan->prefs;
     prefs.prepareVLANBooks();
-    prefs.tagsInUse.remove(PreferencesObject::tagKey(v->physical, v->tag));
+    releaseTag(prefs, PreferencesObject::tagKey(v->physical, v->tag));
     bool ok = false;
     const int number = v->bsdName.mid(4).toInt(&ok);
     if (v->bsdName.startsWith(QLatin1String("vlan")) && ok) {
@@ -178,8 +184,8 @@ bool vlanInterfaceSetPhysicalInterfaceAndTag(
     const QString newKey = PreferencesObject::tagKey(physical->bsdName, *value);
     if (newKey != oldKey && prefs.tagsInUse.contains(newKey))
         return refuse(kStatusKeyExists);
-    prefs.tagsInUse.remove(oldKey);
-    prefs.tagsInUse.insert(newKey);
+    releaseTag(prefs, oldKey);
+    ++prefs.tagsInUse[newKey];
     v->physical = physical->bsdName;
     v->tag = *value;
     v->dirty = true;
