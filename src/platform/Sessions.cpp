@@ -157,6 +157,11 @@ PreferencesRef openSession(const QString& name, const QString& prefsFile, bool w
     } else {
         prefs->file = QFileInfo(prefsFile).absoluteFilePath();
     }
+    // A file of its own that does not exist yet starts empty; its first commit makes it.
+    if (!prefsFile.isEmpty() && !QFileInfo::exists(prefs->file)) {
+        detail::clearError();
+        return prefs;
+    }
     QString problem;
     const auto data = detail::loadPreferencesFile(prefs->file, &problem);
     if (!data) {

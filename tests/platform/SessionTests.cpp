@@ -152,3 +152,19 @@ TEST(Sessions, SessionOnAFileOfItsOwnLeavesTheSystemAlone)
         currentSetName(preferencesCreate(QStringLiteral("r"), own)), QStringLiteral("Elsewhere"));
     EXPECT_EQ(readFile(root.file(QStringLiteral("preferences.json"))), system);
 }
+
+TEST(Sessions, AFileOfItsOwnThatDoesNotExistStartsEmpty)
+{
+    TempRoot root;
+    const QString own = root.path() + QStringLiteral("/../new.json");
+    AuthorizationRef auth;
+    authorizationCreate({QStringLiteral("system.preferences.network")}, 0x13, &auth);
+    const auto prefs = preferencesCreateWithAuthorization(QStringLiteral("w"), own, auth);
+    ASSERT_TRUE(prefs);
+    EXPECT_TRUE(networkSetCopyAll(prefs)->empty());
+    const auto set = networkSetCreate(prefs);
+    ASSERT_TRUE(networkSetSetName(set, QStringLiteral("Only")));
+    ASSERT_TRUE(networkSetSetCurrent(set));
+    ASSERT_TRUE(preferencesCommitChanges(prefs));
+    EXPECT_EQ(currentSetName(preferencesCreate(QStringLiteral("r"), own)), QStringLiteral("Only"));
+}
