@@ -338,6 +338,16 @@ std::shared_ptr<const HardwareData> loadHardware(const QString& root, QString* e
 
 std::shared_ptr<const StateData> loadState(const QString& root, QString* error)
 {
+    if (auto state = stateCache().load(rootFile(root, kStateFileName), &stateFromJson, error))
+        return state;
+    // The running system is derived data: when its file is damaged or gone, derive it again.
+    RootLock lock(root);
+    if (!lock.locked())
+        return nullptr;
+    if (auto problem = deriveStateLocked(root, true)) {
+        *error = *problem;
+        return nullptr;
+    }
     return stateCache().load(rootFile(root, kStateFileName), &stateFromJson, error);
 }
 
@@ -387,7 +397,7 @@ std::optional<QString> ensureMachineFiles(const QString& root)
     return std::nullopt;
 }
 
-std::optional<QString> deriveStateLocked(const QString& root)
+std::optional<QString> deriveStateLocked(const QString& root, bool rewrite)
 {
     QString error;
     const auto prefs = loadCommittedPreferences(root, &error);
@@ -400,7 +410,7 @@ std::optional<QString> deriveStateLocked(const QString& root)
         = QJsonDocument(deriveState(*prefs, *hardware)).toJson(QJsonDocument::Indented);
     const QString path = rootFile(root, kStateFileName);
     QFile old(path);
-    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+    if (!rewrite && old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
         return std::nullopt;
     return writeFileAtomically(path, bytes);
 }

@@ -42,7 +42,8 @@ struct StateData {
 StateData stateFromJson(const QJsonObject& object);
 
 // Cached reads, re-read only when the file changed. Absent: `error` tells why. These do not
-// seed; call ensureMachineFiles() first where a missing machine should be seeded.
+// seed; call ensureMachineFiles() first where a missing machine should be seeded. A damaged
+// or missing state.json is derived again.
 std::shared_ptr<const HardwareData> loadHardware(const QString& root, QString* error);
 std::shared_ptr<const StateData> loadState(const QString& root, QString* error);
 // The committed preferences of the root (cached likewise).
@@ -58,7 +59,7 @@ std::optional<QString> ensureMachineFiles(const QString& root);
 
 // The emulated configuration daemon: state.json from the committed preferences and the
 // hardware. Call with the root locked. Writes only when the state changed.
-std::optional<QString> deriveStateLocked(const QString& root);
+std::optional<QString> deriveStateLocked(const QString& root, bool rewrite = false);
 QJsonObject deriveState(const PreferencesData& prefs, const HardwareData& hardware);
 
 // The sample machine.

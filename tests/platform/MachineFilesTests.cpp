@@ -140,12 +140,16 @@ TEST(Seeding, ARootWithPartOfAMachineIsNotSeeded)
     EXPECT_EQ(readFile(root.file(QStringLiteral("hardware.json"))), hardware);
 }
 
-TEST(Seeding, AMissingStateIsDerivedAgain)
+TEST(Seeding, AMissingOrDamagedStateIsDerivedAgain)
 {
     TempRoot root;
     ASSERT_FALSE(SystemRoot().ensureMachine());
     ASSERT_TRUE(QFile::remove(root.file(QStringLiteral("state.json"))));
     EXPECT_NE(interfaceNameToIndex(QStringLiteral("en0")), 0u);
+    writeFile(root.file(QStringLiteral("state.json")), "{damaged");
+    EXPECT_NE(interfaceNameToIndex(QStringLiteral("en0")), 0u);
+    EXPECT_TRUE(
+        readFile(root.file(QStringLiteral("state.json"))).contains("State:/Network/Interface"));
 }
 
 struct AuthCase {
