@@ -4,8 +4,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -71,7 +71,9 @@ std::optional<bool> platformPaletteIsDark()
     return dark;
 }
 
-// Runs a widget's styling again whenever the application's palette changes.
+// Runs a widget's styling again whenever the appearance is applied. Followers are called
+// directly: the application's own palette-change events reach widgets only once its event
+// loop runs, and the render proof draws without one.
 class Follower : public QObject
 {
 public:
@@ -80,7 +82,12 @@ public:
         , m_apply(std::move(apply))
     {
         setObjectName(key);
-        widget->installEventFilter(this);
+        QList<QPointer<Follower>>& all = followers();
+        // Gone followers are dropped now and then, not on every new one.
+        static int made = 0;
+        if (++made % 512 == 0)
+            all.removeIf([](const QPointer<Follower>& f) { return f.isNull(); });
+        all.append(this);
         m_apply();
     }
     void replace(std::function<void()> apply)
@@ -88,13 +95,12 @@ public:
         m_apply = std::move(apply);
         m_apply();
     }
+    void reapply() { m_apply(); }
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    static QList<QPointer<Follower>>& followers()
     {
-        if (event->type() == QEvent::ApplicationPaletteChange)
-            m_apply();
-        return false;
+        static QList<QPointer<Follower>> all;
+        return all;
     }
 
 private:
@@ -225,6 +231,12 @@ void applyAppearance(Appearance appearance)
         break;
     }
     QApplication::setPalette(palette(g_dark));
+    // A follower's styling may make or drop followers: work on a copy, skipping the gone.
+    const QList<QPointer<Follower>> current = Follower::followers();
+    for (const QPointer<Follower>& follower : current) {
+        if (follower)
+            follower->reapply();
+    }
 }
 
 Appearance appliedAppearance()
