@@ -1,6 +1,16 @@
 #pragma once
 // Private: the machine itself (hardware.json) and the running system (state.json), with the
 // caches that let hot paths (interface existence, driver answers) read them cheaply.
+//
+// hardware.json: { "ComputerName", "HostName", "PlatformUUID",
+//   "Authorization": "allow" | "deny" | "cancel" | status number,
+//   "Faults": { "Commit": text, "Apply": text },
+//   "Interfaces": [ { "DeviceName", "Type", "DisplayName", "CanCarryVLAN", "CanHostService",
+//       "Attached", "LinkUp", "Internet", "DHCP": { "OnLink": flag, "Tags": [10, 20] },
+//       "MTU": { "Current", "Minimum", "Maximum" },
+//       "Media": { "Available": [ { "MediaSubType", "MediaOptions": [[...], ...] } ],
+//                  "Active": { "MediaSubType", "MediaOptions": [...] } } } ] }
+// state.json: { "<dynamic store key>": { ...value... }, ... }
 
 #include "PlatformFiles.h"
 #include "PreferencesData.h"

@@ -1,6 +1,18 @@
 #pragma once
 // Private: the network preferences as one session holds them (parsed once from
-// preferences.json, indexed by ID), and their stored form.
+// preferences.json, indexed by ID), and their stored form:
+//
+//   { "Generation": 7,                      always first, so a committer reads it cheaply
+//     "CurrentSet": "<SetID>",
+//     "Sets": [ { "SetID", "Name", "Services": [ServiceID...], "ServiceOrder": [...] } ],
+//     "Services": [ { "ServiceID", "Name", "Enabled",
+//                     "Interface": { "DeviceName": "en0", "Type": "Ethernet" },  (absent: none)
+//                     "InterfaceConfiguration": { "MTU", "MediaSubType", "MediaOptions", ... },
+//                     "Protocols": [ { "Type": "IPv4", "Enabled", "Configuration": {...} } ] } ],
+//     "VLANs": [ { "DeviceName": "vlan0", "Tag": 10, "PhysicalDevice": "en5",
+//                  "DisplayName": "..." } ] }
+//
+// Keys this version does not know are kept, wherever they are.
 
 #include <QHash>
 #include <QJsonArray>

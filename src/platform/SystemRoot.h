@@ -1,7 +1,7 @@
 #pragma once
 // The emulated machine as its administrator sees it: where it lives, the sample machine,
 // adapters going in and out, links going up and down, the authorization answer and injected
-// faults, a readable description, and the pieces tests use to build a machine of their own.
+// faults, a readable description, and what tests use to build a machine of their own.
 //
 // A system root holds preferences.json (the network preferences), hardware.json (the machine)
 // and state.json (the running system, derived by the platform). Every change here is written
