@@ -1,0 +1,147 @@
+#include "TempRoot.h"
+
+#include "model/AppModel.h"
+#include "platform/UserDefaults.h"
+#include "shell/BarControls.h"
+#include "shell/ContentView.h"
+#include "shell/Frames.h"
+#include "shell/KestruneApp.h"
+#include "shell/RenameLocationSheet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(ContentView, AddTabTitleCountsBuildRows)
+{
+    EXPECT_EQ(ContentView::addTabTitle(0), QStringLiteral("Add VLANs"));
+    EXPECT_EQ(ContentView::addTabTitle(1), QStringLiteral("Add VLANs · 1"));
+    EXPECT_EQ(ContentView::addTabTitle(3), QStringLiteral("Add VLANs · 3"));
+}
+
+TEST(ContentView, ProposesASafeFileName)
+{
+    const struct {
+        const char* location;
+        const char* name;
+    } table[] = {
+        {"Dunmere Shows 2", "Dunmere Shows 2.json"},
+        {"", "project.json"},
+        {"   ", "project.json"},
+        {"../../etc/passwd", "-..-etc-passwd.json"},
+        {"A/B\\C:D", "A-B-C-D.json"},
+        {"..", "project.json"},
+        {"Tab\there", "Tab-here.json"},
+        {"Café ☕", "Café ☕.json"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(ContentView::proposedFileName(QString::fromUtf8(row.location)),
+            QString::fromUtf8(row.name))
+            << row.location;
+}
+
+TEST(ContentView, ProjectsFolderIsTheFolderBesideTheBundle)
+{
+    QTemporaryDir dir;
+    const QString bundle = dir.path() + QStringLiteral("/bin");
+    QDir().mkpath(bundle);
+    EXPECT_FALSE(ContentView::projectsFolder(bundle).has_value());
+    QFile file(dir.path() + QStringLiteral("/Kestrune Projects"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(ContentView::projectsFolder(bundle).has_value());
+    file.remove();
+    QDir().mkpath(dir.path() + QStringLiteral("/Kestrune Projects"));
+    EXPECT_EQ(
+        ContentView::projectsFolder(bundle), dir.path() + QStringLiteral("/Kestrune Projects"));
+    EXPECT_EQ(ContentView::projectsFolder(bundle + QStringLiteral("/")),
+        dir.path() + QStringLiteral("/Kestrune Projects"));
+}
+
+TEST(ContentView, MinimumWidthFollowsTheNameColumn)
+{
+    EXPECT_EQ(ContentView::minimumWidthFor(210), 1334);
+    EXPECT_EQ(ContentView::minimumWidthFor(260), 1384);
+    EXPECT_EQ(ContentView::minimumWidthFor(100), 1280);
+    EXPECT_EQ(ContentView::minimumWidthFor(210.2), 1335);
+    TempRoot root;
+    AppModel model;
+    ContentView view(model);
+    EXPECT_EQ(view.minimumSize(), QSize(1334, 620));
+}
+
+TEST(ContentView, BarShowsOneProjectButtonForTheTab)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    AppModel model;
+    ContentView view(model);
+    EXPECT_FALSE(view.saveButton()->isEnabled()); // nothing read yet: no VLAN
+    model.reload(false);
+    EXPECT_FALSE(view.saveButton()->isHidden());
+    EXPECT_TRUE(view.openButton()->isHidden());
+    EXPECT_TRUE(view.saveButton()->isEnabled());
+    EXPECT_EQ(view.tabPicker()->currentIndex(), 0);
+
+    model.setTab(AppTab::add);
+    EXPECT_TRUE(view.saveButton()->isHidden());
+    EXPECT_FALSE(view.openButton()->isHidden());
+    EXPECT_EQ(view.tabPicker()->currentIndex(), 1);
+    EXPECT_EQ(view.tabPicker()->title(1), QStringLiteral("Add VLANs"));
+}
+
+TEST(ContentView, AppearanceIsStoredAndAnUnknownTextReadsAsSystem)
+{
+    TempRoot root;
+    platform::UserDefaults::standard().set(ContentView::appearanceKey, QStringLiteral("sepia"));
+    EXPECT_EQ(ContentView::storedAppearance(), Appearance::system);
+    AppModel model;
+    ContentView view(model);
+    view.setAppearance(Appearance::dark);
+    EXPECT_EQ(platform::UserDefaults::standard().object(ContentView::appearanceKey).toString(),
+        QStringLiteral("dark"));
+    EXPECT_TRUE(Theme::isDark());
+    EXPECT_EQ(view.appearanceButton()->choice(), Appearance::dark);
+    view.setAppearance(Appearance::light);
+    EXPECT_FALSE(Theme::isDark());
+}
+
+TEST(ContentView, TheModelOpensAndClosesTheRenameSheet)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    AppModel model;
+    model.reload(false);
+    QWidget window;
+    auto* view = new ContentView(model, &window);
+    window.show();
+    constexpr int renameSlot = 3;
+    EXPECT_FALSE(view->openSheet(renameSlot));
+    model.beginRenamingLocation();
+    Sheet* sheet = view->openSheet(renameSlot);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(qobject_cast<RenameLocationSheet*>(sheet->content()));
+    EXPECT_TRUE(sheet->isVisible());
+    // The window's close button asks the model, which closes the sheet.
+    sheet->close();
+    EXPECT_FALSE(model.renamingLocation());
+    EXPECT_FALSE(view->openSheet(renameSlot));
+}
+
+TEST(MainWindow, MenusOfferHelpAndAGreyedUpdateCheck)
+{
+    TempRoot root;
+    KestruneApp app;
+    MainWindow& window = app.mainWindow();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kestrune"));
+    EXPECT_EQ(window.helpAction()->text(), QStringLiteral("Kestrune Help"));
+    EXPECT_EQ(window.helpAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
+    EXPECT_EQ(window.aboutAction()->text(), QStringLiteral("About Kestrune"));
+    EXPECT_EQ(window.checkForUpdatesAction()->text(), QStringLiteral("Check for Updates…"));
+    EXPECT_FALSE(window.checkForUpdatesAction()->isEnabled());
+    for (QAction* action : window.findChildren<QAction*>())
+        EXPECT_FALSE(action->text().startsWith(QStringLiteral("New")))
+            << action->text().toStdString();
+}

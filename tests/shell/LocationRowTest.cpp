@@ -1,0 +1,243 @@
+#include "TempRoot.h"
+
+#include "model/AppModel.h"
+#include "shell/Frames.h"
+#include "shell/LocationConfirmation.h"
+#include "shell/LocationPopUp.h"
+#include "shell/LocationRow.h"
+#include "shell/RenameLocationSheet.h"
+#include "shell/Widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A machine with three Locations: "Automatic" (current, with one VLAN), "Dunmere Shows 2"
+// and "Office" (both empty).
+class LocationsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model = std::make_unique<AppModel>();
+        model->reload(false);
+        ASSERT_FALSE(model->loadError().has_value()) << model->loadError()->toStdString();
+        ASSERT_EQ(model->locations().size(), 3);
+    }
+
+    int indexOf(const LocationPopUp* popUp, const QString& title)
+    {
+        for (int i = 0; i < popUp->count(); ++i) {
+            if (popUp->itemText(i) == title)
+                return i;
+        }
+        return -1;
+    }
+
+    TempRoot root{QStringLiteral("shell/locations")};
+    std::unique_ptr<AppModel> model;
+};
+
+} // namespace
+
+TEST_F(LocationsFixture, PopUpListsTheLocationsAndMarksTheActiveOne)
+{
+    LocationRow row(*model);
+    LocationPopUp* popUp = row.popUp();
+    QStringList titles;
+    for (int i = 0; i < popUp->count(); ++i)
+        titles.append(popUp->itemText(i));
+    EXPECT_EQ(titles,
+        QStringList({QStringLiteral("Automatic · active"), QStringLiteral("Dunmere Shows 2"),
+            QStringLiteral("Office"), QString(), QStringLiteral("New Location…")}));
+    EXPECT_EQ(popUp->selectedName(), QStringLiteral("Automatic"));
+    EXPECT_TRUE(popUp->itemData(0, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(popUp->itemData(1, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(popUp->itemData(4).isValid());
+}
+
+TEST_F(LocationsFixture, PickingAnotherLocationAsksAndSnapsBack)
+{
+    LocationRow row(*model);
+    row.show();
+    LocationPopUp* popUp = row.popUp();
+    popUp->chose(indexOf(popUp, QStringLiteral("Office")));
+    EXPECT_EQ(popUp->selectedName(), QStringLiteral("Automatic"));
+    EXPECT_EQ(model->switchingTo(), QStringLiteral("Office"));
+    ASSERT_TRUE(row.switchPopover());
+    auto* panel = qobject_cast<LocationConfirmation*>(row.switchPopover()->content());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral("Switch this Mac to “Office”?"));
+    EXPECT_EQ(panel->detailLabel()->text(), model->switchDetail());
+    EXPECT_EQ(panel->confirmButton()->text(), QStringLiteral("Switch"));
+
+    panel->cancelButton()->click();
+    EXPECT_FALSE(model->switchingTo().has_value());
+    EXPECT_FALSE(row.switchPopover());
+    EXPECT_TRUE(model->locations()[0].isCurrent);
+    EXPECT_EQ(popUp->selectedName(), QStringLiteral("Automatic"));
+}
+
+TEST_F(LocationsFixture, PickingTheShownLocationOrNewLocation)
+{
+    LocationRow row(*model);
+    LocationPopUp* popUp = row.popUp();
+    popUp->chose(indexOf(popUp, QStringLiteral("Automatic · active")));
+    EXPECT_FALSE(model->switchingTo().has_value());
+    EXPECT_FALSE(model->creatingLocation());
+
+    popUp->chose(indexOf(popUp, QStringLiteral("New Location…")));
+    EXPECT_TRUE(model->creatingLocation());
+    EXPECT_FALSE(model->switchingTo().has_value());
+    EXPECT_EQ(popUp->selectedName(), QStringLiteral("Automatic"));
+}
+
+TEST_F(LocationsFixture, DeleteAsksInAPopoverAndEscapeCancels)
+{
+    LocationRow row(*model);
+    row.show();
+    QStringList listed;
+    for (QAction* action : row.deleteMenu()->actions())
+        listed.append(action->text());
+    EXPECT_EQ(listed, QStringList({QStringLiteral("Dunmere Shows 2"), QStringLiteral("Office")}));
+    EXPECT_TRUE(row.deleteButton()->isEnabled());
+
+    row.deleteMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(row.deletingLocation(), QStringLiteral("Office"));
+    ASSERT_TRUE(row.deletePopover());
+    auto* panel = qobject_cast<LocationConfirmation*>(row.deletePopover()->content());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral("Delete the Location “Office”?"));
+    EXPECT_EQ(panel->detailLabel()->text(), model->deleteDetail(QStringLiteral("Office")));
+    EXPECT_EQ(panel->confirmButton()->property("destructive").toBool(), true);
+
+    QTest::keyClick(row.deletePopover(), Qt::Key_Escape);
+    EXPECT_FALSE(row.deletingLocation().has_value());
+    EXPECT_FALSE(row.deletePopover());
+    EXPECT_EQ(model->locations().size(), 3);
+}
+
+TEST_F(LocationsFixture, RenameAndDeleteShowOnTheCurrentTabOnly)
+{
+    LocationRow row(*model);
+    EXPECT_FALSE(row.renameButton()->isHidden());
+    EXPECT_EQ(row.renameButton()->toolTip(), QStringLiteral("Rename Automatic"));
+    model->setTab(AppTab::add);
+    EXPECT_TRUE(row.renameButton()->isHidden());
+    EXPECT_TRUE(row.deleteButton()->isHidden());
+    EXPECT_FALSE(row.newButton()->isHidden());
+    row.newButton()->click();
+    EXPECT_TRUE(model->creatingLocation());
+}
+
+TEST(LocationRow, BeforeTheFirstReadThePopUpIsEmpty)
+{
+    TempRoot root;
+    AppModel model;
+    LocationRow row(model);
+    EXPECT_EQ(row.popUp()->count(), 0);
+    EXPECT_FALSE(row.renameButton()->isEnabled());
+    EXPECT_FALSE(row.deleteButton()->isEnabled());
+    EXPECT_EQ(row.deleteButton()->toolTip(),
+        QStringLiteral(
+            "There is no other Location to delete. The one this Mac is using can't be."));
+    row.newButton()->click();
+    EXPECT_TRUE(model.creatingLocation());
+}
+
+TEST(LocationConfirmation, ButtonsCallTheirActionsAndReturnConfirmsOnce)
+{
+    int cancelled = 0;
+    int confirmed = 0;
+    auto* panel = new LocationConfirmation(
+        QStringLiteral("Switch?"), QStringLiteral("Detail."), QStringLiteral("Switch"), false,
+        [&] { ++cancelled; }, [&] { ++confirmed; });
+    EXPECT_EQ(panel->width(), 400);
+    QWidget anchor;
+    anchor.show();
+    Popover popover(&anchor, panel, [] {});
+    popover.present();
+    QTest::keyClick(&popover, Qt::Key_Return);
+    EXPECT_EQ(confirmed, 1);
+    QTest::keyClick(&popover, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(panel->confirmButton()->property("destructive").toBool());
+}
+
+TEST_F(LocationsFixture, RenameSheetFollowsTheModel)
+{
+    model->beginRenamingLocation();
+    RenameLocationSheet sheet(*model);
+    EXPECT_EQ(sheet.width(), 460);
+    EXPECT_EQ(sheet.titleLabel()->text(), QStringLiteral("Rename “Automatic”"));
+    EXPECT_EQ(sheet.field()->text(), QStringLiteral("Automatic"));
+    EXPECT_FALSE(sheet.renameButton()->isEnabled());
+    EXPECT_FALSE(sheet.issueLine()->isShowing());
+
+    sheet.field()->selectAll();
+    QTest::keyClicks(sheet.field(), QStringLiteral("automatic"));
+    EXPECT_EQ(model->locationNewName(), QStringLiteral("automatic"));
+    EXPECT_TRUE(sheet.renameButton()->isEnabled());
+
+    sheet.field()->selectAll();
+    QTest::keyClicks(sheet.field(), QStringLiteral("  office  "));
+    EXPECT_TRUE(sheet.issueLine()->isShowing());
+    EXPECT_EQ(
+        sheet.issueLine()->text(), QStringLiteral("A Location with that name already exists."));
+    EXPECT_FALSE(sheet.renameButton()->isEnabled());
+
+    sheet.field()->selectAll();
+    QTest::keyClicks(sheet.field(), QStringLiteral("   "));
+    EXPECT_FALSE(sheet.issueLine()->isShowing());
+    EXPECT_FALSE(sheet.renameButton()->isEnabled());
+}
+
+TEST_F(LocationsFixture, ReturnInTheRenameFieldRenamesOnce)
+{
+    model->beginRenamingLocation();
+    QWidget window;
+    window.show();
+    auto* content = new RenameLocationSheet(*model);
+    Sheet sheet(&window, content, [this] { model->setRenamingLocation(false); });
+    sheet.present();
+    QSignalSpy results(model.get(), &AppModel::resultChanged);
+
+    // Return on an invalid name does nothing.
+    content->field()->selectAll();
+    QTest::keyClicks(content->field(), QStringLiteral("Office"));
+    QTest::keyClick(content->field(), Qt::Key_Return);
+    EXPECT_EQ(results.count(), 0);
+    EXPECT_TRUE(model->renamingLocation());
+
+    content->field()->selectAll();
+    QTest::keyClicks(content->field(), QStringLiteral("Studio"));
+    QTest::keyClick(content->field(), Qt::Key_Return);
+    EXPECT_EQ(results.count(), 1);
+    ASSERT_TRUE(model->result().has_value());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    EXPECT_EQ(model->result()->message, QStringLiteral("Renamed 'Automatic' to 'Studio'."));
+    EXPECT_FALSE(model->renamingLocation());
+    EXPECT_FALSE(model->locationRenameError().has_value());
+}
+
+TEST_F(LocationsFixture, EscapeClosesTheRenameSheetWithoutWriting)
+{
+    model->beginRenamingLocation();
+    QWidget window;
+    window.show();
+    auto* content = new RenameLocationSheet(*model);
+    Sheet sheet(&window, content, [this] { model->setRenamingLocation(false); });
+    sheet.present();
+    QTest::keyClicks(content->field(), QStringLiteral("X"));
+    QTest::keyClick(content->field(), Qt::Key_Escape);
+    EXPECT_FALSE(model->renamingLocation());
+    EXPECT_FALSE(model->result().has_value());
+}
