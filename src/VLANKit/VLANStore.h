@@ -106,6 +106,8 @@ public:
     static std::optional<HardwareCapabilities> askDriver(
         const platform::NetworkInterfaceRef& interface);
     std::optional<HardwareCapabilities> hardwareCapabilities(const QString& serviceID) const;
+    // hardwareCapabilities(serviceID) of every service of the target set, in one pass.
+    QHash<QString, std::optional<HardwareCapabilities>> hardwareCapabilitiesByService() const;
     QMap<QString, ClosedRange> adapterFrameRanges() const;
     void setHardware(
         const HardwareSettings& settings, const QString& serviceID, const QString& name);

@@ -161,3 +161,28 @@ TEST_F(AppModelRefresh, APinnedLocationIsShownWhileItExists)
     model.reload();
     EXPECT_EQ(model.selectedLocation(), QStringLiteral("Automatic"));
 }
+
+TEST_F(AppModelRefresh, EveryRowKnowsWhatItsInterfaceTakesAndWhatItHolds)
+{
+    ModelRoot::addVLANs({10, 20});
+    ModelRoot::write([](VLANStore& store) {
+        store.createVLAN(
+            30, QStringLiteral("Trunk"), QStringLiteral("en0"), IPConfig::dhcp(), true);
+    });
+    model.reload();
+    VLANStore store;
+    const QMap<QString, ClosedRange> ranges = store.adapterFrameRanges();
+    int withOffers = 0;
+    for (const ServiceEditPtr& row : model.rows()) {
+        const std::optional<QString> serviceID = row->source().serviceID;
+        ASSERT_TRUE(serviceID);
+        EXPECT_EQ(row->offers(), store.hardwareCapabilities(*serviceID)) << row->id().toStdString();
+        EXPECT_EQ(row->holds(),
+            model.live().ipv4.contains(*serviceID)
+                ? std::optional(model.live().ipv4.value(*serviceID))
+                : std::nullopt);
+        EXPECT_EQ(row->parentFrameRanges(), ranges);
+        withOffers += row->offers() ? 1 : 0;
+    }
+    EXPECT_GE(withOffers, 5);
+}

@@ -141,12 +141,15 @@ void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecor
 void AppModel::fillRowFacts(VLANStore& store)
 {
     const QMap<QString, ClosedRange> ranges = store.adapterFrameRanges();
+    // One pass over the Location's services, not one per row.
+    const QHash<QString, std::optional<HardwareCapabilities>> capabilities
+        = store.hardwareCapabilitiesByService();
     for (const ServiceEditPtr& row : std::as_const(m_rows)) {
         const std::optional<QString>& serviceID = row->source().serviceID;
         std::optional<HardwareCapabilities> offers;
         std::optional<LiveState::Address> holds;
         if (serviceID) {
-            offers = store.hardwareCapabilities(*serviceID);
+            offers = capabilities.value(*serviceID);
             const auto held = m_live.ipv4.constFind(*serviceID);
             if (held != m_live.ipv4.cend())
                 holds = *held;
