@@ -21,7 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 constexpr int kVLANs = 4094;
 
@@ -108,7 +109,7 @@ void BM_StoreFullReload(benchmark::State& state)
     state.counters["x_parse"] = total / double(state.iterations()) / parse;
     state.counters["parse_ms"] = parse / 1e6;
 }
-BENCHMARK(BM_StoreFullReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StoreFullReload)->Unit(benchmark::kMillisecond);
 
 Profile allTags()
 {
@@ -170,7 +171,7 @@ void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
     state.counters["x_parse_write"] = total / double(state.iterations()) / plain;
     state.counters["parse_write_ms"] = plain / 1e6;
 }
-BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -167,10 +167,13 @@ void VLANStore::moveToEndOfOrder(const NetworkServiceRef& service, const Network
     const std::optional<QString> id = networkServiceGetServiceID(service);
     if (!id)
         return;
-    QStringList order = stringArray(networkSetGetServiceOrder(set));
-    order.removeAll(*id);
+    // The stored order as texts, without the service, then the service last.
+    QVariantList order = networkSetGetServiceOrder(set).value_or(QVariantList());
+    order.removeIf([&id](const QVariant& entry) {
+        return entry.typeId() != QMetaType::QString || entry.toString() == *id;
+    });
     order.append(*id);
-    networkSetSetServiceOrder(set, variantList(order));
+    networkSetSetServiceOrder(set, order);
 }
 
 // The set's services as the system ranks them: those its stored order names, in that order,

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -143,8 +144,13 @@ private:
     bool canHostService(const platform::NetworkInterfaceRef& interface) const;
 
     QHash<QString, ServiceDetails> serviceIndex() const;
+    QList<ServiceRecord> serviceRecords(bool withSettings) const;
+    QList<LocationRecord> locationRecords(bool withCounts) const;
     QHash<QString, QSet<QString>> serviceNamesEverywhere() const;
     QSet<QString> knownAdapterLabels(const QList<AdapterRecord>& adapters) const;
+    QSet<QString> vlanParents() const;
+    QSet<QString> labelsFrom(const QList<AdapterRecord>& adapters, const QSet<QString>& parents,
+        const QHash<QString, QSet<QString>>& everywhere) const;
     QString adapterLabel(const QString& bsdName, const QList<AdapterRecord>& adapters,
         const QHash<QString, QString>& names) const;
 
@@ -162,8 +168,10 @@ private:
 
     void stageChanges(const Plan& plan);
     void stageChange(const PlannedChange& change, const QString& adapterBSD);
-    void stageCreate(qint64 tag, const QString& name, const IPConfig& ip, bool enabled,
-        const QString& adapterBSD);
+    QString makeVLAN(qint64 tag, const QString& name, const QString& on, const IPConfig& ip,
+        bool enabled, bool inPlan);
+    QString composedInPlan(
+        const QString& name, const QString& on, const platform::NetworkInterfaceRef& vlan);
     std::optional<QString> serviceInterfaceBSD(const QString& serviceID) const;
     void syncAdapterNames(const QString& bsdName);
 
@@ -176,4 +184,8 @@ private:
     bool m_isWritable = false;
     std::optional<QString> m_selectedSetID;
     QSet<QString> m_retiredLabels;
+    // The labels a run of VLAN creations in a plan composes names with, kept in step with
+    // what each creation adds; dropped before any other kind of change is staged.
+    struct LabelCache;
+    std::shared_ptr<LabelCache> m_labelCache;
 };

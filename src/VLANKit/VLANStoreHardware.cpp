@@ -82,10 +82,9 @@ bool storeutil::hasSettableHardware(const NetworkInterfaceRef& interface)
     return type == kNetworkInterfaceTypeEthernet || type == kNetworkInterfaceTypeVLAN;
 }
 
-HardwareSettings storeutil::readHardware(const NetworkServiceRef& service)
+HardwareSettings storeutil::readHardware(const NetworkInterfaceRef& interface)
 {
-    const std::optional<QVariantMap> config
-        = storedConfiguration(networkServiceGetInterface(service));
+    const std::optional<QVariantMap> config = storedConfiguration(interface);
     return config ? VLANStore::hardwareSettings(*config) : HardwareSettings::automatic();
 }
 
@@ -255,7 +254,7 @@ void VLANStore::checkFrameSizes(const QString& vlanBSD) const
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
             if (serviceBSDName(service) != vlanBSD)
                 continue;
-            const std::optional<qint64> mtu = readHardware(service).mtu;
+            const std::optional<qint64> mtu = readHardware(networkServiceGetInterface(service)).mtu;
             if (!mtu || range->contains(*mtu))
                 continue;
             const QString lower = QString::number(range->lowerBound);

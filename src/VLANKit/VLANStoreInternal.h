@@ -165,11 +165,19 @@ template <typename List, typename Key> void sortByText(List& list, Key key)
         [&key](const auto& a, const auto& b) { return TextRules::lessByScalars(key(a), key(b)); });
 }
 
-// Readers of one service's settings (defined with the reads and the hardware operations).
-IPConfig readIP(const platform::NetworkServiceRef& service);
-IPv6Mode readIPv6(const platform::NetworkServiceRef& service);
-QStringList readSearchDomains(const platform::NetworkServiceRef& service);
-HardwareSettings readHardware(const platform::NetworkServiceRef& service);
+// The settings of one service as the reads show them. The DNS configuration is read once for
+// both the servers and the search domains.
+struct ServiceSettings {
+    IPConfig ip;
+    IPv6Mode ipv6 = IPv6Mode::off;
+    QStringList searchDomains;
+    HardwareSettings hardware;
+};
+ServiceSettings readSettings(
+    const platform::NetworkServiceRef& service, const platform::NetworkInterfaceRef& interface);
+// The stored hardware settings of a service's interface (automatic unless it is Ethernet or
+// VLAN and holds a configuration).
+HardwareSettings readHardware(const platform::NetworkInterfaceRef& interface);
 // Only Ethernet and VLAN interfaces take hardware settings.
 bool hasSettableHardware(const platform::NetworkInterfaceRef& interface);
 bool isVLAN(const platform::NetworkInterfaceRef& interface);

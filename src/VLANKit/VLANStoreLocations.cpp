@@ -43,12 +43,20 @@ QString trimmedName(const QString& name)
 
 QList<LocationRecord> VLANStore::locations() const
 {
+    return locationRecords(true);
+}
+
+// Lookups by name need no service counts; the records come in the same order either way.
+QList<LocationRecord> VLANStore::locationRecords(bool withCounts) const
+{
     const NetworkSetRef current = networkSetCopyCurrent(m_prefs);
     const std::optional<QString> currentID = current ? networkSetGetSetID(current) : std::nullopt;
     QSet<QString> vlanNames;
-    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
-        if (const std::optional<QString> bsd = bsdName(vlan))
-            vlanNames.insert(*bsd);
+    if (withCounts) {
+        for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
+            if (const std::optional<QString> bsd = bsdName(vlan))
+                vlanNames.insert(*bsd);
+        }
     }
     QList<LocationRecord> records;
     for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
@@ -56,6 +64,10 @@ QList<LocationRecord> VLANStore::locations() const
         record.name = networkSetGetName(set).value_or(kDash);
         record.setID = networkSetGetSetID(set).value_or(kDash);
         record.isCurrent = currentID && *currentID == record.setID;
+        if (!withCounts) {
+            records.append(record);
+            continue;
+        }
         const ServiceList services = toList(networkSetCopyServices(set));
         record.serviceCount = qint64(services.size());
         for (const NetworkServiceRef& service : services) {
@@ -102,7 +114,7 @@ std::optional<LocationRecord> VLANStore::location(
 
 std::optional<LocationRecord> VLANStore::requireLocation(const QString& name) const
 {
-    const QList<LocationRecord> records = locations();
+    const QList<LocationRecord> records = locationRecords(false);
     std::optional<LocationRecord> record = location(name, records);
     if (!record)
         throw VLANError::locationNotFound(name, knownNames(records));
@@ -130,7 +142,7 @@ std::optional<LocationRecord> VLANStore::activeLocation() const
 NetworkSetRef VLANStore::makeLocation(const QString& name)
 {
     const QString trimmed = trimmedName(name);
-    for (const LocationRecord& record : locations()) {
+    for (const LocationRecord& record : locationRecords(false)) {
         if (TextRules::equalsIgnoringCase(record.name, trimmed))
             throw alreadyExists(trimmed);
     }
@@ -188,7 +200,7 @@ LocationCopy VLANStore::duplicateLocation(const QString& name, const QString& ne
     const std::optional<LocationRecord> record = requireLocation(name);
     const NetworkSetRef source = setWithID(record->setID);
     if (!source)
-        throw VLANError::locationNotFound(name, knownNames(locations()));
+        throw VLANError::locationNotFound(name, knownNames(locationRecords(false)));
     const ServiceList services = orderedServices(source);
     QSet<QString> vlanNames;
     for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
@@ -250,7 +262,7 @@ void VLANStore::copyService(const NetworkServiceRef& source, const QString& name
 void VLANStore::renameLocation(const QString& name, const QString& to)
 {
     const QString trimmed = trimmedName(to);
-    const QList<LocationRecord> records = locations();
+    const QList<LocationRecord> records = locationRecords(false);
     const std::optional<LocationRecord> record = location(name, records);
     if (!record)
         throw VLANError::locationNotFound(name, knownNames(records));
@@ -275,7 +287,7 @@ void VLANStore::removeLocation(const QString& name)
     }
     const NetworkSetRef set = setWithID(record->setID);
     if (!set)
-        throw VLANError::locationNotFound(name, knownNames(locations()));
+        throw VLANError::locationNotFound(name, knownNames(locationRecords(false)));
     const std::optional<QString> setID = networkSetGetSetID(set);
     QSet<QString> heldElsewhere;
     for (const NetworkSetRef& other : toList(networkSetCopyAll(m_prefs))) {

@@ -124,7 +124,7 @@ QList<InternetMarks::Candidate> VLANStore::internetCandidates() const
             parents.insert(*bsd, *parent);
     }
     QList<InternetMarks::Candidate> candidates;
-    for (const ServiceRecord& service : services()) {
+    for (const ServiceRecord& service : serviceRecords(false)) {
         InternetMarks::Candidate candidate;
         candidate.serviceID = service.serviceID;
         candidate.tag = service.vlanTag;
@@ -144,7 +144,7 @@ QList<InternetMarks::Candidate> VLANStore::internetCandidates() const
 QSet<QString> VLANStore::defaultInternetServiceIDs() const
 {
     QSet<QString> ids;
-    for (const ServiceRecord& service : services()) {
+    for (const ServiceRecord& service : serviceRecords(false)) {
         if (guessesInternet(service))
             ids.insert(service.serviceID);
     }

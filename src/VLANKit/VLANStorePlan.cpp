@@ -9,6 +9,29 @@
 using namespace platform;
 using namespace storeutil;
 
+struct VLANStore::LabelCache {
+    QList<AdapterRecord> adapters;
+    QHash<QString, QString> names;
+    QHash<QString, QSet<QString>> everywhere;
+    QSet<QString> parents;
+    QSet<QString> labels;
+    QHash<QString, QString> adapterLabels;
+
+    // A new VLAN on `parent`: its parent and the first words of that adapter's service
+    // names join the known labels, as a fresh read would find them.
+    void addParent(const QString& parent)
+    {
+        if (parents.contains(parent))
+            return;
+        parents.insert(parent);
+        labels.insert(parent);
+        for (const QString& name : everywhere.value(parent)) {
+            if (const std::optional<QString> word = firstWord(name))
+                labels.insert(*word);
+        }
+    }
+};
+
 Plan VLANStore::planApply(const Profile& profile, const QString& adapterBSD) const
 {
     // Several VLANs may carry one tag: the one on the target adapter is compared when there
@@ -57,7 +80,14 @@ void VLANStore::execute(const Plan& plan)
 
 void VLANStore::stage(const Plan& plan)
 {
-    stageChanges(plan);
+    m_labelCache.reset();
+    try {
+        stageChanges(plan);
+    } catch (...) {
+        m_labelCache.reset();
+        throw;
+    }
+    m_labelCache.reset();
     // Checked only now, so the check sees each VLAN on its new parent with the MTU the whole
     // plan leaves it, also one set by a later change.
     for (const PlannedChange& change : plan.changes) {
@@ -76,8 +106,12 @@ void VLANStore::stageChange(const PlannedChange& change, const QString& adapterB
 {
     using C = PlannedChange;
     if (const auto* c = change.as<C::CreateVLAN>()) {
-        stageCreate(c->tag, c->name, c->ip, c->enabled, adapterBSD);
-    } else if (const auto* c = change.as<C::Reparent>()) {
+        makeVLAN(c->tag, c->name, adapterBSD, c->ip, c->enabled, true);
+        return;
+    }
+    // Every other kind of change may rename adapters or move VLANs.
+    m_labelCache.reset();
+    if (const auto* c = change.as<C::Reparent>()) {
         reparent(c->record, c->to);
     } else if (const auto* c = change.as<C::Retag>()) {
         setIPForVLANTag(c->to, c->tag, c->bsdName);
@@ -112,10 +146,29 @@ void VLANStore::stageChange(const PlannedChange& change, const QString& adapterB
     }
 }
 
-void VLANStore::stageCreate(
-    qint64 tag, const QString& name, const IPConfig& ip, bool enabled, const QString& adapterBSD)
+// The display name of a VLAN just created on `on`, composed from labels kept across a run of
+// creations instead of reading every service again for each one.
+QString VLANStore::composedInPlan(
+    const QString& name, const QString& on, const NetworkInterfaceRef& vlan)
 {
-    createVLAN(tag, name, adapterBSD, ip, enabled);
+    const std::optional<QString> created = bsdName(vlan);
+    if (!m_labelCache || (created && m_labelCache->parents.contains(*created))) {
+        m_labelCache = std::make_shared<LabelCache>();
+        m_labelCache->adapters = availableAdapters();
+        m_labelCache->names = serviceNameIndex();
+        m_labelCache->everywhere = serviceNamesEverywhere();
+        m_labelCache->parents = vlanParents();
+        m_labelCache->labels
+            = labelsFrom(m_labelCache->adapters, m_labelCache->parents, m_labelCache->everywhere);
+    } else {
+        m_labelCache->addParent(on);
+    }
+    auto label = m_labelCache->adapterLabels.constFind(on);
+    if (label == m_labelCache->adapterLabels.cend()) {
+        label = m_labelCache->adapterLabels.insert(
+            on, adapterLabel(on, m_labelCache->adapters, m_labelCache->names));
+    }
+    return AdapterNaming::compose(name, label.value(), m_labelCache->labels);
 }
 
 // The interface BSD name the service's record shows ("—" without one); absent when the

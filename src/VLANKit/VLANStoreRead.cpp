@@ -60,7 +60,10 @@ std::optional<QString> firstText(const QVariant& value)
 
 } // namespace
 
-IPConfig storeutil::readIP(const NetworkServiceRef& service)
+namespace
+{
+
+IPConfig readIP(const NetworkServiceRef& service, const std::optional<QVariantMap>& dns)
 {
     const std::optional<QVariantMap> config
         = protocolConfiguration(service, kNetworkProtocolTypeIPv4);
@@ -68,8 +71,7 @@ IPConfig storeutil::readIP(const NetworkServiceRef& service)
         return offConfig();
     IPConfig ip;
     ip.mode = ipModeOf(config->value(kPropNetIPv4ConfigMethod));
-    if (const std::optional<QVariantMap> dns
-        = protocolConfiguration(service, kNetworkProtocolTypeDNS))
+    if (dns)
         ip.dns = textList(dns->value(kPropNetDNSServerAddresses)).value_or(QStringList());
     ip.address = firstText(config->value(kPropNetIPv4Addresses));
     ip.subnetMask = firstText(config->value(kPropNetIPv4SubnetMasks));
@@ -77,7 +79,7 @@ IPConfig storeutil::readIP(const NetworkServiceRef& service)
     return ip;
 }
 
-IPv6Mode storeutil::readIPv6(const NetworkServiceRef& service)
+IPv6Mode readIPv6(const NetworkServiceRef& service)
 {
     const NetworkProtocolRef protocol
         = networkServiceCopyProtocol(service, kNetworkProtocolTypeIPv6);
@@ -98,13 +100,20 @@ IPv6Mode storeutil::readIPv6(const NetworkServiceRef& service)
     return IPv6Mode::unknown;
 }
 
-QStringList storeutil::readSearchDomains(const NetworkServiceRef& service)
+} // namespace
+
+ServiceSettings storeutil::readSettings(
+    const NetworkServiceRef& service, const NetworkInterfaceRef& interface)
 {
-    const std::optional<QVariantMap> config
-        = protocolConfiguration(service, kNetworkProtocolTypeDNS);
-    if (!config)
-        return {};
-    return textList(config->value(kPropNetDNSSearchDomains)).value_or(QStringList());
+    const std::optional<QVariantMap> dns = protocolConfiguration(service, kNetworkProtocolTypeDNS);
+    ServiceSettings settings;
+    settings.ip = readIP(service, dns);
+    settings.ipv6 = readIPv6(service);
+    if (dns)
+        settings.searchDomains
+            = textList(dns->value(kPropNetDNSSearchDomains)).value_or(QStringList());
+    settings.hardware = readHardware(interface);
+    return settings;
 }
 
 // The target set's services by interface BSD name. A Location holding two services on one
@@ -116,17 +125,19 @@ QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex() const
     if (!set)
         return index;
     for (const NetworkServiceRef& service : orderedServices(set)) {
-        const std::optional<QString> bsd = serviceBSDName(service);
+        const NetworkInterfaceRef interface = networkServiceGetInterface(service);
+        const std::optional<QString> bsd = bsdName(interface);
         if (!bsd || index.contains(*bsd))
             continue;
+        const ServiceSettings settings = readSettings(service, interface);
         ServiceDetails details;
         details.id = networkServiceGetServiceID(service);
         details.name = networkServiceGetName(service);
         details.enabled = networkServiceGetEnabled(service);
-        details.ip = readIP(service);
-        details.ipv6 = readIPv6(service);
-        details.searchDomains = readSearchDomains(service);
-        details.hardware = readHardware(service);
+        details.ip = settings.ip;
+        details.ipv6 = settings.ipv6;
+        details.searchDomains = settings.searchDomains;
+        details.hardware = settings.hardware;
         index.insert(*bsd, details);
     }
     return index;
@@ -170,6 +181,13 @@ QList<VLANRecord> VLANStore::vlans() const
 
 QList<ServiceRecord> VLANStore::services() const
 {
+    return serviceRecords(true);
+}
+
+// Without settings, a record carries only the service's identity, interface and on/off state
+// (enough for the internet candidates, which need no addresses).
+QList<ServiceRecord> VLANStore::serviceRecords(bool withSettings) const
+{
     QList<ServiceRecord> records;
     const NetworkSetRef set = targetSet();
     if (!set)
@@ -193,9 +211,13 @@ QList<ServiceRecord> VLANStore::services() const
         record.interfaceBSD = bsd.value_or(kDash);
         record.interfaceType = type.value_or(kDash);
         record.enabled = networkServiceGetEnabled(service);
-        record.ip = readIP(service);
-        record.ipv6 = readIPv6(service);
-        record.searchDomains = readSearchDomains(service);
+        if (withSettings) {
+            const ServiceSettings settings = readSettings(service, interface);
+            record.ip = settings.ip;
+            record.ipv6 = settings.ipv6;
+            record.searchDomains = settings.searchDomains;
+            record.hardware = settings.hardware;
+        }
         const auto tag = bsd ? tags.constFind(*bsd) : tags.cend();
         record.isVLAN = tag != tags.cend();
         if (record.isVLAN)
@@ -203,7 +225,6 @@ QList<ServiceRecord> VLANStore::services() const
         record.isWiFi = type == kNetworkInterfaceTypeIEEE80211;
         record.hasDevice = bsd.has_value();
         record.hardwareName = displayName(interface);
-        record.hardware = readHardware(service);
         records.append(record);
     }
     return records;
@@ -302,20 +323,30 @@ QSet<QString> VLANStore::knownAdapterLabels() const
     return knownAdapterLabels(availableAdapters());
 }
 
-// The VLANs' parents are read straight from the VLAN interfaces: the same BSD names the
-// records of vlans() carry, without reading every service's settings.
 QSet<QString> VLANStore::knownAdapterLabels(const QList<AdapterRecord>& adapters) const
+{
+    return labelsFrom(adapters, vlanParents(), serviceNamesEverywhere());
+}
+
+// The VLANs' parents, read straight from the VLAN interfaces: the BSD names the records of
+// vlans() carry, without reading every service's settings.
+QSet<QString> VLANStore::vlanParents() const
+{
+    QSet<QString> parents;
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs)))
+        parents.insert(bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash));
+    return parents;
+}
+
+QSet<QString> VLANStore::labelsFrom(const QList<AdapterRecord>& adapters,
+    const QSet<QString>& parents, const QHash<QString, QSet<QString>>& everywhere) const
 {
     QSet<QString> labels;
     for (const AdapterRecord& adapter : adapters)
         labels.insert(AdapterNaming::label(adapter));
-    QSet<QString> parents;
-    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs)))
-        parents.insert(bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash));
-    const QHash<QString, QSet<QString>> names = serviceNamesEverywhere();
     for (const QString& parent : parents) {
         labels.insert(parent);
-        for (const QString& name : names.value(parent)) {
+        for (const QString& name : everywhere.value(parent)) {
             if (const std::optional<QString> word = firstWord(name))
                 labels.insert(*word);
         }

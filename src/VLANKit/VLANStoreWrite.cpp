@@ -28,6 +28,12 @@ VLANError noVLAN(qint64 tag, const QString& bsdName)
 QString VLANStore::createVLAN(
     qint64 tag, const QString& name, const QString& on, const IPConfig& ip, bool enabled)
 {
+    return makeVLAN(tag, name, on, ip, enabled, false);
+}
+
+QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, const IPConfig& ip,
+    bool enabled, bool inPlan)
+{
     if (tag < 1 || tag > 4094)
         throw VLANError::tagOutOfRange(tag);
     const NetworkInterfaceRef adapter = requireAdapter(on);
@@ -37,8 +43,9 @@ QString VLANStore::createVLAN(
             % QStringLiteral(" on ") % on
             % QStringLiteral(" (tag already in use on that device?)."));
     }
-    const QString displayName
-        = AdapterNaming::compose(name, adapterLabel(on), knownAdapterLabels());
+    const QString displayName = inPlan
+        ? composedInPlan(name, on, vlan)
+        : AdapterNaming::compose(name, adapterLabel(on), knownAdapterLabels());
     vlanInterfaceSetLocalizedDisplayName(vlan, displayName);
     const NetworkSetRef set = requireTargetSet();
     const NetworkServiceRef service = makeService(vlan, displayName, set);
