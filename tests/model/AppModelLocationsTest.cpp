@@ -254,3 +254,21 @@ TEST_F(AppModelLocations, RenamesAnAdapterAndBringsItsVLANsInLine)
     EXPECT_NE(label, QStringLiteral("DOCK"));
     EXPECT_TRUE(model.adapterNameSync().isEmpty());
 }
+
+TEST_F(AppModelLocations, ARenameStoredButNotAppliedStillTakesItsMarksAlong)
+{
+    const QVariant marks = stored(marksKey + QStringLiteral("Automatic"));
+    ASSERT_FALSE(machine.root.setFault(platform::FaultPoint::Apply, QStringLiteral("daemon away")));
+    model.beginRenamingLocation();
+    model.setLocationNewName(QStringLiteral("Stage"));
+    model.commitLocationRename();
+    ASSERT_TRUE(model.locationRenameError());
+    EXPECT_TRUE(model.locationRenameError()->startsWith(
+        QStringLiteral("Applying the configuration failed: ")));
+    EXPECT_TRUE(model.renamingLocation());
+    ASSERT_FALSE(machine.root.setFault(platform::FaultPoint::Apply, std::nullopt));
+    model.reload();
+    EXPECT_EQ(model.selectedLocation(), QStringLiteral("Stage"));
+    EXPECT_EQ(stored(marksKey + QStringLiteral("Stage")), marks);
+    EXPECT_TRUE(model.internetServiceIDs().contains(vlanService().serviceID));
+}

@@ -203,3 +203,26 @@ TEST_F(AppModelRows, BuildersSkipWhatTheyCannotActOn)
     model.apply({});
     EXPECT_FALSE(model.result());
 }
+
+TEST(AppModelReceipt, SevenChangesOrMoreAreCountedWithTheFirstFive)
+{
+    ModelRoot machine;
+    ModelRoot::addVLANs({1, 2, 3, 4, 5, 6, 7});
+    AppModel model;
+    model.reload();
+    QSet<QString> all;
+    for (const ServiceEditPtr& row : model.vlanRows())
+        all.insert(row->id());
+    model.setSelectedIDs(all);
+    const QList<PlannedChange> changes = model.setSelectedEnabledChanges(false);
+    ASSERT_EQ(changes.size(), 7);
+    model.apply(changes);
+    ASSERT_TRUE(model.result());
+    QStringList expected{QStringLiteral("7 changes applied:")};
+    for (int i = 0; i < 5; ++i)
+        expected.append(changes[i].completed());
+    expected.append(QStringLiteral("…and 2 more."));
+    EXPECT_EQ(model.result()->message, expected.join(QLatin1Char('\n')));
+    model.apply(changes.mid(0, 6));
+    EXPECT_EQ(model.result()->message.count(QLatin1Char('\n')), 5);
+}

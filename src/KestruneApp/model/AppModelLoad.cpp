@@ -197,6 +197,8 @@ void AppModel::startWatching()
     QPointer<AppModel> self(this);
     m_watcher = NetworkWatcher::create([self] {
         // Through the event loop, never from inside the notification itself.
+        if (!self)
+            return;
         QMetaObject::invokeMethod(
             self.data(),
             [self] {
