@@ -4,6 +4,7 @@
 #include "../fixtures/model/ModelRoot.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"
+#include "model/ServiceEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +212,72 @@ TEST(AppModelBuild, ANewAddressPlanIsSavedAndReachesTheRowsOnlyWhenItChanges)
     model.setAddressPlan(plan);
     EXPECT_EQ(draft->address(), QStringLiteral("192.168.10.12"));
     EXPECT_EQ(AddressPlan::load(platform::UserDefaults::standard()), plan);
+}
+
+TEST(AppModelBuildAdapter, TellsWhenTheChosenAdapterNeedsAName)
+{
+    ModelRoot machine;
+    AppModel model;
+    struct Case {
+        std::optional<QString> serviceName;
+        bool needsName;
+        QString hint;
+    };
+    const QList<Case> cases = {
+        {std::nullopt, true, QStringLiteral("Name this adapter")},
+        {QStringLiteral("USB LAN"), true, QStringLiteral("Name this adapter")},
+        {QStringLiteral("Dock"), false, QStringLiteral("Shorten this name")},
+        {QString(18, QLatin1Char('x')), false, QStringLiteral("Shorten this name")},
+        {QString(19, QLatin1Char('x')), true, QStringLiteral("Shorten this name")},
+        {QStringLiteral("e\u0301").repeated(18), false, QStringLiteral("Shorten this name")},
+    };
+    model.setSelectedAdapter(QStringLiteral("en7"));
+    for (const Case& c : cases) {
+        AdapterRecord adapter;
+        adapter.bsdName = QStringLiteral("en7");
+        adapter.displayName = QStringLiteral("USB LAN");
+        adapter.serviceName = c.serviceName;
+        adapter.present = true;
+        model.setAdapters({adapter});
+        EXPECT_EQ(model.selectedAdapterNeedsName(), c.needsName)
+            << c.serviceName.value_or("-").toStdString();
+        EXPECT_EQ(model.selectedAdapterNameHint(), c.hint);
+        model.beginRenamingAdapter();
+        EXPECT_EQ(model.adapterNewName(),
+            c.needsName && c.hint.startsWith(QLatin1String("Name"))
+                ? QString()
+                : c.serviceName.value_or(QString()));
+    }
+    model.setSelectedAdapter(QStringLiteral("en9"));
+    EXPECT_FALSE(model.selectedAdapterNeedsName());
+    EXPECT_EQ(model.selectedAdapterNameHint(), QString());
+}
+
+TEST(AppModelBuildAdapter, ListsTheVLANsOnTheMacReadyForTheAddTab)
+{
+    ModelRoot machine;
+    ModelRoot::write([](VLANStore& store) {
+        store.createVLAN(10, QStringLiteral("Held"), QStringLiteral("en5"), IPConfig::dhcp(), true);
+        store.createVLAN(20, QStringLiteral("Fixed"), QStringLiteral("en5"),
+            IPConfig{IPMode::manual, QStringLiteral("10.0.20.5"), QStringLiteral("255.255.255.0"),
+                QStringLiteral("10.0.20.1"),
+                {QStringLiteral("1.1.1.1"), QStringLiteral("8.8.8.8")}},
+            false);
+    });
+    AppModel model;
+    model.reload();
+    const QList<AppModel::ExistingVLAN> list = model.existingVLANs();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].tag, QStringLiteral("10"));
+    EXPECT_EQ(list[0].mode, QStringLiteral("DHCP"));
+    EXPECT_TRUE(list[0].isOn);
+    EXPECT_FALSE(list[0].isManual);
+    const std::optional<LiveState::Address> held = model.vlanRows()[0]->holds();
+    EXPECT_EQ(list[0].address, held ? held->address : QString());
+    EXPECT_EQ(list[1].mode, QStringLiteral("Manual"));
+    EXPECT_FALSE(list[1].isOn);
+    EXPECT_TRUE(list[1].inLocation);
+    EXPECT_EQ(list[1].address, QStringLiteral("10.0.20.5"));
+    EXPECT_EQ(list[1].router, QStringLiteral("10.0.20.1"));
+    EXPECT_EQ(list[1].dns, QStringLiteral("1.1.1.1, 8.8.8.8"));
 }
