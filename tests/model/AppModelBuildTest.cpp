@@ -222,14 +222,19 @@ TEST(AppModelBuildAdapter, TellsWhenTheChosenAdapterNeedsAName)
         std::optional<QString> serviceName;
         bool needsName;
         QString hint;
+        QString newName; // what the rename sheet starts with
     };
     const QList<Case> cases = {
-        {std::nullopt, true, QStringLiteral("Name this adapter")},
-        {QStringLiteral("USB LAN"), true, QStringLiteral("Name this adapter")},
-        {QStringLiteral("Dock"), false, QStringLiteral("Shorten this name")},
-        {QString(18, QLatin1Char('x')), false, QStringLiteral("Shorten this name")},
-        {QString(19, QLatin1Char('x')), true, QStringLiteral("Shorten this name")},
-        {QStringLiteral("e\u0301").repeated(18), false, QStringLiteral("Shorten this name")},
+        {std::nullopt, true, QStringLiteral("Name this adapter"), QString()},
+        {QStringLiteral("USB LAN"), true, QStringLiteral("Name this adapter"), QString()},
+        {QStringLiteral("Dock"), false, QStringLiteral("Shorten this name"),
+            QStringLiteral("Dock")},
+        {QString(18, QLatin1Char('x')), false, QStringLiteral("Shorten this name"),
+            QString(18, QLatin1Char('x'))},
+        {QString(19, QLatin1Char('x')), true, QStringLiteral("Shorten this name"),
+            QString(19, QLatin1Char('x'))},
+        {QStringLiteral("e\u0301").repeated(18), false, QStringLiteral("Shorten this name"),
+            QStringLiteral("e\u0301").repeated(18)},
     };
     model.setSelectedAdapter(QStringLiteral("en7"));
     for (const Case& c : cases) {
@@ -243,10 +248,7 @@ TEST(AppModelBuildAdapter, TellsWhenTheChosenAdapterNeedsAName)
             << c.serviceName.value_or("-").toStdString();
         EXPECT_EQ(model.selectedAdapterNameHint(), c.hint);
         model.beginRenamingAdapter();
-        EXPECT_EQ(model.adapterNewName(),
-            c.needsName && c.hint.startsWith(QLatin1String("Name"))
-                ? QString()
-                : c.serviceName.value_or(QString()));
+        EXPECT_EQ(model.adapterNewName(), c.newName);
     }
     model.setSelectedAdapter(QStringLiteral("en9"));
     EXPECT_FALSE(model.selectedAdapterNeedsName());
