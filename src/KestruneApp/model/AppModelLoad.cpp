@@ -78,7 +78,12 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
     assign(m_loadError, std::optional<QString>(), &AppModel::loadErrorChanged);
 }
 
-void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
+namespace
+{
+
+// One source per row: the device-backed services that are not VLANs, in service order, then
+// every VLAN on the Mac, with or without a service in the Location.
+QList<RowSource> rowSources(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
 {
     QList<RowSource> sources;
     sources.reserve(services.size() + vlans.size());
@@ -118,6 +123,15 @@ void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecor
         source.vlan = vlan;
         sources.append(std::move(source));
     }
+
+    return sources;
+}
+
+} // namespace
+
+void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
+{
+    const QList<RowSource> sources = rowSources(vlans, services);
 
     // What each ticked id stood for before: a VLAN's id is its BSD name, which the system
     // hands to another VLAN once the first is gone. A tick follows its VLAN, never the name.
