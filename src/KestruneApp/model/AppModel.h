@@ -369,6 +369,8 @@ private:
 
     void writeOrder(const QStringList& serviceIDs);
     bool makeActive(const QString& name);
+    // Stages a new Location and writes its marks; gives the first sentence of the outcome.
+    QString stageNewLocation(VLANStore& store, const LocationStart& start, const QString& name);
     void internetTicksChanged(const QSet<QString>& old);
     void moveInternetMarks(const QString& from, const QString& to);
 

@@ -86,43 +86,47 @@ QString AppModel::newLocationSwitchNote(bool ticked) const
         + editsLostNote(dirtyRows().size());
 }
 
+QString AppModel::stageNewLocation(
+    VLANStore& store, const LocationStart& start, const QString& name)
+{
+    if (start.isCopy()) {
+        const LocationCopy copy = store.duplicateLocation(start.name, name);
+        if (!m_isPicture)
+            InternetMemory::carry(start.name, name, copy.serviceIDs, m_internetDefaults);
+        return QStringLiteral("Created '") + name + QStringLiteral("' as a copy of '") + start.name
+            + QStringLiteral("'.");
+    }
+    store.createLocation(name, true);
+    if (!m_isPicture)
+        InternetMemory::forget(name, m_internetDefaults);
+    return QStringLiteral("Created '") + name
+        + QStringLiteral("' with a service for each attached adapter.");
+}
+
 void AppModel::createLocation()
 {
     const QString name = trimmedWhitespaceAndNewlines(m_newLocationName);
     setNewLocationError(std::nullopt);
-    const LocationStart start = m_newLocationStart;
     const bool switchNow = m_switchToNewLocation;
     // The marks are written for the new name before the commit; what stood there before is
     // put back if the Location never comes to exist.
     const InternetMemory::Saved before = InternetMemory::saved(name, m_internetDefaults);
-    bool marksWritten = false;
-    QString message;
+    bool staged = false;
     bool stored = false;
+    QString message;
     const std::optional<QString> failure = failureOf(
         [&] {
             NetworkAuthorization authorization;
             std::unique_ptr<VLANStore> store = openWritable(authorization);
-            if (start.isCopy()) {
-                const LocationCopy copy = store->duplicateLocation(start.name, name);
-                if (!m_isPicture)
-                    InternetMemory::carry(start.name, name, copy.serviceIDs, m_internetDefaults);
-                message = QStringLiteral("Created '") + name + QStringLiteral("' as a copy of '")
-                    + start.name + QStringLiteral("'.");
-            } else {
-                store->createLocation(name, true);
-                if (!m_isPicture)
-                    InternetMemory::forget(name, m_internetDefaults);
-                message = QStringLiteral("Created '") + name
-                    + QStringLiteral("' with a service for each attached adapter.");
-            }
-            marksWritten = !m_isPicture;
+            message = stageNewLocation(*store, m_newLocationStart, name);
+            staged = true;
             if (switchNow)
                 store->makeSelectedLocationCurrent();
             store->commit();
         },
         &stored);
     if (failure) {
-        if (marksWritten && !stored)
+        if (staged && !stored && !m_isPicture)
             InternetMemory::restore(before, m_internetDefaults);
         setNewLocationError(*failure);
         return;
