@@ -1,0 +1,162 @@
+#include "TempRoot.h"
+
+#include "model/AppModel.h"
+#include "model/ServiceEdit.h"
+#include "proof/RenderProof.h"
+#include "shell/ContentView.h"
+#include "shell/ViewRegistry.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct ProofRun {
+    int status = -1;
+    QStringList lines;
+    QByteArray errors;
+};
+
+ProofRun render(const QStringList& arguments)
+{
+    const QString program = QStringLiteral(KESTRUNE_BIN_DIR "/kestrune");
+    EXPECT_TRUE(QFileInfo::exists(program)) << "build the kestrune target first";
+    QProcess process;
+    process.start(program, QStringList{QStringLiteral("--no-care")} + arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    ProofRun run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.lines = QString::fromUtf8(process.readAllStandardOutput())
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+// What the report says of the model: the same machine read in this process.
+QStringList modelLines()
+{
+    AppModel model;
+    model.setIsPicture(true);
+    model.reload(false);
+    qsizetype adapters = 0;
+    for (const auto& row : model.rows())
+        adapters += row->source().kind == RowSource::Kind::adapter ? 1 : 0;
+    QString ranking = QStringLiteral("render: ranking line — ") + model.rankingLine().text;
+    if (!model.riskyVLANs().isEmpty())
+        ranking += QStringLiteral(" [Apply recommended order… offered]");
+    return {QStringLiteral("render: location “") + model.selectedLocation() + QStringLiteral("”, ")
+            + QString::number(adapters) + QStringLiteral(" adapters, ")
+            + QString::number(model.vlanRows().size()) + QStringLiteral(" VLANs, name column ")
+            + QString::number(qint64(model.nameColumnWidth())) + QStringLiteral(" pt"),
+        QStringLiteral("render: projects folder — ")
+            + ContentView::projectsFolder(QStringLiteral(KESTRUNE_BIN_DIR))
+                  .value_or(QStringLiteral("none beside the app")),
+        ranking};
+}
+
+class RenderProofRun : public ::testing::TestWithParam<std::tuple<const char*, const char*, QSize>>
+{
+protected:
+    TempRoot root{QStringLiteral("shell/locations")};
+    QTemporaryDir out;
+};
+
+} // namespace
+
+TEST_P(RenderProofRun, DrawsTheSurfaceCleanly)
+{
+    const auto [surface, appearance, size] = GetParam();
+    const QString path = out.filePath(
+        QStringLiteral("%1-%2.png").arg(QLatin1String(surface), QLatin1String(appearance)));
+    const ProofRun run = render({QStringLiteral("--render"), QLatin1String(surface), path,
+        QStringLiteral("--appearance"), QLatin1String(appearance), QStringLiteral("--width"),
+        QStringLiteral("800"), QStringLiteral("--height"), QStringLiteral("500")});
+    ASSERT_EQ(run.status, 0) << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(run.lines.size(), 5) << run.lines.join(QLatin1Char('\n')).toStdString();
+    const QString sizeText = QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+    if (size.isValid())
+        EXPECT_EQ(run.lines[0],
+            QStringLiteral("render: ") + QLatin1String(surface) + QLatin1Char(' ') + sizeText
+                + QLatin1Char(' ') + QLatin1String(appearance) + QStringLiteral(" → ") + path);
+    EXPECT_EQ(run.lines.mid(1, 3), modelLines());
+    static const QRegularExpression audit(QStringLiteral(
+        "^render: [1-9][0-9]* text fields, [0-9]+ pop-ups, 0 cut short, 0 at the edge$"));
+    EXPECT_TRUE(audit.match(run.lines[4]).hasMatch()) << run.lines[4].toStdString();
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    if (size.isValid())
+        EXPECT_EQ(picture.size(), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourSurfaces, RenderProofRun,
+    ::testing::Values(std::tuple{"current", "dark", QSize(1334, 620)},
+        std::tuple{"current", "light", QSize(1334, 620)},
+        std::tuple{"add", "dark", QSize(1334, 620)}, std::tuple{"add", "light", QSize(1334, 620)},
+        std::tuple{"rename", "dark", QSize()}, std::tuple{"rename", "light", QSize()},
+        std::tuple{"help", "dark", QSize(620, 900)}, std::tuple{"help", "light", QSize(620, 900)}));
+
+TEST(RenderProofRun, FailuresEndWithStatus1AndTheirLine)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("x.png"));
+    const struct {
+        QStringList arguments;
+        QString line;
+    } table[] = {
+        {{QStringLiteral("--render"), QStringLiteral("current"), png, QStringLiteral("--edit"),
+             QStringLiteral("en99")},
+            QStringLiteral("render: no row for en99")},
+        {{QStringLiteral("--render"), QStringLiteral("import"), png},
+            QStringLiteral("render: import needs --project FILE")},
+        {{QStringLiteral("--render"), QStringLiteral("help"),
+             out.filePath(QStringLiteral("no/such/dir/x.png"))},
+            QStringLiteral("render: could not write ")
+                + out.filePath(QStringLiteral("no/such/dir/x.png")) + QStringLiteral(" — ")},
+        {{QStringLiteral("--render"), QStringLiteral("current"), png, QStringLiteral("--width"),
+             QStringLiteral("inf")},
+            QStringLiteral("render: the picture cannot be ")},
+        {{QStringLiteral("--render"), QStringLiteral("help"), png, QStringLiteral("--height"),
+             QStringLiteral("16385")},
+            QStringLiteral("render: the picture cannot be ")},
+    };
+    for (const auto& row : table) {
+        const ProofRun run = render(row.arguments);
+        EXPECT_EQ(run.status, 1) << row.arguments.join(' ').toStdString();
+        ASSERT_FALSE(run.lines.isEmpty()) << row.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.lines.last().startsWith(row.line)) << run.lines.last().toStdString();
+    }
+}
+
+TEST(RenderProofRun, UsageGoesToStandardErrorWithStatus1)
+{
+    for (const QStringList& arguments :
+        {QStringList{QStringLiteral("--render"), QStringLiteral("help")},
+            QStringList{
+                QStringLiteral("--render"), QStringLiteral("Help"), QStringLiteral("x.png")}}) {
+        const ProofRun run = render(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.lines.isEmpty());
+        EXPECT_EQ(run.errors, RenderProof::usageText().toUtf8());
+    }
+}
+
+TEST(RenderProofRun, ASurfaceWithoutItsViewSaysItIsNotDrawnYet)
+{
+    if (Views::registry().resultSheet)
+        GTEST_SKIP() << "The result sheet is drawn now.";
+    TempRoot root(QStringLiteral("shell/locations"));
+    QTemporaryDir out;
+    const ProofRun run = render({QStringLiteral("--render"), QStringLiteral("result"),
+        out.filePath(QStringLiteral("r.png"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.lines, QStringList{QStringLiteral("render: the result surface is not drawn yet")});
+}
