@@ -156,6 +156,23 @@ TEST_F(StoreSample, PlanFromAReadOnlyStoreRunsOnAFreshWritableOne)
     EXPECT_FALSE(vlans[1].serviceEnabled);
 }
 
+// A run of creations composes names as creating each VLAN on its own would.
+TEST_F(StoreSample, CreationsInAPlanNameVLANsAsSingleCreationsDo)
+{
+    const QStringList names{"A (en5)", "B (DOCK)", "C (USB)", "D (en7)"};
+    Plan plan{QStringLiteral("en5"), {}};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        plan.changes.append(PlannedChange::CreateVLAN{10 + i, names[i], dhcp(), true});
+    Writable staged;
+    staged->stage(plan);
+    Writable single;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        single->createVLAN(10 + i, names[i], QStringLiteral("en5"), dhcp(), true);
+    EXPECT_EQ(namesOf(staged->vlans()), namesOf(single->vlans()));
+    EXPECT_EQ(namesOf(staged->vlans()),
+        (QStringList{"A (DOCK)", "B (DOCK)", "C (USB) (DOCK)", "D (DOCK)"}));
+}
+
 TEST_F(StoreSample, ApplyFailureOfAnExecutedPlanKeepsTheCommit)
 {
     ASSERT_FALSE(system.setFault(platform::FaultPoint::Apply, QStringLiteral("daemon gone")));
