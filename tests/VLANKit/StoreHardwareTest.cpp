@@ -103,8 +103,9 @@ TEST_P(HardwareWrites, AreCheckedAgainstTheOffer)
     store->driverCapabilities = driverAnswering({{"en0", offerWithRange(1280, 9000)}});
     EXPECT_EQ(errorOf([&] { store->setHardware(c.settings, c.serviceID, QStringLiteral("Port")); }),
         c.error);
-    if (c.error == QStringLiteral("no error"))
+    if (c.error == QStringLiteral("no error")) {
         EXPECT_EQ(byServiceID(store->services(), c.serviceID)->hardware, c.settings);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, HardwareWrites,
@@ -136,10 +137,11 @@ TEST_F(StoreShow, WritingAutomaticClearsOnlyTheLinkKeys)
     for (const QJsonValue& value : services) {
         const QJsonObject service = value.toObject();
         const QJsonValue config = service.value("InterfaceConfiguration");
-        if (service.value("ServiceID") == "S-V30")
+        if (service.value("ServiceID") == "S-V30") {
             EXPECT_TRUE(config.isUndefined() || config.isNull());
-        if (service.value("ServiceID") == "S-EN0")
+        } else if (service.value("ServiceID") == "S-EN0") {
             EXPECT_EQ(config.toObject(), (QJsonObject{{"Keep", "me"}}));
+        }
     }
 }
 

@@ -176,8 +176,9 @@ TEST_P(ServiceNameIndex, PrefersGivenNamesAndTheTargetSet)
     });
     VLANStore store;
     for (const AdapterRecord& adapter : store.availableAdapters()) {
-        if (adapter.bsdName == QStringLiteral("en0"))
+        if (adapter.bsdName == QStringLiteral("en0")) {
             EXPECT_EQ(adapter.serviceName, c.expected);
+        }
     }
 }
 
