@@ -67,12 +67,15 @@ TEST_F(AppModelRefresh, ABurstOfChangesGivesOneReloadAfterTheLast)
     model.startWatching();
     QTest::qWait(800);
     reads = 0;
+    // Notifications 100 ms apart, each well inside the debounce of the one before.
+    QElapsedTimer sinceLast;
     for (int i = 0; i < 6; ++i) {
-        const QString state = i % 2 == 0 ? QStringLiteral("down") : QStringLiteral("up");
-        ASSERT_EQ(machine.tool({QStringLiteral("link"), QStringLiteral("en7"), state}), 0);
+        ASSERT_FALSE(machine.root.setLinkUp(QStringLiteral("en7"), i % 2 == 1));
+        sinceLast.start();
         QTest::qWait(100);
     }
     ASSERT_TRUE(spinUntil([&] { return reads > 0; }, 4000));
+    EXPECT_GE(sinceLast.elapsed(), 590);
     QTest::qWait(1500);
     EXPECT_EQ(reads, 1);
 }
@@ -107,15 +110,22 @@ TEST_F(AppModelRefresh, AWriteIsFollowedByTheSettleReloadAndTheDebouncedOne)
     model.reload();
     model.startWatching();
     QTest::qWait(800);
-    reads = 0;
+    QElapsedTimer sinceWrite;
+    QList<qint64> readTimes;
+    model.setOpenStore([&] {
+        readTimes.append(sinceWrite.elapsed());
+        return std::make_unique<VLANStore>();
+    });
     ServiceEditPtr row = adapterRow(QStringLiteral("en7"));
     model.apply(
         {PlannedChange::SetServiceEnabled{*row->source().serviceID, row->source().name, false}});
+    sinceWrite.start();
     ASSERT_TRUE(model.result()->succeeded);
-    QTest::qWait(650);
-    EXPECT_EQ(reads, 1); // the debounced reload at 600 ms
-    QTest::qWait(1000);
-    EXPECT_EQ(reads, 2); // and the settle reload at 700 ms
+    QTest::qWait(2000);
+    // The debounced reload of the system's own notification, and the settle reload at 700 ms.
+    ASSERT_EQ(readTimes.size(), 2);
+    EXPECT_GE(readTimes[0], 595);
+    EXPECT_GE(readTimes[1], 695);
 }
 
 TEST_F(AppModelRefresh, AStoreThatCannotBeOpenedBecomesTheLoadError)
