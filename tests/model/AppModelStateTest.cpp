@@ -152,3 +152,23 @@ TEST(AppModelState, NameColumnIsAtLeast210AndAdaptersCountWith132Off)
     EXPECT_EQ(adapter, std::max(210.0, vlan - 132));
     EXPECT_EQ(vlan, std::ceil(vlan));
 }
+
+TEST(AppModelState, AnUnchangedReloadTellsOnlyWhatIsNotComparable)
+{
+    ModelRoot machine;
+    ModelRoot::addVLANs({10, 20});
+    AppModel model;
+    model.reload();
+    QSignalSpy existing(&model, &AppModel::existingChanged);
+    QSignalSpy width(&model, &AppModel::nameColumnWidthChanged);
+    QSignalSpy location(&model, &AppModel::selectedLocationChanged);
+    QSignalSpy ticks(&model, &AppModel::internetServiceIDsChanged);
+    QSignalSpy rows(&model, &AppModel::rowsChanged);
+    QSignalSpy order(&model, &AppModel::serviceOrderChanged);
+    QSignalSpy adapters(&model, &AppModel::adaptersChanged);
+    model.reload();
+    EXPECT_EQ(existing.count() + width.count() + location.count() + ticks.count(), 0);
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_EQ(order.count(), 1);
+    EXPECT_EQ(adapters.count(), 1);
+}
