@@ -217,3 +217,39 @@ TEST(AppModelProjects, OffersTheHostThisMacAlreadyHolds)
     profile.assignments->append({QStringLiteral("7"), QStringLiteral("Stage Right"), mac.id});
     EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("5")), QStringLiteral("7"));
 }
+
+TEST(AppModelProjects, AClaimMadeWhileTheSheetWasOpenIsKept)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    saveOnStageLeft(path);
+    ModelRoot second;
+    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
+    AppModel model;
+    model.loadProfile(path);
+    ASSERT_EQ(model.importHostOctet(), QStringLiteral("13"));
+
+    // Meanwhile a third machine claims 14 in the same file.
+    const MachineIdentity third{QStringLiteral("FOH"), QStringLiteral("cccccccccccc")};
+    ProfileIO::write(ProfileIO::read(path).recording(third, QStringLiteral("14")), path);
+
+    model.confirmImport();
+    EXPECT_FALSE(model.result());
+    QStringList hosts;
+    for (const HostAssignment& claim : ProfileIO::read(path).roster())
+        hosts.append(claim.host + QLatin1Char(' ') + claim.machine);
+    EXPECT_EQ(hosts,
+        (QStringList{QStringLiteral("12 Stage Left"), QStringLiteral("13 Stage Right"),
+            QStringLiteral("14 FOH")}));
+
+    // A host taken meanwhile is not written over; the rows are filled all the same.
+    model.loadProfile(path);
+    model.setImportHostOctet(QStringLiteral("15"));
+    ProfileIO::write(ProfileIO::read(path).recording(third, QStringLiteral("15")), path);
+    model.confirmImport();
+    ASSERT_TRUE(model.result());
+    EXPECT_EQ(model.result()->message,
+        QStringLiteral("Loaded, but couldn't record host .15 in the project file: it is "
+                       "already assigned to FOH."));
+    EXPECT_EQ(model.drafts().first()->address(), QStringLiteral("10.20.10.15"));
+}

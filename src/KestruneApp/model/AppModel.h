@@ -366,6 +366,9 @@ private:
     void resetDrafts();
     QString suggestedNextTag() const;
     void populateDrafts(const Profile& profile);
+    // Writes this Mac's claim into the project file; the failure's message, if any.
+    std::optional<QString> recordClaim(
+        const Profile& opened, const QString& host, const QString& path) const;
 
     void writeOrder(const QStringList& serviceIDs);
     bool makeActive(const QString& name);

@@ -98,9 +98,7 @@ void AppModel::confirmImport()
     setPendingImportURL(std::nullopt);
 
     if (path) {
-        const std::optional<QString> failure
-            = failureOf([&] { ProfileIO::write(profile.recording(m_thisMac, host), *path); });
-        if (failure)
+        if (const std::optional<QString> failure = recordClaim(profile, host, *path))
             publish(false,
                 QStringLiteral("Loaded, but couldn't record host .") + host
                     + QStringLiteral(" in the project file: ") + *failure);
@@ -113,6 +111,19 @@ void AppModel::confirmImport()
         setAddressPlan(plan);
     }
     populateDrafts(profile.rehosted(host));
+}
+
+std::optional<QString> AppModel::recordClaim(
+    const Profile& opened, const QString& host, const QString& path) const
+{
+    // Another machine may have claimed its host in the file while the sheet was open: the
+    // claim goes into the file as it is now, so that no other claim is written away.
+    std::optional<Profile> current;
+    failureOf([&] { current = ProfileIO::read(path); });
+    const Profile& base = current ? *current : opened;
+    if (const std::optional<HostAssignment> other = base.otherMachine(host, m_thisMac))
+        return QStringLiteral("it is already assigned to ") + other->machine + QStringLiteral(".");
+    return failureOf([&] { ProfileIO::write(base.recording(m_thisMac, host), path); });
 }
 
 void AppModel::populateDrafts(const Profile& profile)
