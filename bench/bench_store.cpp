@@ -3,7 +3,8 @@
 //   service, internet candidates) against a plain QJsonDocument parse of the same file.
 // - Planning a project of all 4094 tags against an empty machine and executing it (staging,
 //   commit, apply) against a plain parse plus serialise-and-write of the resulting file.
-// The ratios are printed as counters: "x_parse" on the read, "x_parse_write" on the build.
+// - A bulk action: every VLAN's service turned off in one plan, read, staged and committed.
+// The ratios are printed as counters: "x_parse" on the read, "x_parse_write" on the writes.
 
 #include "GeneratedMachine.h"
 
@@ -172,6 +173,35 @@ void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
     state.counters["parse_write_ms"] = plain / 1e6;
 }
 BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond);
+
+// A bulk action on the show-sized machine: every VLAN's service turned off in one plan. The
+// staging finds each service through the session's lookups, so it grows with the plan.
+void BM_StoreBulkTurnOffAllVLANs(benchmark::State& state)
+{
+    Root root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        renew(root.prefsFile, bytes);
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        Plan plan{QStringLiteral("\u2014"), {}};
+        for (const VLANRecord& vlan : VLANStore().vlans())
+            plan.changes.append(
+                PlannedChange::SetEnabled{vlan.tag, vlan.bsdName, vlan.name, false});
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        store.execute(plan);
+        total += double(timer.nsecsElapsed());
+    }
+    const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
+    state.counters["x_parse_write"] = total / double(state.iterations()) / plain;
+    state.counters["parse_write_ms"] = plain / 1e6;
+}
+BENCHMARK(BM_StoreBulkTurnOffAllVLANs)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -108,10 +108,76 @@ NetworkInterfaceRef VLANStore::requireAdapter(const QString& bsd) const
     throw VLANError::adapterNotFound(bsd);
 }
 
+struct VLANStore::Lookups {
+    quint64 structure = 0;
+    QHash<QString, QList<NetworkInterfaceRef>> vlans;
+    bool hasTarget = false;
+    std::optional<QString> targetID;
+    QHash<QString, NetworkServiceRef> serviceByBSD; // the first in the service order
+    QHash<QString, NetworkServiceRef> serviceByID; // the first in the platform's order
+};
+
+const VLANStore::Lookups& VLANStore::lookups() const
+{
+    if (m_lookups && m_lookups->structure == m_structure)
+        return *m_lookups;
+    auto built = std::make_shared<Lookups>();
+    built->structure = m_structure;
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
+        if (const std::optional<QString> bsd = bsdName(vlan))
+            built->vlans[*bsd].append(vlan);
+    }
+    if (const NetworkSetRef set = targetSet()) {
+        built->hasTarget = true;
+        built->targetID = networkSetGetSetID(set);
+        for (const NetworkServiceRef& service : orderedServices(set)) {
+            const std::optional<QString> bsd = serviceBSDName(service);
+            if (bsd && !built->serviceByBSD.contains(*bsd))
+                built->serviceByBSD.insert(*bsd, service);
+        }
+        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+            const std::optional<QString> id = networkServiceGetServiceID(service);
+            if (id && !built->serviceByID.contains(*id))
+                built->serviceByID.insert(*id, service);
+        }
+    }
+    m_lookups = built;
+    return *m_lookups;
+}
+
+void VLANStore::noteVLANCreated(const NetworkInterfaceRef& vlan)
+{
+    if (!m_lookups || m_lookups->structure != m_structure)
+        return;
+    if (const std::optional<QString> bsd = bsdName(vlan))
+        m_lookups->vlans[*bsd].append(vlan);
+}
+
+// A new service ranks last among the services the order names. Services the order leaves
+// out rank below it, so a second service on a BSD name already found starts afresh.
+void VLANStore::noteServiceAdded(const NetworkServiceRef& service, const NetworkSetRef& set)
+{
+    if (!m_lookups || m_lookups->structure != m_structure)
+        return;
+    if (!m_lookups->hasTarget || networkSetGetSetID(set) != m_lookups->targetID)
+        return;
+    const std::optional<QString> bsd = serviceBSDName(service);
+    const std::optional<QString> id = networkServiceGetServiceID(service);
+    if ((bsd && m_lookups->serviceByBSD.contains(*bsd)) || !id
+        || m_lookups->serviceByID.contains(*id)) {
+        ++m_structure;
+        return;
+    }
+    if (bsd)
+        m_lookups->serviceByBSD.insert(*bsd, service);
+    m_lookups->serviceByID.insert(*id, service);
+}
+
+// The tag is read live: a VLAN keeps its BSD name, and its tag is checked at each lookup.
 NetworkInterfaceRef VLANStore::findVLAN(qint64 tag, const QString& bsd) const
 {
-    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
-        if (tagOf(vlan) == tag && bsdName(vlan) == bsd)
+    for (const NetworkInterfaceRef& vlan : lookups().vlans.value(bsd)) {
+        if (tagOf(vlan) == tag)
             return vlan;
     }
     return {};
@@ -121,23 +187,14 @@ NetworkInterfaceRef VLANStore::findVLAN(qint64 tag, const QString& bsd) const
 // same one the VLAN's record shows when a Location holds two services on one VLAN.
 NetworkServiceRef VLANStore::findService(const QString& vlanBSD) const
 {
-    const NetworkSetRef set = targetSet();
-    if (!set)
-        return {};
-    for (const NetworkServiceRef& service : orderedServices(set)) {
-        if (serviceBSDName(service) == vlanBSD)
-            return service;
-    }
-    return {};
+    return lookups().serviceByBSD.value(vlanBSD);
 }
 
 NetworkServiceRef VLANStore::requireService(const QString& serviceID, const QString& name) const
 {
-    const NetworkSetRef set = requireTargetSet();
-    for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
-        if (networkServiceGetServiceID(service) == serviceID)
-            return service;
-    }
+    requireTargetSet();
+    if (NetworkServiceRef service = lookups().serviceByID.value(serviceID))
+        return service;
     throw storeerr::failed(name % QStringLiteral(" has no service in this Location."));
 }
 
@@ -159,6 +216,7 @@ NetworkServiceRef VLANStore::makeService(
             % QStringLiteral("' to the current location."));
     }
     moveToEndOfOrder(service, set);
+    noteServiceAdded(service, set);
     return service;
 }
 

@@ -188,4 +188,30 @@ private:
     // what each creation adds; dropped before any other kind of change is staged.
     struct LabelCache;
     std::shared_ptr<LabelCache> m_labelCache;
+
+    // The writers' lookups of VLANs and services by BSD name and ID, kept while the session's
+    // structure (VLANs, services, set members, service order, target set) stays as it was.
+    // Every writer that changes that structure counts a change when it ends; creating a VLAN
+    // or a service keeps the lookups in step instead.
+    struct Lookups;
+    const Lookups& lookups() const;
+    void noteVLANCreated(const platform::NetworkInterfaceRef& vlan);
+    void noteServiceAdded(
+        const platform::NetworkServiceRef& service, const platform::NetworkSetRef& set);
+    mutable std::shared_ptr<Lookups> m_lookups;
+    mutable quint64 m_structure = 0;
+    class StructureChange
+    {
+    public:
+        explicit StructureChange(const VLANStore& store)
+            : m_store(store)
+        {
+        }
+        ~StructureChange() { ++m_store.m_structure; }
+        StructureChange(const StructureChange&) = delete;
+        StructureChange& operator=(const StructureChange&) = delete;
+
+    private:
+        const VLANStore& m_store;
+    };
 };

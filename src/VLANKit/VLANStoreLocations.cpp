@@ -123,6 +123,7 @@ std::optional<LocationRecord> VLANStore::requireLocation(const QString& name) co
 
 void VLANStore::selectLocation(const QString& name)
 {
+    const StructureChange change(*this);
     m_selectedSetID = requireLocation(name)->setID;
 }
 
@@ -158,6 +159,7 @@ NetworkSetRef VLANStore::makeLocation(const QString& name)
 
 QString VLANStore::createLocation(const QString& name, bool populate)
 {
+    const StructureChange change(*this);
     const NetworkSetRef set = makeLocation(name);
     if (populate)
         populateLocation(set);
@@ -197,6 +199,7 @@ void VLANStore::populateLocation(const NetworkSetRef& set)
 
 LocationCopy VLANStore::duplicateLocation(const QString& name, const QString& newName)
 {
+    const StructureChange change(*this);
     const std::optional<LocationRecord> record = requireLocation(name);
     const NetworkSetRef source = setWithID(record->setID);
     if (!source)
@@ -279,6 +282,7 @@ void VLANStore::renameLocation(const QString& name, const QString& to)
 
 void VLANStore::removeLocation(const QString& name)
 {
+    const StructureChange change(*this);
     const std::optional<LocationRecord> record = requireLocation(name);
     if (record->isCurrent) {
         throw storeerr::failed(QLatin1Char('\'') % record->name
@@ -313,6 +317,7 @@ void VLANStore::removeLocation(const QString& name)
 
 void VLANStore::makeSelectedLocationCurrent()
 {
+    const StructureChange change(*this);
     const NetworkSetRef set = requireTargetSet();
     if (!networkSetSetCurrent(set))
         throw storeerr::failed(QStringLiteral("Could not switch to that Location."));

@@ -42,6 +42,7 @@ bool guessesInternet(const ServiceRecord& service)
 
 void VLANStore::setServiceOrder(const QStringList& serviceIDs)
 {
+    const StructureChange change(*this);
     const NetworkSetRef set = requireTargetSet();
     if (!networkSetSetServiceOrder(set, variantList(serviceIDs)))
         throw storeerr::failed(QStringLiteral("Could not set the service order."));

@@ -43,6 +43,7 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
             % QStringLiteral(" on ") % on
             % QStringLiteral(" (tag already in use on that device?)."));
     }
+    noteVLANCreated(vlan);
     const QString displayName = inPlan
         ? composedInPlan(name, on, vlan)
         : AdapterNaming::compose(name, adapterLabel(on), knownAdapterLabels());
@@ -73,6 +74,7 @@ void VLANStore::reparent(const VLANRecord& record, const QString& to)
 
 void VLANStore::removeVLAN(qint64 tag, const QString& bsd)
 {
+    const StructureChange change(*this);
     const NetworkInterfaceRef vlan = findVLAN(tag, bsd);
     if (!vlan)
         throw noVLAN(tag, bsd);
@@ -180,6 +182,7 @@ void VLANStore::addServiceForAdapter(const QString& bsd)
 
 void VLANStore::removeService(const QString& serviceID, const QString& name)
 {
+    const StructureChange change(*this);
     const NetworkSetRef set = requireTargetSet();
     const NetworkServiceRef service = requireService(serviceID, name);
     const std::optional<QString> bsd = serviceBSDName(service);
@@ -208,6 +211,7 @@ void VLANStore::removeService(const QString& serviceID, const QString& name)
 
 void VLANStore::removeServices(const QSet<QString>& bsdNames)
 {
+    const StructureChange change(*this);
     for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
         ServiceList bound;
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
@@ -224,6 +228,7 @@ void VLANStore::removeServices(const QSet<QString>& bsdNames)
 
 QStringList VLANStore::pruneOrphanedVLANServices()
 {
+    const StructureChange change(*this);
     QSet<QString> existing;
     for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
         if (const std::optional<QString> bsd = bsdName(vlan))

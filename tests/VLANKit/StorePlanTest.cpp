@@ -267,6 +267,38 @@ TEST_F(StoreShow, EveryKindOfEditStagesInOnePlan)
     EXPECT_EQ(byServiceID(fresh.services(), "S-EN0")->hardware.mtu, 9000);
 }
 
+// Later changes find what earlier ones created, added or removed in the same session.
+TEST_F(StoreShow, ChangesSeeWhatEarlierChangesStaged)
+{
+    Writable store;
+    store->execute(Plan{"en5",
+        {PlannedChange::CreateVLAN{50, "Video", dhcp(), true},
+            PlannedChange::Rename{50, "vlan4", "Video (DOCK)", "Video wall"},
+            PlannedChange::Retag{50, "vlan4", "Video wall", dhcp(), manual("10.0.50.2")},
+            PlannedChange::SetEnabled{50, "vlan4", "Video wall", false},
+            PlannedChange::RemoveVLAN{20, "20 - Lights (DOCK)", "vlan1"},
+            PlannedChange::AddService{40, "vlan3", "Internet"},
+            PlannedChange::SetEnabled{40, "vlan3", "Internet", false},
+            PlannedChange::Retag{40, "vlan3", "Internet", dhcp(), manual("10.0.40.2")}}});
+    VLANStore fresh;
+    const VLANRecord video = *byTag(fresh.vlans(), 50);
+    EXPECT_EQ(video.name, QStringLiteral("Video wall"));
+    EXPECT_EQ(video.serviceName, QStringLiteral("Video wall"));
+    EXPECT_EQ(video.ip, manual("10.0.50.2"));
+    EXPECT_FALSE(video.serviceEnabled);
+    EXPECT_FALSE(byTag(fresh.vlans(), 20));
+    const VLANRecord internet = *byTag(fresh.vlans(), 40);
+    EXPECT_FALSE(internet.serviceEnabled);
+    EXPECT_EQ(internet.ip, manual("10.0.40.2"));
+    Writable again;
+    EXPECT_EQ(errorOf([&] {
+        again->execute(Plan{"\u2014",
+            {PlannedChange::RemoveVLAN{50, "Video wall", "vlan4"},
+                PlannedChange::SetEnabled{50, "vlan4", "Video", true}}});
+    }),
+        QStringLiteral("No network service found for VLAN 50 (vlan4)."));
+}
+
 TEST_F(StoreShow, CaptureStripsKnownAdapterLabels)
 {
     editPreferences(root, [](QJsonObject& prefs) {
