@@ -4,7 +4,9 @@
 // - Planning a project of all 4094 tags against an empty machine and executing it (staging,
 //   commit, apply) against a plain parse plus serialise-and-write of the resulting file.
 // - A bulk action: every VLAN's service turned off in one plan, read, staged and committed.
-// The ratios are printed as counters: "x_parse" on the read, "x_parse_write" on the writes.
+// Each figure is the best run against the best of five plain runs, so that a busy machine
+// disturbs both sides alike. The ratios are printed as counters: "x_parse" on the read,
+// "x_parse_write" on the writes.
 
 #include "GeneratedMachine.h"
 
@@ -97,7 +99,7 @@ void BM_StoreFullReload(benchmark::State& state)
     Root root(kVLANs);
     const QByteArray bytes = readFile(root.prefsFile);
     const double parse = plainParse(root.prefsFile);
-    double total = 0;
+    double best = 0;
     for (auto _ : state) {
         state.PauseTiming();
         renew(root.prefsFile, bytes);
@@ -105,12 +107,13 @@ void BM_StoreFullReload(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         fullRead();
-        total += double(timer.nsecsElapsed());
+        best = best == 0 ? double(timer.nsecsElapsed())
+                         : std::min(best, double(timer.nsecsElapsed()));
     }
-    state.counters["x_parse"] = total / double(state.iterations()) / parse;
+    state.counters["x_parse"] = best / parse;
     state.counters["parse_ms"] = parse / 1e6;
 }
-BENCHMARK(BM_StoreFullReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFullReload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 Profile allTags()
 {
@@ -158,7 +161,7 @@ void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
     Root root(0);
     const QByteArray empty = readFile(root.prefsFile);
     const Profile profile = allTags();
-    double total = 0;
+    double best = 0;
     for (auto _ : state) {
         state.PauseTiming();
         renew(root.prefsFile, empty);
@@ -166,10 +169,11 @@ void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         planAndExecute(profile);
-        total += double(timer.nsecsElapsed());
+        best = best == 0 ? double(timer.nsecsElapsed())
+                         : std::min(best, double(timer.nsecsElapsed()));
     }
     const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
-    state.counters["x_parse_write"] = total / double(state.iterations()) / plain;
+    state.counters["x_parse_write"] = best / plain;
     state.counters["parse_write_ms"] = plain / 1e6;
 }
 BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond);
@@ -180,7 +184,7 @@ void BM_StoreBulkTurnOffAllVLANs(benchmark::State& state)
 {
     Root root(kVLANs);
     const QByteArray bytes = readFile(root.prefsFile);
-    double total = 0;
+    double best = 0;
     for (auto _ : state) {
         state.PauseTiming();
         renew(root.prefsFile, bytes);
@@ -195,13 +199,14 @@ void BM_StoreBulkTurnOffAllVLANs(benchmark::State& state)
         authorization.acquire();
         VLANStore store(authorization);
         store.execute(plan);
-        total += double(timer.nsecsElapsed());
+        best = best == 0 ? double(timer.nsecsElapsed())
+                         : std::min(best, double(timer.nsecsElapsed()));
     }
     const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
-    state.counters["x_parse_write"] = total / double(state.iterations()) / plain;
+    state.counters["x_parse_write"] = best / plain;
     state.counters["parse_write_ms"] = plain / 1e6;
 }
-BENCHMARK(BM_StoreBulkTurnOffAllVLANs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreBulkTurnOffAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
