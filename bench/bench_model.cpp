@@ -9,7 +9,6 @@
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -19,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace
 {
@@ -70,12 +70,20 @@ void storeFullRead()
     benchmark::DoNotOptimize(store.internetCandidates().size());
 }
 
+// CPU time of this thread, where all of the model and the store run: the ratio then holds on
+// a busy machine too. The files are read from the page cache, so nothing waits on a disk.
+double threadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
 template <typename Work> double timed(Work work)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = threadNanoseconds();
     work();
-    return double(timer.nsecsElapsed());
+    return threadNanoseconds() - start;
 }
 
 void BM_ModelReloadKeepingEdits(benchmark::State& state)
