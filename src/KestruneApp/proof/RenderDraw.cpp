@@ -9,6 +9,7 @@
 #include "model/ServiceEdit.h"
 #include "platform/Machine.h"
 #include "shell/ContentView.h"
+#include "shell/Frames.h"
 #include "shell/HelpView.h"
 #include "shell/RenameLocationSheet.h"
 #include "shell/Theme.h"
@@ -89,20 +90,6 @@ ServiceEdit* rowForDevice(const AppModel& model, const QString& device)
             return row.get();
     }
     return nullptr;
-}
-
-// The fitting size of a sheet or popover's view, wrapped text included.
-QSize fittingSize(QWidget* view)
-{
-    if (QLayout* layout = view->layout())
-        layout->activate();
-    QSize size
-        = view->sizeHint().expandedTo(view->minimumSizeHint()).expandedTo(view->minimumSize());
-    if (view->minimumWidth() == view->maximumWidth())
-        size.setWidth(view->minimumWidth());
-    if (view->hasHeightForWidth())
-        size.setHeight(qMax(size.height(), view->heightForWidth(size.width())));
-    return size;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -43,9 +45,56 @@ void embed(QWidget* frame, QWidget* content)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(content);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     clearButtonDefaults(frame);
 }
+
+} // namespace
+
+namespace
+{
+
+// Draws a default button the prominent way: a solid fill in its tint with white text, so
+// that it reads as the action Return takes in both appearances. Disabled, it is drawn plain
+// and quiet.
+class ProminentPainter : public QObject
+{
+public:
+    ProminentPainter(QPushButton* button, bool destructive)
+        : QObject(button)
+        , m_destructive(destructive)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = static_cast<QPushButton*>(watched);
+        if (event->type() != QEvent::Paint || !button->isEnabled())
+            return false;
+        QPainter painter(button);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Theme::colour(m_destructive ? Theme::Colour::red : Theme::Colour::accent);
+        if (button->isDown())
+            fill = fill.darker(120);
+        const QRectF frame = QRectF(button->rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        painter.setPen(QPen(fill.darker(115), 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(frame, 4, 4);
+        if (button->hasFocus()) {
+            painter.setPen(QPen(fill.lighter(140), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(frame.adjusted(-1, -1, 1, 1), 5, 5);
+        }
+        painter.setPen(Qt::white);
+        painter.setFont(button->font());
+        painter.drawText(button->rect(), Qt::AlignCenter | Qt::TextShowMnemonic, button->text());
+        return true;
+    }
+
+private:
+    bool m_destructive;
+};
 
 } // namespace
 
@@ -53,21 +102,29 @@ void markDefaultButton(QPushButton* button, bool destructive)
 {
     button->setProperty(kRole, QByteArray("default"));
     button->setAutoDefault(false);
-    Theme::follow(button, QStringLiteral("prominent"), [button, destructive] {
-        QPalette palette = button->palette();
-        const QColor tint = Theme::colour(destructive ? Theme::Colour::red : Theme::Colour::accent);
-        for (auto group : {QPalette::Active, QPalette::Inactive}) {
-            palette.setColor(group, QPalette::Button, tint);
-            palette.setColor(group, QPalette::ButtonText, Qt::white);
-        }
-        button->setPalette(palette);
-    });
+    new ProminentPainter(button, destructive);
 }
 
 void markCancelButton(QPushButton* button)
 {
     button->setProperty(kRole, QByteArray("cancel"));
     button->setAutoDefault(false);
+}
+
+QSize fittingSize(QWidget* content)
+{
+    if (QLayout* layout = content->layout())
+        layout->activate();
+    QSize size = content->sizeHint()
+                     .expandedTo(content->minimumSizeHint())
+                     .expandedTo(content->minimumSize());
+    if (content->minimumWidth() == content->maximumWidth())
+        size.setWidth(content->minimumWidth());
+    // Wrapped text makes the plain size hint guess at line breaks; the height for the
+    // content's own width is the one it needs.
+    if (content->hasHeightForWidth())
+        size.setHeight(qMax(content->minimumHeight(), content->heightForWidth(size.width())));
+    return size;
 }
 
 QPushButton* defaultButton(QWidget* content)
@@ -110,7 +167,7 @@ Popover::Popover(QWidget* anchor, QWidget* content, std::function<void()> dismis
 
 void Popover::present()
 {
-    adjustSize();
+    setFixedSize(fittingSize(m_content) + QSize(2 * frameWidth(), 2 * frameWidth()));
     if (m_anchor) {
         QPoint at = m_anchor->mapToGlobal(
             QPoint(m_anchor->width() / 2 - width() / 2, m_anchor->height() + 2));
@@ -159,7 +216,7 @@ Sheet::Sheet(QWidget* window, QWidget* content, std::function<void()> dismissed)
 void Sheet::present()
 {
     clearButtonDefaults(this);
-    adjustSize();
+    setFixedSize(fittingSize(m_content));
     if (QWidget* owner = parentWidget()) {
         const QRect area = owner->window()->frameGeometry();
         move(area.center().x() - width() / 2, area.top() + 40);

@@ -21,6 +21,10 @@ void markCancelButton(QPushButton* button);
 QPushButton* defaultButton(QWidget* content);
 QPushButton* cancelButton(QWidget* content);
 
+// The size a panel's content asks for: its fixed or hinted width, and the height its
+// wrapped text needs at that width.
+QSize fittingSize(QWidget* content);
+
 // Return and Escape for a panel: the marked buttons, else `dismiss` for Escape.
 bool handlePanelKey(QWidget* content, QKeyEvent* event, const std::function<void()>& dismiss);
 

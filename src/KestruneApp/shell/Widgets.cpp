@@ -235,7 +235,10 @@ IssueLine::IssueLine(QWidget* parent)
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setFont(Theme::font(11));
-    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    policy.setHeightForWidth(true);
+    m_text->setSizePolicy(policy);
     Theme::setTextColour(m_text, Theme::Colour::orange);
     Theme::follow(m_icon, QStringLiteral("symbol"), [icon = m_icon] {
         icon->setPixmap(
@@ -243,7 +246,7 @@ IssueLine::IssueLine(QWidget* parent)
                 .pixmap(12, 12));
     });
     row->addWidget(m_icon, 0, Qt::AlignTop);
-    row->addWidget(m_text, 1);
+    row->addWidget(m_text, 1, Qt::AlignTop);
     m_effect = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(m_effect);
     setIssue(std::nullopt);
