@@ -4,9 +4,9 @@
 // - Planning a project of all 4094 tags against an empty machine and executing it (staging,
 //   commit, apply) against a plain parse plus serialise-and-write of the resulting file.
 // - A bulk action: every VLAN's service turned off in one plan, read, staged and committed.
-// Each figure is the best run against the best of five plain runs, so that a busy machine
-// disturbs both sides alike. The ratios are printed as counters: "x_parse" on the read,
-// "x_parse_write" on the writes.
+// Each figure is the best run against the best of five plain runs, both in processor time, so
+// that a busy machine disturbs neither side. The ratios are printed as counters: "x_parse" on the
+// read, "x_parse_write" on the writes.
 
 #include "GeneratedMachine.h"
 
@@ -15,7 +15,6 @@
 #include "platform/NetworkPreferences.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace
 {
@@ -57,12 +58,31 @@ struct Root {
     }
 };
 
+// The process's processor time: on a busy machine, waiting for a processor would otherwise
+// count as work on either side of a ratio.
+class CpuTimer
+{
+public:
+    CpuTimer() { start(); }
+    void start() { m_start = now(); }
+    qint64 nsecsElapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    qint64 m_start = 0;
+};
+
 // Nanoseconds per run of `work`, the best of a few runs.
 template <typename Work> double bestOf(int runs, Work work)
 {
     double best = 0;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
+        CpuTimer timer;
         timer.start();
         work();
         const double ns = double(timer.nsecsElapsed());
@@ -104,7 +124,7 @@ void BM_StoreFullReload(benchmark::State& state)
         state.PauseTiming();
         renew(root.prefsFile, bytes);
         state.ResumeTiming();
-        QElapsedTimer timer;
+        CpuTimer timer;
         timer.start();
         fullRead();
         best = best == 0 ? double(timer.nsecsElapsed())
@@ -166,7 +186,7 @@ void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
         state.PauseTiming();
         renew(root.prefsFile, empty);
         state.ResumeTiming();
-        QElapsedTimer timer;
+        CpuTimer timer;
         timer.start();
         planAndExecute(profile);
         best = best == 0 ? double(timer.nsecsElapsed())
@@ -189,7 +209,7 @@ void BM_StoreBulkTurnOffAllVLANs(benchmark::State& state)
         state.PauseTiming();
         renew(root.prefsFile, bytes);
         state.ResumeTiming();
-        QElapsedTimer timer;
+        CpuTimer timer;
         timer.start();
         Plan plan{QStringLiteral("\u2014"), {}};
         for (const VLANRecord& vlan : VLANStore().vlans())

@@ -266,7 +266,9 @@ VLANStore::ServiceList VLANStore::orderedServices(const NetworkSetRef& set)
 
 // One name per interface: a name the user gave wins over the platform's default name, and
 // the target set's names win over those of the other sets.
-QHash<QString, QString> VLANStore::serviceNameIndex() const
+// `only`, when given, limits the index to those BSD names; each entry depends only on the
+// services of its own BSD name, so the entries it keeps are the same.
+QHash<QString, QString> VLANStore::serviceNameIndex(const QSet<QString>* only) const
 {
     const NetworkSetRef target = targetSet();
     const std::optional<QString> targetID = target ? networkSetGetSetID(target) : std::nullopt;
@@ -281,8 +283,10 @@ QHash<QString, QString> VLANStore::serviceNameIndex() const
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
             const NetworkInterfaceRef interface = networkServiceGetInterface(service);
             const std::optional<QString> bsd = bsdName(interface);
+            if (!bsd || (only && !only->contains(*bsd)))
+                continue;
             const std::optional<QString> name = networkServiceGetName(service);
-            if (!bsd || !name || name->isEmpty())
+            if (!name || name->isEmpty())
                 continue;
             const auto recorded = index.constFind(*bsd);
             if (recorded != index.cend()) {

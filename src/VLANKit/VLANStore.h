@@ -140,7 +140,7 @@ private:
     static void moveToEndOfOrder(
         const platform::NetworkServiceRef& service, const platform::NetworkSetRef& set);
     static ServiceList orderedServices(const platform::NetworkSetRef& set);
-    QHash<QString, QString> serviceNameIndex() const;
+    QHash<QString, QString> serviceNameIndex(const QSet<QString>* only = nullptr) const;
     bool canHostService(const platform::NetworkInterfaceRef& interface) const;
 
     QHash<QString, ServiceDetails> serviceIndex() const;

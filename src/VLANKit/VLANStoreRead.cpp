@@ -232,9 +232,13 @@ QList<ServiceRecord> VLANStore::serviceRecords(bool withSettings) const
 
 QList<AdapterRecord> VLANStore::availableAdapters() const
 {
-    const QHash<QString, QString> names = serviceNameIndex();
+    const InterfaceList interfaces = vlanCapableInterfaces();
+    QSet<QString> wanted;
+    for (const NetworkInterfaceRef& interface : interfaces)
+        wanted.insert(bsdName(interface).value_or(kDash));
+    const QHash<QString, QString> names = serviceNameIndex(&wanted);
     QList<AdapterRecord> records;
-    for (const NetworkInterfaceRef& interface : vlanCapableInterfaces()) {
+    for (const NetworkInterfaceRef& interface : interfaces) {
         AdapterRecord record;
         record.bsdName = bsdName(interface).value_or(kDash);
         record.displayName = displayName(interface).value_or(record.bsdName);
@@ -259,7 +263,6 @@ QList<AdapterRecord> VLANStore::adaptersWithoutService() const
         if (const std::optional<QString> bsd = serviceBSDName(service))
             used.insert(*bsd);
     }
-    const QHash<QString, QString> names = serviceNameIndex();
     QSet<QString> seen;
     for (const NetworkInterfaceRef& interface : attachedInterfaces()) {
         if (isVLAN(interface))
@@ -273,11 +276,19 @@ QList<AdapterRecord> VLANStore::adaptersWithoutService() const
         AdapterRecord record;
         record.bsdName = *bsd;
         record.displayName = displayName(interface).value_or(*bsd);
-        const auto name = names.constFind(*bsd);
-        if (name != names.cend())
-            record.serviceName = name.value();
         record.present = true;
         records.append(record);
+    }
+    // The names they carry in other Locations, looked up only for the adapters kept.
+    QSet<QString> kept;
+    for (const AdapterRecord& record : records)
+        kept.insert(record.bsdName);
+    const QHash<QString, QString> names
+        = kept.isEmpty() ? QHash<QString, QString>() : serviceNameIndex(&kept);
+    for (AdapterRecord& record : records) {
+        const auto name = names.constFind(record.bsdName);
+        if (name != names.cend())
+            record.serviceName = name.value();
     }
     sortByText(records, [](const AdapterRecord& record) { return record.bsdName; });
     return records;
