@@ -197,6 +197,18 @@ TEST_F(StoreSample, AdaptersWithoutServiceAreAttachedAndNotYetInTheLocation)
     EXPECT_TRUE(adapters[0].present);
 }
 
+TEST_F(StoreShow, AdaptersWithoutServiceCarryTheirNameFromOtherLocations)
+{
+    VLANStore store;
+    EXPECT_TRUE(store.adaptersWithoutService().isEmpty());
+    store.selectLocation(QStringLiteral("Studio"));
+    const QList<AdapterRecord> adapters = store.adaptersWithoutService();
+    QStringList names;
+    for (const AdapterRecord& adapter : adapters)
+        names.append(adapter.bsdName + QLatin1Char('=') + adapter.serviceName.value_or("-"));
+    EXPECT_EQ(names, (QStringList{"en1=Wi-Fi", "en5=DOCK", "en7=USB 10/100/1000 LAN"}));
+}
+
 struct LabelCase {
     QString serviceName;
     QString label;
