@@ -2,6 +2,7 @@
 
 #include "model/AppModel.h"
 #include "shell/ContentView.h"
+#include "shell/DesktopScheme.h"
 #include "shell/HelpView.h"
 #include "shell/Theme.h"
 #include "shell/Updater.h"
@@ -58,6 +59,7 @@ void MainWindow::showCheck(const UpdateCheck& result)
 KestruneApp::KestruneApp()
 {
     Theme::applyAppearance(ContentView::storedAppearance());
+    DesktopScheme::listen();
     m_model = std::make_unique<AppModel>();
     m_updater = std::make_unique<UpdaterController>();
     m_window = std::make_unique<MainWindow>(*m_model, *m_updater);
