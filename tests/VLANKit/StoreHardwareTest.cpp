@@ -75,6 +75,21 @@ TEST_F(StoreShow, VLANOffersItsParentsRangeAndNoSpeeds)
         store.hardwareCapabilities(QStringLiteral("S-V10"))->mtuRange, (ClosedRange{1280, 9000}));
 }
 
+// The one-pass read a reload uses answers as asking service by service does.
+TEST_F(StoreShow, CapabilitiesOfAllServicesMatchOneByOne)
+{
+    VLANStore store;
+    store.driverCapabilities
+        = driverAnswering({{"en0", offerWithRange(1280, 9000)}, {"en5", offerWithRange(1280, 1600)},
+            {"vlan0", offerWithRange(1000, 2000)}, {"vlan2", offerWithRange(1000, 2000)}});
+    const QHash<QString, Offer> all = store.hardwareCapabilitiesByService();
+    const QList<ServiceRecord> services = store.services();
+    EXPECT_EQ(all.size(), services.size());
+    for (const ServiceRecord& service : services)
+        EXPECT_EQ(all.value(service.serviceID), store.hardwareCapabilities(service.serviceID))
+            << service.serviceID.toStdString();
+}
+
 TEST_F(StoreShow, AdapterFrameRangesCoverAdaptersThatAnswer)
 {
     VLANStore store;
