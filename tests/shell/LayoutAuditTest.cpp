@@ -1,0 +1,83 @@
+#include "proof/LayoutAudit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A root 400 points wide with controls placed by hand.
+struct Root {
+    Root()
+    {
+        root.resize(400, 200);
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    template <typename T> T* add(T* widget, const QRect& frame)
+    {
+        widget->setParent(&root);
+        widget->setGeometry(frame);
+        return widget;
+    }
+    AuditResult audit()
+    {
+        root.show();
+        return textControls(&root);
+    }
+    QWidget root;
+};
+
+} // namespace
+
+TEST(LayoutAudit, FindsControlsWithin4PointsOfTheLeftOrRightEdge)
+{
+    Root r;
+    r.add(new QLineEdit(QStringLiteral("at 3")), QRect(3, 10, 100, 24));
+    r.add(new QLineEdit(QStringLiteral("at 4")), QRect(4, 40, 100, 24));
+    r.add(new QLineEdit(), QRect(300, 70, 97, 24)); // right side at 397 > 396
+    r.add(new QLineEdit(QStringLiteral("right")), QRect(296, 100, 100, 24)); // ends at 396
+    r.add(new QLabel(QStringLiteral("top")), QRect(100, 0, 50, 20));
+    const AuditResult audit = r.audit();
+    EXPECT_EQ(audit.fields, 5);
+    EXPECT_EQ(audit.atEdge, QStringList({QStringLiteral("at 3"), QStringLiteral("a text field")}));
+    EXPECT_TRUE(audit.clipped.isEmpty());
+}
+
+TEST(LayoutAudit, FindsTextCutShort)
+{
+    Root r;
+    r.add(new QLabel(QStringLiteral("A label far too long for its room")), QRect(20, 10, 60, 20));
+    auto* wrapped
+        = r.add(new QLabel(QStringLiteral("Wrapped words that need several lines of room here")),
+            QRect(20, 40, 80, 16));
+    wrapped->setWordWrap(true);
+    r.add(new QLineEdit(QStringLiteral("a field holding more text than it shows")),
+        QRect(20, 70, 80, 24));
+    r.add(new QLabel(QStringLiteral("fits")), QRect(20, 100, 200, 20));
+    r.add(new QLabel(), QRect(20, 130, 10, 20));
+    const AuditResult audit = r.audit();
+    EXPECT_EQ(audit.fields, 5);
+    EXPECT_EQ(audit.clipped,
+        QStringList({QStringLiteral("A label far too long for its room"),
+            QStringLiteral("Wrapped words that need several lines of room here"),
+            QStringLiteral("a field holding more text than it shows")}));
+}
+
+TEST(LayoutAudit, HiddenPopUpsAreCountedAndCheckedButNeverAtTheEdge)
+{
+    Root r;
+    auto* hidden = r.add(new QComboBox, QRect(0, 10, 40, 24));
+    hidden->addItem(QStringLiteral("Dunmere Shows 2 · active"));
+    hidden->hide();
+    auto* shown = r.add(new QComboBox, QRect(0, 50, 300, 24));
+    shown->addItem(QStringLiteral("Office"));
+    auto* empty = r.add(new QComboBox, QRect(200, 90, 198, 24));
+    (void)empty;
+    const AuditResult audit = r.audit();
+    EXPECT_EQ(audit.popups, 3);
+    EXPECT_EQ(audit.clipped, QStringList{QStringLiteral("Dunmere Shows 2 · active")});
+    EXPECT_EQ(audit.atEdge, QStringList({QStringLiteral("Office"), QStringLiteral("a pop-up")}));
+}
