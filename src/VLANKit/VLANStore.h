@@ -162,6 +162,14 @@ private:
     std::optional<LocationRecord> requireLocation(const QString& name) const;
     platform::NetworkSetRef setWithID(const QString& setID) const;
 
+    // The VLAN interfaces and every Location's services by BSD name, read once for the checks
+    // that follow a staged plan.
+    struct FrameCheckIndex {
+        QHash<QString, platform::NetworkInterfaceRef> vlans; // the first with the BSD name
+        QHash<QString, ServiceList> services; // every set's, in the platform's orders
+    };
+    FrameCheckIndex frameCheckIndex() const;
+    void checkFrameSizes(const QString& vlanBSD, const FrameCheckIndex& index) const;
     std::optional<HardwareCapabilities> offers(
         const platform::NetworkInterfaceRef& interface) const;
     std::optional<ClosedRange> frameRange(const QString& vlanBSD) const;
@@ -172,6 +180,7 @@ private:
         bool enabled, bool inPlan);
     QString composedInPlan(
         const QString& name, const QString& on, const platform::NetworkInterfaceRef& vlan);
+    void reparentInPlan(const VLANRecord& record, const QString& to);
     std::optional<QString> serviceInterfaceBSD(const QString& serviceID) const;
     void syncAdapterNames(const QString& bsdName);
 
@@ -187,6 +196,8 @@ private:
     // The labels a run of VLAN creations in a plan composes names with, kept in step with
     // what each creation adds; dropped before any other kind of change is staged.
     struct LabelCache;
+    LabelCache& labelCache();
+    QString cachedLabel(const QString& adapterBSD);
     std::shared_ptr<LabelCache> m_labelCache;
 
     // The writers' lookups of VLANs and services by BSD name and ID, kept while the session's

@@ -233,38 +233,52 @@ void VLANStore::setHardware(
     }
 }
 
-void VLANStore::checkFrameSizes(const QString& vlanBSD) const
+VLANStore::FrameCheckIndex VLANStore::frameCheckIndex() const
 {
-    const std::optional<ClosedRange> range = frameRange(vlanBSD);
-    if (!range)
-        return;
-    NetworkInterfaceRef vlan;
-    for (const NetworkInterfaceRef& candidate : toList(vlanInterfaceCopyAll(m_prefs))) {
-        if (bsdName(candidate) == vlanBSD) {
-            vlan = candidate;
-            break;
-        }
+    FrameCheckIndex index;
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
+        const std::optional<QString> bsd = bsdName(vlan);
+        if (bsd && !index.vlans.contains(*bsd))
+            index.vlans.insert(*bsd, vlan);
     }
-    if (!vlan)
-        return;
-    const QString vlanName = storeutil::displayName(vlan).value_or(vlanBSD);
-    const QString parent
-        = bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(QStringLiteral("its adapter"));
     for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
-            if (serviceBSDName(service) != vlanBSD)
-                continue;
-            const std::optional<qint64> mtu = readHardware(networkServiceGetInterface(service)).mtu;
-            if (!mtu || range->contains(*mtu))
-                continue;
-            const QString lower = QString::number(range->lowerBound);
-            const QString upper = QString::number(range->upperBound);
-            throw storeerr::failed(vlanName % QStringLiteral(" has an MTU of ")
-                % QString::number(*mtu) % QStringLiteral(", and ") % parent
-                % QStringLiteral(" takes ") % lower % QStringLiteral("\u2013") % upper
-                % QStringLiteral(". Set its MTU as well: empty for the "
-                                 "standard size, or one ")
-                % parent % QStringLiteral(" takes."));
+            const std::optional<QString> bsd = serviceBSDName(service);
+            if (bsd && index.vlans.contains(*bsd))
+                index.services[*bsd].push_back(service);
         }
+    }
+    return index;
+}
+
+void VLANStore::checkFrameSizes(const QString& vlanBSD) const
+{
+    checkFrameSizes(vlanBSD, frameCheckIndex());
+}
+
+void VLANStore::checkFrameSizes(const QString& vlanBSD, const FrameCheckIndex& index) const
+{
+    const NetworkInterfaceRef vlan = index.vlans.value(vlanBSD);
+    if (!vlan)
+        return;
+    const NetworkInterfaceRef parentInterface = vlanInterfaceGetPhysicalInterface(vlan);
+    const std::optional<HardwareCapabilities> answer
+        = parentInterface ? driverCapabilities(parentInterface) : std::nullopt;
+    const std::optional<ClosedRange> range = answer ? answer->mtuRange : std::nullopt;
+    if (!range)
+        return;
+    const QString vlanName = storeutil::displayName(vlan).value_or(vlanBSD);
+    const QString parent = bsdName(parentInterface).value_or(QStringLiteral("its adapter"));
+    for (const NetworkServiceRef& service : index.services.value(vlanBSD)) {
+        const std::optional<qint64> mtu = readHardware(networkServiceGetInterface(service)).mtu;
+        if (!mtu || range->contains(*mtu))
+            continue;
+        const QString lower = QString::number(range->lowerBound);
+        const QString upper = QString::number(range->upperBound);
+        throw storeerr::failed(vlanName % QStringLiteral(" has an MTU of ") % QString::number(*mtu)
+            % QStringLiteral(", and ") % parent % QStringLiteral(" takes ") % lower
+            % QStringLiteral("\u2013") % upper
+            % QStringLiteral(". Set its MTU as well: empty for the standard size, or one ") % parent
+            % QStringLiteral(" takes."));
     }
 }

@@ -9,26 +9,43 @@
 using namespace platform;
 using namespace storeutil;
 
+// The pieces of the known labels, so that moving or adding a VLAN updates them in step: the
+// labels of the available adapters, the VLANs' parents (with how many VLANs each carries),
+// the service names on every interface, and the labels given up in this session.
 struct VLANStore::LabelCache {
     QList<AdapterRecord> adapters;
     QHash<QString, QString> names;
     QHash<QString, QSet<QString>> everywhere;
-    QSet<QString> parents;
+    QHash<QString, int> parents;
+    QSet<QString> retired;
     QSet<QString> labels;
     QHash<QString, QString> adapterLabels;
 
-    // A new VLAN on `parent`: its parent and the first words of that adapter's service
-    // names join the known labels, as a fresh read would find them.
+    void recompute()
+    {
+        labels = retired;
+        for (const AdapterRecord& adapter : std::as_const(adapters))
+            labels.insert(AdapterNaming::label(adapter));
+        for (auto parent = parents.cbegin(); parent != parents.cend(); ++parent) {
+            labels.insert(parent.key());
+            for (const QString& name : everywhere.value(parent.key())) {
+                if (const std::optional<QString> word = firstWord(name))
+                    labels.insert(*word);
+            }
+        }
+    }
     void addParent(const QString& parent)
     {
-        if (parents.contains(parent))
+        if (parents[parent]++ == 0)
+            recompute();
+    }
+    void removeParent(const QString& parent)
+    {
+        const auto found = parents.find(parent);
+        if (found == parents.end() || --found.value() > 0)
             return;
-        parents.insert(parent);
-        labels.insert(parent);
-        for (const QString& name : everywhere.value(parent)) {
-            if (const std::optional<QString> word = firstWord(name))
-                labels.insert(*word);
-        }
+        parents.erase(found);
+        recompute();
     }
 };
 
@@ -90,9 +107,14 @@ void VLANStore::stage(const Plan& plan)
     m_labelCache.reset();
     // Checked only now, so the check sees each VLAN on its new parent with the MTU the whole
     // plan leaves it, also one set by a later change.
+    std::optional<FrameCheckIndex> index;
     for (const PlannedChange& change : plan.changes) {
-        if (const auto* reparent = change.as<PlannedChange::Reparent>())
-            checkFrameSizes(reparent->record.bsdName);
+        const auto* reparent = change.as<PlannedChange::Reparent>();
+        if (!reparent)
+            continue;
+        if (!index)
+            index = frameCheckIndex();
+        checkFrameSizes(reparent->record.bsdName, *index);
     }
 }
 
@@ -109,11 +131,13 @@ void VLANStore::stageChange(const PlannedChange& change, const QString& adapterB
         makeVLAN(c->tag, c->name, adapterBSD, c->ip, c->enabled, true);
         return;
     }
-    // Every other kind of change may rename adapters or move VLANs.
-    m_labelCache.reset();
     if (const auto* c = change.as<C::Reparent>()) {
-        reparent(c->record, c->to);
-    } else if (const auto* c = change.as<C::Retag>()) {
+        reparentInPlan(c->record, c->to);
+        return;
+    }
+    // Every other kind of change may rename adapters or services, or remove VLANs.
+    m_labelCache.reset();
+    if (const auto* c = change.as<C::Retag>()) {
         setIPForVLANTag(c->to, c->tag, c->bsdName);
     } else if (const auto* c = change.as<C::SetEnabled>()) {
         setEnabledForVLANTag(c->enabled, c->tag, c->bsdName);
@@ -146,29 +170,67 @@ void VLANStore::stageChange(const PlannedChange& change, const QString& adapterB
     }
 }
 
+VLANStore::LabelCache& VLANStore::labelCache()
+{
+    if (m_labelCache)
+        return *m_labelCache;
+    m_labelCache = std::make_shared<LabelCache>();
+    m_labelCache->adapters = availableAdapters();
+    m_labelCache->names = serviceNameIndex();
+    m_labelCache->everywhere = serviceNamesEverywhere();
+    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs)))
+        ++m_labelCache->parents[bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash)];
+    m_labelCache->retired = m_retiredLabels;
+    m_labelCache->recompute();
+    return *m_labelCache;
+}
+
+QString VLANStore::cachedLabel(const QString& adapterBSD)
+{
+    LabelCache& cache = labelCache();
+    auto label = cache.adapterLabels.constFind(adapterBSD);
+    if (label == cache.adapterLabels.cend()) {
+        label = cache.adapterLabels.insert(
+            adapterBSD, adapterLabel(adapterBSD, cache.adapters, cache.names));
+    }
+    return label.value();
+}
+
 // The display name of a VLAN just created on `on`, composed from labels kept across a run of
-// creations instead of reading every service again for each one.
+// creations and moves instead of reading every service again for each one.
 QString VLANStore::composedInPlan(
     const QString& name, const QString& on, const NetworkInterfaceRef& vlan)
 {
     const std::optional<QString> created = bsdName(vlan);
-    if (!m_labelCache || (created && m_labelCache->parents.contains(*created))) {
-        m_labelCache = std::make_shared<LabelCache>();
-        m_labelCache->adapters = availableAdapters();
-        m_labelCache->names = serviceNameIndex();
-        m_labelCache->everywhere = serviceNamesEverywhere();
-        m_labelCache->parents = vlanParents();
-        m_labelCache->labels
-            = labelsFrom(m_labelCache->adapters, m_labelCache->parents, m_labelCache->everywhere);
-    } else {
+    // Services left behind on the new VLAN's BSD name would name a parent: read afresh.
+    if (m_labelCache && created && m_labelCache->parents.contains(*created))
+        m_labelCache.reset();
+    if (m_labelCache)
         m_labelCache->addParent(on);
+    const QString label = cachedLabel(on);
+    return AdapterNaming::compose(name, label, labelCache().labels);
+}
+
+// reparent(_:to:) with the labels of the run; the move updates the VLANs' parents.
+void VLANStore::reparentInPlan(const VLANRecord& record, const QString& to)
+{
+    const NetworkInterfaceRef adapter = requireAdapter(to);
+    const NetworkInterfaceRef vlan = findVLAN(record.tag, record.bsdName);
+    if (!vlan) {
+        throw storeerr::failed(QStringLiteral("VLAN '") % record.name
+            % QStringLiteral("' vanished from the configuration."));
     }
-    auto label = m_labelCache->adapterLabels.constFind(on);
-    if (label == m_labelCache->adapterLabels.cend()) {
-        label = m_labelCache->adapterLabels.insert(
-            on, adapterLabel(on, m_labelCache->adapters, m_labelCache->names));
+    const QString current = storeutil::displayName(vlan).value_or(record.name);
+    const QString label = cachedLabel(to);
+    const QString renamed = AdapterNaming::compose(current, label, labelCache().labels);
+    const QString from = bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash);
+    if (!vlanInterfaceSetPhysicalInterfaceAndTag(vlan, adapter, QVariant(int(record.tag)))) {
+        throw storeerr::failed(QStringLiteral("Could not re-parent '") % record.name
+            % QStringLiteral("' onto ") % to % QLatin1Char('.'));
     }
-    return AdapterNaming::compose(name, label.value(), m_labelCache->labels);
+    m_labelCache->removeParent(from);
+    m_labelCache->addParent(to);
+    vlanInterfaceSetLocalizedDisplayName(vlan, renamed);
 }
 
 // The interface BSD name the service's record shows ("—" without one); absent when the

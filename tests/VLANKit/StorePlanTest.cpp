@@ -173,6 +173,32 @@ TEST_F(StoreSample, CreationsInAPlanNameVLANsAsSingleCreationsDo)
         (QStringList{"A (DOCK)", "B (DOCK)", "C (USB) (DOCK)", "D (DOCK)"}));
 }
 
+// A run of moves composes names as moving each VLAN on its own would.
+TEST_F(StoreShow, MovesInAPlanNameVLANsAsSingleMovesDo)
+{
+    editPreferences(root, [](QJsonObject& prefs) {
+        editEach(prefs, "VLANs", "DeviceName", "vlan3",
+            [](QJsonObject& v) { v.insert("DisplayName", "40 - Internet (DOCK) (en0)"); });
+    });
+    const QList<VLANRecord> before = VLANStore().vlans();
+    const QList<std::pair<qint64, QString>> moves{
+        {10, "en0"}, {30, "en0"}, {40, "en5"}, {20, "en7"}};
+    Plan plan{QStringLiteral("\u2014"), {}};
+    for (const auto& [tag, to] : moves) {
+        const VLANRecord record = *byTag(before, tag);
+        plan.changes.append(PlannedChange::Reparent{record, record.parentBSD, to});
+    }
+    Writable staged;
+    staged->stage(plan);
+    Writable single;
+    for (const auto& [tag, to] : moves)
+        single->reparent(*byTag(before, tag), to);
+    EXPECT_EQ(namesOf(staged->vlans()), namesOf(single->vlans()));
+    EXPECT_EQ(namesOf(staged->vlans()),
+        (QStringList{"10 - Stage (en0)", "20 - Lights (en7)", "30 - Sound (en0)",
+            "40 - Internet (DOCK) (DOCK)"}));
+}
+
 TEST_F(StoreSample, ApplyFailureOfAnExecutedPlanKeepsTheCommit)
 {
     ASSERT_FALSE(system.setFault(platform::FaultPoint::Apply, QStringLiteral("daemon gone")));
