@@ -171,14 +171,14 @@ std::optional<QVariantList> networkSetGetServiceOrder(const NetworkSetRef& set)
     const detail::SetData* s = readSet(set);
     if (!s || !s->serviceOrder)
         return std::nullopt;
-    return s->serviceOrder->toVariantList();
+    return *s->serviceOrder;
 }
 
 bool networkSetSetServiceOrder(const NetworkSetRef& set, const QVariantList& order)
 {
     if (!readSet(set))
         return refuse(kStatusInvalidArgument);
-    set->prefs->mutableSet(set->id)->serviceOrder = QJsonArray::fromVariantList(order);
+    set->prefs->mutableSet(set->id)->serviceOrder = order;
     return succeed();
 }
 

@@ -89,7 +89,7 @@ SetData setFromJson(const QJsonObject& o, const QString& where)
         if (!order->isArray())
             throw ShapeError{
                 where + QLatin1Char('.') + kServiceOrder + QStringLiteral(" is not a list")};
-        set.serviceOrder = order->toArray();
+        set.serviceOrder = order->toArray().toVariantList();
     }
     return set;
 }
@@ -227,7 +227,7 @@ QJsonObject setToJson(const SetData& set)
         o.remove(kName);
     o.insert(kServices, QJsonArray::fromStringList(set.services));
     if (set.serviceOrder)
-        o.insert(kServiceOrder, *set.serviceOrder);
+        o.insert(kServiceOrder, QJsonArray::fromVariantList(*set.serviceOrder));
     else
         o.remove(kServiceOrder);
     return o;

@@ -54,7 +54,7 @@ struct SetData {
     std::optional<QString> name;
     QStringList services; // the platform's order
     QSet<QString> members;
-    std::optional<QJsonArray> serviceOrder;
+    std::optional<QVariantList> serviceOrder; // kept as handed over; made JSON on writing
     QJsonObject raw;
     bool dirty = false;
 };

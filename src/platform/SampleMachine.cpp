@@ -144,7 +144,7 @@ PreferencesData samplePreferences(const HardwareData& hardware)
         const QString id = s.id;
         prefs.services.insert(id, std::move(s));
     }
-    set.serviceOrder = order;
+    set.serviceOrder = order.toVariantList();
     prefs.currentSetID = set.id;
     prefs.sets.push_back(std::move(set));
     return prefs;

@@ -48,7 +48,8 @@ StoreKeys setupKeys(const PreferencesData& prefs)
     const SetData* current = prefs.currentSetID ? prefs.set(*prefs.currentSetID) : nullptr;
     keys.insert(QStringLiteral("Setup:/Network/Global/IPv4"),
         QJsonObject{{QStringLiteral("ServiceOrder"),
-            current && current->serviceOrder ? *current->serviceOrder : QJsonArray()}});
+            current && current->serviceOrder ? QJsonArray::fromVariantList(*current->serviceOrder)
+                                             : QJsonArray()}});
     if (current) {
         for (const QString& id : current->services) {
             const auto it = prefs.services.constFind(id);

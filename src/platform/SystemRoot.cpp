@@ -117,7 +117,7 @@ std::optional<QString> SystemRoot::makeBlankMachine(const MachineFacts& facts) c
     SetData set;
     set.id = freshID();
     set.name = QStringLiteral("Automatic");
-    set.serviceOrder = QJsonArray();
+    set.serviceOrder = QVariantList();
     set.dirty = true;
     prefs.currentSetID = set.id;
     prefs.sets.push_back(set);

@@ -70,7 +70,7 @@ QStringList orderedServiceIDs(const SetData& set)
     QStringList ordered;
     QSet<QString> placed;
     if (set.serviceOrder) {
-        for (const QJsonValue& v : *set.serviceOrder) {
+        for (const QVariant& v : *set.serviceOrder) {
             const QString id = v.toString();
             if (set.members.contains(id) && !placed.contains(id)) {
                 ordered << id;
