@@ -100,6 +100,11 @@ TEST(AppModelProjects, SavesOnOneMacAndOpensOnAnotherThatClaimsItsOwnHost)
     EXPECT_EQ(model.drafts()[0]->address(), QStringLiteral("10.20.10.13"));
     EXPECT_EQ(model.drafts()[1]->address(), QStringLiteral("10.20.20.13"));
     EXPECT_FALSE(model.drafts()[0]->autoAddress());
+    // The rows keep the project's addresses when the plan changes afterwards.
+    AddressPlan otherPlan = model.addressPlan();
+    otherPlan.host = QStringLiteral("99");
+    model.setAddressPlan(otherPlan);
+    EXPECT_EQ(model.drafts()[0]->address(), QStringLiteral("10.20.10.13"));
 
     const QList<HostAssignment> roster = ProfileIO::read(path).roster();
     ASSERT_EQ(roster.size(), 2);

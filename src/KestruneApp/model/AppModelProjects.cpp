@@ -128,10 +128,6 @@ std::optional<QString> AppModel::recordClaim(
 
 void AppModel::populateDrafts(const Profile& profile)
 {
-    // A plan that gives no address: a row told of it with an address of its own stops
-    // following the address plan, so an imported address stays as the project has it.
-    AddressPlan noAddress;
-    noAddress.octet1.clear();
     QList<DraftPtr> drafts;
     for (const ProfileEntry& entry : profile.entries) {
         auto draft = std::make_shared<Draft>(QString::number(entry.tag), entry.name);
@@ -140,7 +136,8 @@ void AppModel::populateDrafts(const Profile& profile)
         draft->setSubnetMask(entry.ip.subnetMask.value_or(QStringLiteral("255.255.255.0")));
         draft->setRouter(entry.ip.router.value_or(QString()));
         draft->setDns(entry.ip.dns.join(QStringLiteral(", ")));
-        draft->reconcileAddressOwnership(noAddress);
+        // The project's address stays until the user empties the field.
+        draft->setAutoAddress(false);
         drafts.append(draft);
     }
     if (drafts.isEmpty())

@@ -42,8 +42,9 @@ public:
     void setRouter(const QString& router);
     const QString& dns() const { return m_dns; }
     void setDns(const QString& dns);
-    // Written only by the row itself.
     bool autoAddress() const { return m_autoAddress; }
+    // The row sets it as the address is typed; rows filled from a project start without it.
+    void setAutoAddress(bool autoAddress);
 
     // The tag read as a whole number (no range check).
     std::optional<qint64> tagValue() const;
@@ -76,7 +77,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void setAutoAddress(bool autoAddress);
     void assign(QString& field, const QString& value, void (Draft::*signal)());
     void fillEmptyMask(const AddressPlan& plan);
 
