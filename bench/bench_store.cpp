@@ -4,6 +4,7 @@
 // - Planning a project of all 4094 tags against an empty machine and executing it (staging,
 //   commit, apply) against a plain parse plus serialise-and-write of the resulting file.
 // - A bulk action: every VLAN's service turned off in one plan, read, staged and committed.
+// - The bulk deletion of every VLAN, planned, staged and committed.
 // Each figure is the best run against the best of five plain runs, both in processor time, so
 // that a busy machine disturbs neither side. The ratios are printed as counters: "x_parse" on the
 // read, "x_parse_write" on the writes.
@@ -227,6 +228,37 @@ void BM_StoreBulkTurnOffAllVLANs(benchmark::State& state)
     state.counters["parse_write_ms"] = plain / 1e6;
 }
 BENCHMARK(BM_StoreBulkTurnOffAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bulk "Delete…" of every VLAN on the show-sized machine: planned on a read-only store,
+// then staged (each VLAN's services in every Location, the VLAN, the orphans) and committed.
+void BM_StoreDeleteAllVLANs(benchmark::State& state)
+{
+    Root root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    QList<qint64> tags;
+    for (qint64 tag = 1; tag <= kVLANs; ++tag)
+        tags.append(tag);
+    double best = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        renew(root.prefsFile, bytes);
+        state.ResumeTiming();
+        CpuTimer timer;
+        timer.start();
+        const Plan plan = VLANStore().planDelete(tags, std::nullopt);
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        store.execute(plan);
+        best = best == 0 ? double(timer.nsecsElapsed())
+                         : std::min(best, double(timer.nsecsElapsed()));
+    }
+    renew(root.prefsFile, bytes);
+    const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
+    state.counters["x_parse_write"] = best / plain;
+    state.counters["parse_write_ms"] = plain / 1e6;
+}
+BENCHMARK(BM_StoreDeleteAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -108,18 +108,9 @@ NetworkInterfaceRef VLANStore::requireAdapter(const QString& bsd) const
     throw VLANError::adapterNotFound(bsd);
 }
 
-struct VLANStore::Lookups {
-    quint64 structure = 0;
-    QHash<QString, QList<NetworkInterfaceRef>> vlans;
-    bool hasTarget = false;
-    std::optional<QString> targetID;
-    QHash<QString, NetworkServiceRef> serviceByBSD; // the first in the service order
-    QHash<QString, NetworkServiceRef> serviceByID; // the first in the platform's order
-};
-
 const VLANStore::Lookups& VLANStore::lookups() const
 {
-    if (m_lookups && m_lookups->structure == m_structure)
+    if (m_lookups && m_lookups->structure == m_structure && !m_lookups->outdated)
         return *m_lookups;
     auto built = std::make_shared<Lookups>();
     built->structure = m_structure;
@@ -132,8 +123,10 @@ const VLANStore::Lookups& VLANStore::lookups() const
         built->targetID = networkSetGetSetID(set);
         for (const NetworkServiceRef& service : orderedServices(set)) {
             const std::optional<QString> bsd = serviceBSDName(service);
-            if (bsd && !built->serviceByBSD.contains(*bsd))
+            if (bsd && !built->serviceByBSD.contains(*bsd)) {
                 built->serviceByBSD.insert(*bsd, service);
+                built->idByBSD.insert(*bsd, networkServiceGetServiceID(service).value_or(kDash));
+            }
         }
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
             const std::optional<QString> id = networkServiceGetServiceID(service);
@@ -147,7 +140,7 @@ const VLANStore::Lookups& VLANStore::lookups() const
 
 void VLANStore::noteVLANCreated(const NetworkInterfaceRef& vlan)
 {
-    if (!m_lookups || m_lookups->structure != m_structure)
+    if (!m_lookups || m_lookups->structure != m_structure || m_lookups->outdated)
         return;
     if (const std::optional<QString> bsd = bsdName(vlan))
         m_lookups->vlans[*bsd].append(vlan);
@@ -157,19 +150,29 @@ void VLANStore::noteVLANCreated(const NetworkInterfaceRef& vlan)
 // out rank below it, so a second service on a BSD name already found starts afresh.
 void VLANStore::noteServiceAdded(const NetworkServiceRef& service, const NetworkSetRef& set)
 {
-    if (!m_lookups || m_lookups->structure != m_structure)
+    if (!m_lookups || m_lookups->structure != m_structure || m_lookups->outdated)
         return;
-    if (!m_lookups->hasTarget || networkSetGetSetID(set) != m_lookups->targetID)
-        return;
+    const std::optional<QString> setID = networkSetGetSetID(set);
     const std::optional<QString> bsd = serviceBSDName(service);
     const std::optional<QString> id = networkServiceGetServiceID(service);
+    if (m_lookups->bindings) {
+        if (!setID || !id) {
+            ++m_structure;
+            return;
+        }
+        m_lookups->bindings->added(*setID, *id, bsd, service);
+    }
+    if (!m_lookups->hasTarget || setID != m_lookups->targetID)
+        return;
     if ((bsd && m_lookups->serviceByBSD.contains(*bsd)) || !id
         || m_lookups->serviceByID.contains(*id)) {
         ++m_structure;
         return;
     }
-    if (bsd)
+    if (bsd) {
         m_lookups->serviceByBSD.insert(*bsd, service);
+        m_lookups->idByBSD.insert(*bsd, *id);
+    }
     m_lookups->serviceByID.insert(*id, service);
 }
 

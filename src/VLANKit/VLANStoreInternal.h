@@ -5,8 +5,10 @@
 #include "VLANKit/Models.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
+#include "VLANStore.h"
 #include "platform/NetworkPreferences.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -183,4 +185,116 @@ bool hasSettableHardware(const platform::NetworkInterfaceRef& interface);
 bool isVLAN(const platform::NetworkInterfaceRef& interface);
 std::optional<qint64> tagOf(const platform::NetworkInterfaceRef& vlan);
 
+// Every Location's services by the BSD name of their interface, with the service IDs each
+// Location holds, read once and kept in step by the writers that add and remove services,
+// so that a run of removals does not read every Location again for each one.
+class ServiceBindings
+{
+public:
+    struct Bound {
+        qint64 position = 0; // ranks the set's services in the platform's order
+        QString id;
+        QString bsdName;
+        platform::NetworkServiceRef service;
+    };
+
+    static ServiceBindings read(const platform::PreferencesRef& prefs);
+
+    bool holds(const QString& setID, const QString& serviceID) const;
+    bool bindsIn(const QString& setID, const QString& bsdName) const;
+    // The set's services on any of the BSD names, in the platform's order.
+    std::vector<Bound> boundTo(const QString& setID, const QSet<QString>& bsdNames) const;
+    // The "vlan" BSD names that services are bound to while no VLAN of `vlans` carries them.
+    template <typename Lookup> QSet<QString> orphans(const Lookup& vlans);
+
+    void added(const QString& setID, const QString& serviceID, const std::optional<QString>& bsd,
+        const platform::NetworkServiceRef& service);
+    void leftSet(const QString& setID, const QString& serviceID);
+    void deleted(const QString& serviceID);
+    // A VLAN went away: services left on its BSD name are orphans now.
+    void vlanRemoved(const QString& bsdName)
+    {
+        if (isVLANBSDName(bsdName))
+            m_unchecked.insert(bsdName);
+    }
+
+private:
+    struct Members {
+        QHash<QString, std::vector<Bound>> byBSD;
+        QHash<QString, std::optional<QString>> bsdOf; // service ID -> BSD name
+        qint64 next = 0;
+    };
+    QHash<QString, Members> m_sets; // by SetID
+    QHash<QString, int> m_bound; // BSD name -> memberships of services on it
+    QSet<QString> m_unchecked; // "vlan" BSD names that may have lost their VLAN
+};
+
+template <typename Lookup> QSet<QString> ServiceBindings::orphans(const Lookup& vlans)
+{
+    QSet<QString> orphaned;
+    for (auto it = m_unchecked.begin(); it != m_unchecked.end();) {
+        if (m_bound.value(*it) > 0 && !vlans.contains(*it)) {
+            orphaned.insert(*it);
+            ++it;
+        } else {
+            it = m_unchecked.erase(it);
+        }
+    }
+    return orphaned;
+}
+
 } // namespace storeutil
+
+// The writers' lookups of VLANs and services (see VLANStore.h), kept in step by the removals.
+struct VLANStore::Lookups {
+    quint64 structure = 0;
+    // Set when a removal leaves what `serviceByBSD` should hold unknown: read afresh.
+    bool outdated = false;
+    QHash<QString, QList<platform::NetworkInterfaceRef>> vlans;
+    bool hasTarget = false;
+    std::optional<QString> targetID;
+    QHash<QString, platform::NetworkServiceRef> serviceByBSD; // the first in the service order
+    QHash<QString, QString> idByBSD; // the ID of that service
+    QHash<QString, platform::NetworkServiceRef> serviceByID; // the first in the platform's order
+    std::optional<storeutil::ServiceBindings> bindings; // read when a removal first needs it
+
+    storeutil::ServiceBindings& bindingsIn(const platform::PreferencesRef& prefs)
+    {
+        if (!bindings)
+            bindings = storeutil::ServiceBindings::read(prefs);
+        return *bindings;
+    }
+    void serviceLeftSet(const std::optional<QString>& setID, const QString& serviceID,
+        const std::optional<QString>& bsd)
+    {
+        if (setID)
+            bindings->leftSet(*setID, serviceID);
+        if (hasTarget && setID == targetID)
+            leftTarget(serviceID, bsd);
+    }
+    void serviceDeleted(const QString& serviceID, const std::optional<QString>& bsd)
+    {
+        bindings->deleted(serviceID);
+        if (hasTarget)
+            leftTarget(serviceID, bsd);
+    }
+    void leftTarget(const QString& serviceID, const std::optional<QString>& bsd)
+    {
+        serviceByID.remove(serviceID);
+        if (!bsd || idByBSD.value(*bsd) != serviceID)
+            return;
+        // Which of the others on the BSD name ranks first is the service order's to say.
+        if (targetID && bindings->bindsIn(*targetID, *bsd)) {
+            outdated = true;
+            return;
+        }
+        serviceByBSD.remove(*bsd);
+        idByBSD.remove(*bsd);
+    }
+    void vlanRemoved(const QString& bsd)
+    {
+        vlans.remove(bsd);
+        if (bindings)
+            bindings->vlanRemoved(bsd);
+    }
+};

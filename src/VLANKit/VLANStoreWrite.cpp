@@ -72,9 +72,10 @@ void VLANStore::reparent(const VLANRecord& record, const QString& to)
     vlanInterfaceSetLocalizedDisplayName(vlan, renamed);
 }
 
+// The lookups follow each removal instead of being read again, so that removing many VLANs
+// or services in one plan costs in proportion to what is removed.
 void VLANStore::removeVLAN(qint64 tag, const QString& bsd)
 {
-    const StructureChange change(*this);
     const NetworkInterfaceRef vlan = findVLAN(tag, bsd);
     if (!vlan)
         throw noVLAN(tag, bsd);
@@ -83,6 +84,8 @@ void VLANStore::removeVLAN(qint64 tag, const QString& bsd)
         throw storeerr::failed(QStringLiteral("Could not remove VLAN ") % tagText(tag)
             % QStringLiteral(" (") % bsd % QStringLiteral(")."));
     }
+    lookups();
+    m_lookups->vlanRemoved(bsd);
     pruneOrphanedVLANServices();
 }
 
@@ -182,7 +185,6 @@ void VLANStore::addServiceForAdapter(const QString& bsd)
 
 void VLANStore::removeService(const QString& serviceID, const QString& name)
 {
-    const StructureChange change(*this);
     const NetworkSetRef set = requireTargetSet();
     const NetworkServiceRef service = requireService(serviceID, name);
     const std::optional<QString> bsd = serviceBSDName(service);
@@ -191,57 +193,47 @@ void VLANStore::removeService(const QString& serviceID, const QString& name)
     if (!isVLANBSDName(*bsd))
         m_retiredLabels.insert(adapterLabel(*bsd));
     const std::optional<QString> targetID = networkSetGetSetID(set);
+    const std::shared_ptr<Lookups> index = (lookups(), m_lookups);
+    const ServiceBindings& bindings = index->bindingsIn(m_prefs);
     bool shared = false;
     for (const NetworkSetRef& other : toList(networkSetCopyAll(m_prefs))) {
-        if (networkSetGetSetID(other) == targetID)
-            continue;
-        for (const NetworkServiceRef& held : toList(networkSetCopyServices(other))) {
-            if (networkServiceGetServiceID(held) == serviceID)
-                shared = true;
-        }
+        const std::optional<QString> otherID = networkSetGetSetID(other);
+        if (otherID != targetID)
+            shared = shared || (otherID && bindings.holds(*otherID, serviceID));
     }
     if (!networkSetRemoveService(set, service)) {
         throw storeerr::failed(
             QStringLiteral("Could not take ") % name % QStringLiteral(" out of this Location."));
     }
+    index->serviceLeftSet(targetID, serviceID, bsd);
     // A service another Location still holds lives on there.
-    if (!shared)
-        networkServiceRemove(service);
+    if (!shared && networkServiceRemove(service))
+        index->serviceDeleted(serviceID, bsd);
 }
 
 void VLANStore::removeServices(const QSet<QString>& bsdNames)
 {
-    const StructureChange change(*this);
+    const std::shared_ptr<Lookups> index = (lookups(), m_lookups);
+    ServiceBindings& bindings = index->bindingsIn(m_prefs);
     for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
-        ServiceList bound;
-        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
-            const std::optional<QString> bsd = serviceBSDName(service);
-            if (bsd && bsdNames.contains(*bsd))
-                bound.push_back(service);
-        }
-        for (const NetworkServiceRef& service : bound) {
-            networkSetRemoveService(set, service);
-            networkServiceRemove(service);
+        const std::optional<QString> setID = networkSetGetSetID(set);
+        if (!setID)
+            continue;
+        for (const ServiceBindings::Bound& bound : bindings.boundTo(*setID, bsdNames)) {
+            if (networkSetRemoveService(set, bound.service))
+                index->serviceLeftSet(setID, bound.id, bound.bsdName);
+            if (networkServiceRemove(bound.service))
+                index->serviceDeleted(bound.id, bound.bsdName);
         }
     }
 }
 
+// Services left behind by a VLAN that no longer exists, found through the lookups of the
+// session's VLANs and of every Location's services.
 QStringList VLANStore::pruneOrphanedVLANServices()
 {
-    const StructureChange change(*this);
-    QSet<QString> existing;
-    for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
-        if (const std::optional<QString> bsd = bsdName(vlan))
-            existing.insert(*bsd);
-    }
-    QSet<QString> orphaned;
-    for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
-        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
-            const std::optional<QString> bsd = serviceBSDName(service);
-            if (bsd && isVLANBSDName(*bsd) && !existing.contains(*bsd))
-                orphaned.insert(*bsd);
-        }
-    }
+    const std::shared_ptr<Lookups> index = (lookups(), m_lookups);
+    const QSet<QString> orphaned = index->bindingsIn(m_prefs).orphans(index->vlans);
     if (orphaned.isEmpty())
         return {};
     removeServices(orphaned);
