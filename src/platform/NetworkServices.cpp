@@ -134,9 +134,7 @@ bool networkServiceRemove(const NetworkServiceRef& service)
     for (const detail::SetData& set : std::as_const(prefs.data.sets)) {
         if (!set.members.contains(service->id))
             continue;
-        detail::SetData* m = prefs.mutableSet(set.id);
-        m->services.removeAll(service->id);
-        m->members.remove(service->id);
+        prefs.mutableSet(set.id)->takeOut(service->id);
     }
     prefs.data.services.remove(service->id);
     return succeed();

@@ -132,7 +132,7 @@ std::optional<std::vector<NetworkServiceRef>> networkSetCopyServices(const Netwo
     std::vector<NetworkServiceRef> services;
     services.reserve(size_t(s->services.size()));
     for (const QString& id : s->services) {
-        if (!set->prefs->service(id))
+        if ((s->stale && !s->members.contains(id)) || !set->prefs->service(id))
             continue;
         auto service = std::make_shared<NetworkServiceObject>();
         service->prefs = set->prefs;
@@ -150,6 +150,8 @@ bool networkSetAddService(const NetworkSetRef& set, const NetworkServiceRef& ser
     if (s->members.contains(service->id))
         return refuse(kStatusKeyExists);
     detail::SetData* m = set->prefs->mutableSet(set->id);
+    // A stale entry of the same service must not keep its old place.
+    m->compact();
     m->services.append(service->id);
     m->members.insert(service->id);
     return succeed();
@@ -160,9 +162,7 @@ bool networkSetRemoveService(const NetworkSetRef& set, const NetworkServiceRef& 
     const detail::SetData* s = readSet(set);
     if (!s || !service || !s->members.contains(service->id))
         return refuse(kStatusInvalidArgument);
-    detail::SetData* m = set->prefs->mutableSet(set->id);
-    m->services.removeOne(service->id);
-    m->members.remove(service->id);
+    set->prefs->mutableSet(set->id)->takeOut(service->id);
     return succeed();
 }
 

@@ -138,6 +138,54 @@ VLANData* PreferencesData::vlan(const QString& bsdName)
     return it == vlanIndex.constEnd() ? nullptr : &vlans[size_t(*it)];
 }
 
+void SetData::takeOut(const QString& id)
+{
+    if (members.remove(id))
+        ++stale;
+}
+
+void SetData::compact()
+{
+    if (stale == 0)
+        return;
+    services.removeIf([this](const QString& id) { return !members.contains(id); });
+    stale = 0;
+}
+
+QStringList SetData::held() const
+{
+    if (stale == 0)
+        return services;
+    QStringList list;
+    list.reserve(members.size());
+    for (const QString& id : services) {
+        if (members.contains(id))
+            list.append(id);
+    }
+    return list;
+}
+
+void PreferencesData::removeVLAN(const QString& bsdName)
+{
+    const auto it = vlanIndex.constFind(bsdName);
+    if (it == vlanIndex.constEnd())
+        return;
+    vlans[size_t(*it)].removed = true;
+    vlanIndex.erase(it);
+    ++removedVLANs;
+}
+
+void PreferencesData::compact()
+{
+    for (SetData& s : sets)
+        s.compact();
+    if (removedVLANs == 0)
+        return;
+    std::erase_if(vlans, [](const VLANData& v) { return v.removed; });
+    removedVLANs = 0;
+    reindexVLANs();
+}
+
 void PreferencesData::reindexVLANs()
 {
     vlanIndex.clear();
@@ -225,7 +273,7 @@ QJsonObject setToJson(const SetData& set)
         o.insert(kName, *set.name);
     else
         o.remove(kName);
-    o.insert(kServices, QJsonArray::fromStringList(set.services));
+    o.insert(kServices, QJsonArray::fromStringList(set.held()));
     if (set.serviceOrder)
         o.insert(kServiceOrder, QJsonArray::fromVariantList(*set.serviceOrder));
     else
@@ -268,8 +316,10 @@ QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation)
     }
     o.insert(kServices, services);
     QJsonArray vlans;
-    for (const VLANData& v : data.vlans)
-        vlans.append(vlanToJson(v));
+    for (const VLANData& v : data.vlans) {
+        if (!v.removed)
+            vlans.append(vlanToJson(v));
+    }
     o.insert(kVLANs, vlans);
     const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Indented);
     // body is "{\n    ..." : put the generation first.

@@ -52,11 +52,18 @@ struct ServiceData {
 struct SetData {
     QString id;
     std::optional<QString> name;
-    QStringList services; // the platform's order
-    QSet<QString> members;
+    QStringList services; // the platform's order; may still name services taken out
+    QSet<QString> members; // the services the set holds
+    int stale = 0; // entries of `services` taken out since the list was last compacted
     std::optional<QVariantList> serviceOrder; // kept as handed over; made JSON on writing
     QJsonObject raw;
     bool dirty = false;
+
+    // Taking a service out only drops it from `members`, so that a run of removals does not
+    // shift the list each time; the list drops its stale entries here.
+    void takeOut(const QString& id);
+    void compact();
+    QStringList held() const;
 };
 
 struct VLANData {
@@ -66,6 +73,7 @@ struct VLANData {
     std::optional<QString> displayName;
     QJsonObject raw;
     bool dirty = false;
+    bool removed = false; // out of the session; dropped from the list by compact()
 };
 
 struct PreferencesData {
@@ -74,8 +82,9 @@ struct PreferencesData {
     std::vector<SetData> sets;
     QHash<QString, ServiceData> services;
     QStringList serviceSequence; // stored order; may name removed services
-    std::vector<VLANData> vlans;
+    std::vector<VLANData> vlans; // may hold removed entries until compact()
     QHash<QString, int> vlanIndex; // BSD name -> position in `vlans`
+    int removedVLANs = 0;
     QJsonObject raw;
 
     SetData* set(const QString& id);
@@ -83,6 +92,10 @@ struct PreferencesData {
     const VLANData* vlan(const QString& bsdName) const;
     VLANData* vlan(const QString& bsdName);
     void reindexVLANs();
+    // Marks the VLAN removed without shifting the list, so a run of removals stays linear.
+    void removeVLAN(const QString& bsdName);
+    // Drops what removals left in the lists.
+    void compact();
 };
 
 // Parses the stored form; throws ShapeError on wrong types.

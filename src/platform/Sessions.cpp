@@ -105,6 +105,8 @@ void PreferencesObject::prepareVLANBooks()
         return;
     vlanBooksReady = true;
     for (const detail::VLANData& v : data.vlans) {
+        if (v.removed)
+            continue;
         if (v.bsdName.startsWith(QLatin1String("vlan"))) {
             bool ok = false;
             const int n = v.bsdName.mid(4).toInt(&ok);
@@ -256,6 +258,8 @@ bool preferencesCommitChanges(const PreferencesRef& prefs)
         return false;
     }
     const qint64 next = *stored + 1;
+    // What is remembered below is read by other sessions as it stands: no removal marks.
+    prefs->data.compact();
     if (auto e
         = detail::writeFileAtomically(prefs->file, detail::preferencesToBytes(prefs->data, next))) {
         detail::setError(kStatusFailed, *e);

@@ -73,8 +73,10 @@ std::optional<std::vector<NetworkInterfaceRef>> vlanInterfaceCopyAll(const Prefe
     }
     std::vector<NetworkInterfaceRef> vlans;
     vlans.reserve(prefs->data.vlans.size());
-    for (const detail::VLANData& v : prefs->data.vlans)
-        vlans.push_back(vlanHandle(prefs, v.bsdName));
+    for (const detail::VLANData& v : prefs->data.vlans) {
+        if (!v.removed)
+            vlans.push_back(vlanHandle(prefs, v.bsdName));
+    }
     return vlans;
 }
 
@@ -135,9 +137,7 @@ bool vlanInterfaceRemove(const NetworkInterfaceRef& vlan)
         prefs.usedNumbers.remove(number);
         prefs.lowestFreeHint = std::min(prefs.lowestFreeHint, number);
     }
-    const size_t position = size_t(prefs.data.vlanIndex.value(v->bsdName));
-    prefs.data.vlans.erase(prefs.data.vlans.begin() + qsizetype(position));
-    prefs.data.reindexVLANs();
+    prefs.data.removeVLAN(v->bsdName);
     detail::clearError();
     return true;
 }
