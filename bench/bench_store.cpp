@@ -4,7 +4,8 @@
 // - Planning a project of all 4094 tags against an empty machine and executing it (staging,
 //   commit, apply) against a plain parse plus serialise-and-write of the resulting file.
 // - A bulk action: every VLAN's service turned off in one plan, read, staged and committed.
-// - The bulk deletion of every VLAN, planned, staged and committed.
+// - The bulk deletion of every VLAN, planned, staged and committed; likewise the removal of
+//   every VLAN's service from the Location in use.
 // Each figure is the best run against the best of five plain runs, both in processor time, so
 // that a busy machine disturbs neither side. The ratios are printed as counters: "x_parse" on the
 // read, "x_parse_write" on the writes.
@@ -259,6 +260,38 @@ void BM_StoreDeleteAllVLANs(benchmark::State& state)
     state.counters["parse_write_ms"] = plain / 1e6;
 }
 BENCHMARK(BM_StoreDeleteAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bulk removal of every VLAN's service from the Location in use, planned and staged the
+// same way.
+void BM_StoreRemoveAllVLANServices(benchmark::State& state)
+{
+    Root root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    double best = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        renew(root.prefsFile, bytes);
+        state.ResumeTiming();
+        CpuTimer timer;
+        timer.start();
+        Plan plan{QStringLiteral("\u2014"), {}};
+        for (const ServiceRecord& service : VLANStore().services()) {
+            if (service.interfaceBSD.startsWith(QLatin1String("vlan")))
+                plan.changes.append(PlannedChange::RemoveService{service.serviceID, service.name});
+        }
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        store.execute(plan);
+        best = best == 0 ? double(timer.nsecsElapsed())
+                         : std::min(best, double(timer.nsecsElapsed()));
+    }
+    renew(root.prefsFile, bytes);
+    const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
+    state.counters["x_parse_write"] = best / plain;
+    state.counters["parse_write_ms"] = plain / 1e6;
+}
+BENCHMARK(BM_StoreRemoveAllVLANServices)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -234,17 +234,16 @@ void VLANStore::reparentInPlan(const VLANRecord& record, const QString& to)
 }
 
 // The interface BSD name the service's record shows ("—" without one); absent when the
-// Location has no such service.
+// Location has no such service. A Location holds a service ID once, so the lookup by ID finds
+// the record's service.
 std::optional<QString> VLANStore::serviceInterfaceBSD(const QString& serviceID) const
 {
-    const NetworkSetRef set = targetSet();
-    if (!set)
+    if (!targetSet())
         return std::nullopt;
-    for (const NetworkServiceRef& service : orderedServices(set)) {
-        if (networkServiceGetServiceID(service).value_or(kDash) == serviceID)
-            return serviceBSDName(service).value_or(kDash);
-    }
-    return std::nullopt;
+    const NetworkServiceRef service = lookups().serviceByID.value(serviceID);
+    if (!service)
+        return std::nullopt;
+    return serviceBSDName(service).value_or(kDash);
 }
 
 // Brings the names of the VLANs on an adapter in line with its label as the session now
