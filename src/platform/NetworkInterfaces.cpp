@@ -20,6 +20,15 @@ std::shared_ptr<const HardwareData> currentHardware()
     return hardware;
 }
 
+std::shared_ptr<const HardwareData> sessionHardware(const PreferencesObject* prefs)
+{
+    if (!prefs)
+        return currentHardware();
+    if (!prefs->hardware)
+        prefs->hardware = currentHardware();
+    return prefs->hardware;
+}
+
 NetworkInterfaceRef machineInterface(const HardwareInterfaceFacts& facts)
 {
     auto iface = std::make_shared<NetworkInterfaceObject>();
@@ -37,7 +46,7 @@ std::optional<QString> displayNameFor(const PreferencesObject* prefs, const QStr
         if (const VLANData* v = prefs->data.vlan(bsdName))
             return v->displayName;
     }
-    const auto hardware = currentHardware();
+    const auto hardware = sessionHardware(prefs);
     const HardwareInterfaceFacts* f = hardware ? hardware->find(bsdName) : nullptr;
     if (!f || f->displayName.isEmpty())
         return std::nullopt;
@@ -48,7 +57,7 @@ bool canHostServiceOn(const PreferencesObject* prefs, const QString& bsdName)
 {
     if (prefs && prefs->data.vlan(bsdName))
         return true;
-    const auto hardware = currentHardware();
+    const auto hardware = sessionHardware(prefs);
     const HardwareInterfaceFacts* f = hardware ? hardware->find(bsdName) : nullptr;
     return f && f->canHostService;
 }
@@ -145,7 +154,7 @@ std::optional<QVariantMap> networkInterfaceGetConfiguration(const NetworkInterfa
 {
     if (!interface || interface->origin != NetworkInterfaceObject::Origin::Service)
         return std::nullopt;
-    const detail::ServiceData* s = interface->prefs->service(interface->serviceID);
+    const detail::ServiceData* s = interface->prefs->service(interface->serviceID, interface->slot);
     if (!s || !s->interfaceConfiguration)
         return std::nullopt;
     return s->interfaceConfiguration->toVariantMap();
@@ -155,7 +164,7 @@ bool networkInterfaceSetConfiguration(
     const NetworkInterfaceRef& interface, const std::optional<QVariantMap>& configuration)
 {
     if (!interface || interface->origin != NetworkInterfaceObject::Origin::Service
-        || !interface->prefs->service(interface->serviceID)) {
+        || !interface->prefs->service(interface->serviceID, interface->slot)) {
         detail::setError(kStatusInvalidArgument);
         return false;
     }
@@ -288,14 +297,30 @@ QVariant networkInterfaceCopyMediaSubTypeOptions(const QVariant& available, cons
     return options;
 }
 
+// Asked for many interfaces in a row: one look at state.json tells whether the running system
+// read last time still stands, so a change by another process shows at the next call.
 unsigned interfaceNameToIndex(const QString& bsdName)
 {
+    struct Seen {
+        QString root;
+        detail::FileIdentity identity;
+        std::shared_ptr<const detail::StateData> state;
+    };
+    thread_local Seen seen;
+    const QString current = SystemRoot::currentPath();
+    const detail::FileIdentity identity
+        = detail::fileIdentity(detail::rootFile(current, detail::kStateFileName));
+    if (identity.exists && seen.state && seen.root == current && seen.identity == identity)
+        return seen.state->interfaceIndex.value(bsdName, 0);
     const QString root = detail::readyRoot();
     if (root.isEmpty())
         return 0;
     QString problem;
     const auto state = detail::loadState(root, &problem);
-    return state ? state->interfaceIndex.value(bsdName, 0) : 0;
+    if (!state)
+        return 0;
+    seen = Seen{root, identity, state};
+    return state->interfaceIndex.value(bsdName, 0);
 }
 
 } // namespace platform

@@ -14,7 +14,7 @@ const detail::ServiceData* readService(const NetworkServiceRef& service)
 {
     if (!service || !service->prefs)
         return nullptr;
-    return service->prefs->service(service->id);
+    return service->prefs->service(service->id, service->slot);
 }
 
 bool refuse(int code)
@@ -39,10 +39,10 @@ const detail::ProtocolData* findProtocol(const detail::ServiceData& s, const QSt
 
 detail::ProtocolData* mutableProtocol(const NetworkProtocolRef& protocol)
 {
-    if (!protocol || !protocol->prefs || !protocol->prefs->service(protocol->serviceID))
+    if (!protocol || !protocol->prefs)
         return nullptr;
-    const detail::ServiceData* s = protocol->prefs->service(protocol->serviceID);
-    if (!findProtocol(*s, protocol->type))
+    const detail::ServiceData* s = protocol->prefs->service(protocol->serviceID, protocol->slot);
+    if (!s || !findProtocol(*s, protocol->type))
         return nullptr;
     for (detail::ProtocolData& p : protocol->prefs->mutableService(protocol->serviceID)->protocols)
         if (p.type == protocol->type)
@@ -54,7 +54,7 @@ const detail::ProtocolData* readProtocol(const NetworkProtocolRef& protocol)
 {
     if (!protocol || !protocol->prefs)
         return nullptr;
-    const detail::ServiceData* s = protocol->prefs->service(protocol->serviceID);
+    const detail::ServiceData* s = protocol->prefs->service(protocol->serviceID, protocol->slot);
     return s ? findProtocol(*s, protocol->type) : nullptr;
 }
 
@@ -103,6 +103,7 @@ NetworkServiceRef networkServiceCreate(
     const QString id = s.id;
     prefs->data.serviceSequence.append(id);
     prefs->data.services.insert(id, std::move(s));
+    ++prefs->servicesLayout;
     auto service = std::make_shared<NetworkServiceObject>();
     service->prefs = prefs;
     service->id = id;
@@ -137,6 +138,7 @@ bool networkServiceRemove(const NetworkServiceRef& service)
         prefs.mutableSet(set.id)->takeOut(service->id);
     }
     prefs.data.services.remove(service->id);
+    ++prefs.servicesLayout;
     return succeed();
 }
 
@@ -180,6 +182,9 @@ NetworkInterfaceRef networkServiceGetInterface(const NetworkServiceRef& service)
     const detail::ServiceData* s = readService(service);
     if (!s || !s->interfaceBSD)
         return nullptr;
+    // A service keeps its interface for life: one handle serves every request.
+    if (service->interface)
+        return service->interface;
     auto iface = std::make_shared<NetworkInterfaceObject>();
     iface->origin = NetworkInterfaceObject::Origin::Service;
     iface->prefs = service->prefs;
@@ -187,6 +192,7 @@ NetworkInterfaceRef networkServiceGetInterface(const NetworkServiceRef& service)
     if (!s->interfaceType.isEmpty())
         iface->type = s->interfaceType;
     iface->serviceID = service->id;
+    service->interface = iface;
     return iface;
 }
 

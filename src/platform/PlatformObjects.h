@@ -13,6 +13,13 @@
 namespace platform
 {
 
+// A handle's memory of where its service's record lies, valid while the session's table of
+// services keeps its layout, so that a run of calls on one handle looks the ID up once.
+struct ServiceSlot {
+    const detail::ServiceData* data = nullptr;
+    quint64 layout = 0;
+};
+
 class PreferencesObject
 {
 public:
@@ -32,7 +39,15 @@ public:
     void prepareVLANBooks();
     static QString tagKey(const QString& physical, int tag);
 
+    // Changes whenever a record of `data.services` may have moved: a service added or
+    // removed, or the table copied away from a shared one.
+    quint64 servicesLayout = 1;
+    // The machine as this session sees it, read on first use: one operation's many calls do
+    // not read hardware.json again, and the next session reads it afresh.
+    mutable std::shared_ptr<const detail::HardwareData> hardware;
+
     const detail::ServiceData* service(const QString& id) const;
+    const detail::ServiceData* service(const QString& id, ServiceSlot& slot) const;
     detail::ServiceData* mutableService(const QString& id); // marks it changed
     detail::SetData* mutableSet(const QString& id); // marks it changed
 };
@@ -49,6 +64,8 @@ class NetworkServiceObject
 public:
     PreferencesRef prefs;
     QString id;
+    ServiceSlot slot;
+    NetworkInterfaceRef interface; // its interface handle, made on first request
 };
 
 class NetworkProtocolObject
@@ -57,6 +74,7 @@ public:
     PreferencesRef prefs;
     QString serviceID;
     QString type;
+    ServiceSlot slot;
 };
 
 class NetworkInterfaceObject
@@ -73,6 +91,7 @@ public:
     std::optional<QString> type;
     std::optional<QString> displayName; // Machine origin: as the machine gave it
     QString serviceID; // Service origin
+    ServiceSlot slot; // Service origin
 };
 
 class AuthorizationObject
@@ -115,5 +134,7 @@ namespace platform::detail
 // The machine of the current root (seeded when empty); null with the error set when it
 // cannot be read.
 std::shared_ptr<const HardwareData> currentHardware();
+// The session's machine (see PreferencesObject::hardware); the current one without a session.
+std::shared_ptr<const HardwareData> sessionHardware(const PreferencesObject* prefs);
 
 } // namespace platform::detail

@@ -123,10 +123,23 @@ const detail::ServiceData* PreferencesObject::service(const QString& id) const
     return it == data.services.constEnd() ? nullptr : &*it;
 }
 
+const detail::ServiceData* PreferencesObject::service(const QString& id, ServiceSlot& slot) const
+{
+    if (slot.layout != servicesLayout) {
+        slot.data = service(id);
+        slot.layout = servicesLayout;
+    }
+    return slot.data;
+}
+
 detail::ServiceData* PreferencesObject::mutableService(const QString& id)
 {
     if (!data.services.contains(id))
         return nullptr;
+    // Writing to a table shared with a remembered copy moves every record into a table of
+    // this session's own.
+    if (!data.services.isDetached())
+        ++servicesLayout;
     detail::ServiceData& s = data.services[id];
     s.dirty = true;
     return &s;
@@ -153,7 +166,8 @@ PreferencesRef openSession(const QString& name, const QString& prefsFile, bool w
     if (prefsFile.isEmpty()) {
         prefs->root = detail::readyRoot();
         // A session on a machine whose hardware cannot be read would give half answers.
-        if (prefs->root.isEmpty() || !detail::currentHardware())
+        prefs->hardware = prefs->root.isEmpty() ? nullptr : detail::currentHardware();
+        if (!prefs->hardware)
             return nullptr;
         prefs->file = detail::rootFile(prefs->root, detail::kPreferencesFileName);
     } else {
@@ -172,6 +186,7 @@ PreferencesRef openSession(const QString& name, const QString& prefsFile, bool w
         return nullptr;
     }
     prefs->data = *data;
+    ++prefs->servicesLayout;
     prefs->snapshotGeneration = data->generation;
     detail::clearError();
     return prefs;

@@ -42,11 +42,11 @@ std::optional<int> tagValue(const QVariant& tag)
 }
 
 // The physical interface, when the machine has it and it can carry a VLAN.
-bool vlanCapable(const NetworkInterfaceRef& physical)
+bool vlanCapable(const PreferencesObject* prefs, const NetworkInterfaceRef& physical)
 {
     if (!physical || physical->bsdName.isEmpty())
         return false;
-    const auto hardware = detail::currentHardware();
+    const auto hardware = detail::sessionHardware(prefs);
     const HardwareInterfaceFacts* f = hardware ? hardware->find(physical->bsdName) : nullptr;
     return f && f->canCarryVLAN;
 }
@@ -96,7 +96,7 @@ NetworkInterfaceRef vlanInterfaceCreate(
     const PreferencesRef& prefs, const NetworkInterfaceRef& physical, const QVariant& tag)
 {
     const std::optional<int> value = tagValue(tag);
-    if (!prefs || !value || !vlanCapable(physical)) {
+    if (!prefs || !value || !vlanCapable(prefs.get(), physical)) {
         detail::setError(kStatusInvalidArgument);
         return nullptr;
     }
@@ -156,7 +156,7 @@ NetworkInterfaceRef vlanInterfaceGetPhysicalInterface(const NetworkInterfaceRef&
     }
     if (physical.isEmpty())
         return nullptr;
-    const auto hardware = detail::currentHardware();
+    const auto hardware = detail::sessionHardware(vlan->prefs.get());
     if (const HardwareInterfaceFacts* f = hardware ? hardware->find(physical) : nullptr)
         return detail::machineInterface(*f);
     auto iface = std::make_shared<NetworkInterfaceObject>();
@@ -176,7 +176,7 @@ bool vlanInterfaceSetPhysicalInterfaceAndTag(
 {
     detail::VLANData* v = sessionVLAN(vlan);
     const std::optional<int> value = tagValue(tag);
-    if (!v || !value || !vlanCapable(physical))
+    if (!v || !value || !vlanCapable(vlan->prefs.get(), physical))
         return refuse(kStatusInvalidArgument);
     PreferencesObject& prefs = *vlan->prefs;
     prefs.prepareVLANBooks();
