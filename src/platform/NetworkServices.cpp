@@ -64,6 +64,7 @@ NetworkProtocolRef protocolHandle(const NetworkServiceRef& service, const QStrin
     p->prefs = service->prefs;
     p->serviceID = service->id;
     p->type = type;
+    p->slot = service->slot; // found just now through the same service
     return p;
 }
 
@@ -192,6 +193,7 @@ NetworkInterfaceRef networkServiceGetInterface(const NetworkServiceRef& service)
     if (!s->interfaceType.isEmpty())
         iface->type = s->interfaceType;
     iface->serviceID = service->id;
+    iface->slot = service->slot;
     service->interface = iface;
     return iface;
 }

@@ -132,11 +132,15 @@ std::optional<std::vector<NetworkServiceRef>> networkSetCopyServices(const Netwo
     std::vector<NetworkServiceRef> services;
     services.reserve(size_t(s->services.size()));
     for (const QString& id : s->services) {
-        if ((s->stale && !s->members.contains(id)) || !set->prefs->service(id))
+        if (s->stale && !s->members.contains(id))
+            continue;
+        const detail::ServiceData* found = set->prefs->service(id);
+        if (!found)
             continue;
         auto service = std::make_shared<NetworkServiceObject>();
         service->prefs = set->prefs;
         service->id = id;
+        service->slot = ServiceSlot{found, set->prefs->servicesLayout};
         services.push_back(std::move(service));
     }
     return services;
