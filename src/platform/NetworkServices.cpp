@@ -104,7 +104,7 @@ NetworkServiceRef networkServiceCreate(
     const QString id = s.id;
     prefs->data.serviceSequence.append(id);
     prefs->data.services.insert(id, std::move(s));
-    ++prefs->servicesLayout;
+    prefs->relayout();
     auto service = std::make_shared<NetworkServiceObject>();
     service->prefs = prefs;
     service->id = id;
@@ -139,7 +139,7 @@ bool networkServiceRemove(const NetworkServiceRef& service)
         prefs.mutableSet(set.id)->takeOut(service->id);
     }
     prefs.data.services.remove(service->id);
-    ++prefs.servicesLayout;
+    prefs.relayout();
     return succeed();
 }
 

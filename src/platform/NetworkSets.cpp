@@ -129,18 +129,25 @@ std::optional<std::vector<NetworkServiceRef>> networkSetCopyServices(const Netwo
         detail::setError(kStatusInvalidArgument);
         return std::nullopt;
     }
+    const quint64 layout = set->prefs->servicesLayout;
+    if (s->resolvedLayout != layout) {
+        s->resolved.clear();
+        s->resolved.reserve(size_t(s->services.size()));
+        for (const QString& id : s->services) {
+            if (s->stale && !s->members.contains(id))
+                continue;
+            if (const detail::ServiceData* found = set->prefs->service(id))
+                s->resolved.emplace_back(id, found);
+        }
+        s->resolvedLayout = layout;
+    }
     std::vector<NetworkServiceRef> services;
-    services.reserve(size_t(s->services.size()));
-    for (const QString& id : s->services) {
-        if (s->stale && !s->members.contains(id))
-            continue;
-        const detail::ServiceData* found = set->prefs->service(id);
-        if (!found)
-            continue;
+    services.reserve(s->resolved.size());
+    for (const auto& [id, found] : s->resolved) {
         auto service = std::make_shared<NetworkServiceObject>();
         service->prefs = set->prefs;
         service->id = id;
-        service->slot = ServiceSlot{found, set->prefs->servicesLayout};
+        service->slot = ServiceSlot{found, layout};
         services.push_back(std::move(service));
     }
     return services;

@@ -40,8 +40,11 @@ public:
     static QString tagKey(const QString& physical, int tag);
 
     // Changes whenever a record of `data.services` may have moved: a service added or
-    // removed, or the table copied away from a shared one.
-    quint64 servicesLayout = 1;
+    // removed, or the table copied away from a shared one. Values are unique in the process,
+    // so a record copied from another session never matches.
+    quint64 servicesLayout = freshLayout();
+    void relayout() { servicesLayout = freshLayout(); }
+    static quint64 freshLayout();
     // The machine as this session sees it, read on first use: one operation's many calls do
     // not read hardware.json again, and the next session reads it afresh.
     mutable std::shared_ptr<const detail::HardwareData> hardware;

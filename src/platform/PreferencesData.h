@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::detail
@@ -55,6 +56,10 @@ struct SetData {
     QStringList services; // the platform's order; may still name services taken out
     QSet<QString> members; // the services the set holds
     int stale = 0; // entries of `services` taken out since the list was last compacted
+    // The held services' records, found for the session whose layout is `resolvedLayout`
+    // (0: none); any change of the set drops them.
+    mutable std::vector<std::pair<QString, const ServiceData*>> resolved;
+    mutable quint64 resolvedLayout = 0;
     std::optional<QVariantList> serviceOrder; // kept as handed over; made JSON on writing
     QJsonObject raw;
     bool dirty = false;

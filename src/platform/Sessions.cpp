@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace platform
 {
 
@@ -117,6 +119,12 @@ void PreferencesObject::prepareVLANBooks()
     }
 }
 
+quint64 PreferencesObject::freshLayout()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1);
+}
+
 const detail::ServiceData* PreferencesObject::service(const QString& id) const
 {
     const auto it = data.services.constFind(id);
@@ -139,7 +147,7 @@ detail::ServiceData* PreferencesObject::mutableService(const QString& id)
     // Writing to a table shared with a remembered copy moves every record into a table of
     // this session's own.
     if (!data.services.isDetached())
-        ++servicesLayout;
+        relayout();
     detail::ServiceData& s = data.services[id];
     s.dirty = true;
     return &s;
@@ -148,8 +156,10 @@ detail::ServiceData* PreferencesObject::mutableService(const QString& id)
 detail::SetData* PreferencesObject::mutableSet(const QString& id)
 {
     detail::SetData* s = data.set(id);
-    if (s)
+    if (s) {
         s->dirty = true;
+        s->resolvedLayout = 0;
+    }
     return s;
 }
 
@@ -186,7 +196,7 @@ PreferencesRef openSession(const QString& name, const QString& prefsFile, bool w
         return nullptr;
     }
     prefs->data = *data;
-    ++prefs->servicesLayout;
+    prefs->relayout();
     prefs->snapshotGeneration = data->generation;
     detail::clearError();
     return prefs;
