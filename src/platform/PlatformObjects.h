@@ -48,6 +48,8 @@ public:
     // The machine as this session sees it, read on first use: one operation's many calls do
     // not read hardware.json again, and the next session reads it afresh.
     mutable std::shared_ptr<const detail::HardwareData> hardware;
+    // The handles of that machine's interfaces, made on first request.
+    mutable QHash<QString, NetworkInterfaceRef> machineInterfaces;
 
     const detail::ServiceData* service(const QString& id) const;
     const detail::ServiceData* service(const QString& id, ServiceSlot& slot) const;

@@ -156,9 +156,17 @@ NetworkInterfaceRef vlanInterfaceGetPhysicalInterface(const NetworkInterfaceRef&
     }
     if (physical.isEmpty())
         return nullptr;
-    const auto hardware = detail::sessionHardware(vlan->prefs.get());
-    if (const HardwareInterfaceFacts* f = hardware ? hardware->find(physical) : nullptr)
-        return detail::machineInterface(*f);
+    const PreferencesObject* prefs = vlan->prefs.get();
+    const auto hardware = detail::sessionHardware(prefs);
+    if (const HardwareInterfaceFacts* f = hardware ? hardware->find(physical) : nullptr) {
+        if (!prefs)
+            return detail::machineInterface(*f);
+        // Many VLANs share a parent: the session's machine gives one handle per interface.
+        NetworkInterfaceRef& made = prefs->machineInterfaces[physical];
+        if (!made)
+            made = detail::machineInterface(*f);
+        return made;
+    }
     auto iface = std::make_shared<NetworkInterfaceObject>();
     iface->bsdName = physical;
     return iface;
