@@ -9,9 +9,7 @@
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,34 +24,13 @@ namespace
 constexpr int kVLANs = 4094;
 constexpr int kEditedRows = 100;
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-// The same bytes as a new version of the file, so that no earlier parse is reused.
-void renew(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    file.commit();
-}
-
-struct Root {
-    QTemporaryDir dir;
-    QString path = dir.path() + QStringLiteral("/system");
-    QString prefsFile = path + QStringLiteral("/preferences.json");
+struct Root : GeneratedRoot {
     QByteArray bytes;
 
     Root()
+        : GeneratedRoot(kVLANs)
+        , bytes(readFile(prefsFile))
     {
-        writeGeneratedMachine(path, kVLANs);
-        qputenv("KESTRUNE_SYSTEM_ROOT", path.toLocal8Bit());
-        qputenv("KESTRUNE_DEFAULTS", (dir.path() + QStringLiteral("/defaults.json")).toLocal8Bit());
-        bytes = readFile(prefsFile);
     }
 };
 

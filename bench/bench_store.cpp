@@ -32,33 +32,7 @@ namespace
 
 constexpr int kVLANs = 4094;
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-// Writes the same bytes as a new version of the file, so no earlier parse is reused.
-void renew(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    file.commit();
-}
-
-struct Root {
-    QTemporaryDir dir;
-    QString path = dir.path() + QStringLiteral("/system");
-    QString prefsFile = path + QStringLiteral("/preferences.json");
-
-    explicit Root(int vlans)
-    {
-        writeGeneratedMachine(path, vlans);
-        qputenv("KESTRUNE_SYSTEM_ROOT", path.toLocal8Bit());
-    }
-};
+using Root = GeneratedRoot;
 
 // The process's processor time: on a busy machine, waiting for a processor would otherwise
 // count as work on either side of a ratio.

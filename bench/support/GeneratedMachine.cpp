@@ -3,6 +3,9 @@
 #include "platform/NetworkPreferences.h"
 #include "platform/SystemRoot.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -117,4 +120,27 @@ void writeGeneratedMachine(const QString& root, int vlanCount)
         qunsetenv("KESTRUNE_SYSTEM_ROOT");
     else
         qputenv("KESTRUNE_SYSTEM_ROOT", oldRoot);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void renew(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.commit();
+}
+
+GeneratedRoot::GeneratedRoot(int vlanCount)
+{
+    writeGeneratedMachine(path, vlanCount);
+    qputenv("KESTRUNE_SYSTEM_ROOT", path.toLocal8Bit());
+    qputenv("KESTRUNE_DEFAULTS", (dir.path() + QStringLiteral("/defaults.json")).toLocal8Bit());
 }
