@@ -132,15 +132,6 @@ Profile allTags()
     return profile;
 }
 
-void planAndExecute(const Profile& profile)
-{
-    const Plan plan = VLANStore().planApply(profile, QStringLiteral("en0"));
-    NetworkAuthorization authorization;
-    authorization.acquire();
-    VLANStore store(authorization);
-    store.execute(plan);
-}
-
 double plainParseAndWrite(const QString& prefsFile, const QString& out)
 {
     return bestOf(5, [&] {
@@ -152,25 +143,45 @@ double plainParseAndWrite(const QString& prefsFile, const QString& out)
     });
 }
 
-void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
+void executeOnWritableStore(const Plan& plan)
 {
-    Root root(0);
-    const QByteArray empty = readFile(root.prefsFile);
-    const Profile profile = allTags();
+    NetworkAuthorization authorization;
+    authorization.acquire();
+    VLANStore store(authorization);
+    store.execute(plan);
+}
+
+// Times `write` (planning and executing) from a fresh copy of `bytes` at every run, and reports
+// the best run against a plain parse and write of the file the last run left, or of `bytes`
+// when `restore` is set.
+template <typename Write>
+void measureWrite(benchmark::State& state, GeneratedRoot& root, const QByteArray& bytes,
+    bool restore, Write write)
+{
     double best = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        renew(root.prefsFile, empty);
+        renew(root.prefsFile, bytes);
         state.ResumeTiming();
         CpuTimer timer;
         timer.start();
-        planAndExecute(profile);
+        write();
         best = best == 0 ? double(timer.nsecsElapsed())
                          : std::min(best, double(timer.nsecsElapsed()));
     }
+    if (restore)
+        renew(root.prefsFile, bytes);
     const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
     state.counters["x_parse_write"] = best / plain;
     state.counters["parse_write_ms"] = plain / 1e6;
+}
+
+void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
+{
+    Root root(0);
+    const Profile profile = allTags();
+    measureWrite(state, root, readFile(root.prefsFile), false,
+        [&] { executeOnWritableStore(VLANStore().planApply(profile, QStringLiteral("en0"))); });
 }
 BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond);
 
@@ -179,28 +190,13 @@ BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond);
 void BM_StoreBulkTurnOffAllVLANs(benchmark::State& state)
 {
     Root root(kVLANs);
-    const QByteArray bytes = readFile(root.prefsFile);
-    double best = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        renew(root.prefsFile, bytes);
-        state.ResumeTiming();
-        CpuTimer timer;
-        timer.start();
+    measureWrite(state, root, readFile(root.prefsFile), false, [] {
         Plan plan{QStringLiteral("\u2014"), {}};
         for (const VLANRecord& vlan : VLANStore().vlans())
             plan.changes.append(
                 PlannedChange::SetEnabled{vlan.tag, vlan.bsdName, vlan.name, false});
-        NetworkAuthorization authorization;
-        authorization.acquire();
-        VLANStore store(authorization);
-        store.execute(plan);
-        best = best == 0 ? double(timer.nsecsElapsed())
-                         : std::min(best, double(timer.nsecsElapsed()));
-    }
-    const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
-    state.counters["x_parse_write"] = best / plain;
-    state.counters["parse_write_ms"] = plain / 1e6;
+        executeOnWritableStore(plan);
+    });
 }
 BENCHMARK(BM_StoreBulkTurnOffAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -209,29 +205,11 @@ BENCHMARK(BM_StoreBulkTurnOffAllVLANs)->Unit(benchmark::kMillisecond)->Iteration
 void BM_StoreDeleteAllVLANs(benchmark::State& state)
 {
     Root root(kVLANs);
-    const QByteArray bytes = readFile(root.prefsFile);
     QList<qint64> tags;
     for (qint64 tag = 1; tag <= kVLANs; ++tag)
         tags.append(tag);
-    double best = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        renew(root.prefsFile, bytes);
-        state.ResumeTiming();
-        CpuTimer timer;
-        timer.start();
-        const Plan plan = VLANStore().planDelete(tags, std::nullopt);
-        NetworkAuthorization authorization;
-        authorization.acquire();
-        VLANStore store(authorization);
-        store.execute(plan);
-        best = best == 0 ? double(timer.nsecsElapsed())
-                         : std::min(best, double(timer.nsecsElapsed()));
-    }
-    renew(root.prefsFile, bytes);
-    const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
-    state.counters["x_parse_write"] = best / plain;
-    state.counters["parse_write_ms"] = plain / 1e6;
+    measureWrite(state, root, readFile(root.prefsFile), true,
+        [&] { executeOnWritableStore(VLANStore().planDelete(tags, std::nullopt)); });
 }
 BENCHMARK(BM_StoreDeleteAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -240,30 +218,14 @@ BENCHMARK(BM_StoreDeleteAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_StoreRemoveAllVLANServices(benchmark::State& state)
 {
     Root root(kVLANs);
-    const QByteArray bytes = readFile(root.prefsFile);
-    double best = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        renew(root.prefsFile, bytes);
-        state.ResumeTiming();
-        CpuTimer timer;
-        timer.start();
+    measureWrite(state, root, readFile(root.prefsFile), true, [] {
         Plan plan{QStringLiteral("\u2014"), {}};
         for (const ServiceRecord& service : VLANStore().services()) {
             if (service.interfaceBSD.startsWith(QLatin1String("vlan")))
                 plan.changes.append(PlannedChange::RemoveService{service.serviceID, service.name});
         }
-        NetworkAuthorization authorization;
-        authorization.acquire();
-        VLANStore store(authorization);
-        store.execute(plan);
-        best = best == 0 ? double(timer.nsecsElapsed())
-                         : std::min(best, double(timer.nsecsElapsed()));
-    }
-    renew(root.prefsFile, bytes);
-    const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");
-    state.counters["x_parse_write"] = best / plain;
-    state.counters["parse_write_ms"] = plain / 1e6;
+        executeOnWritableStore(plan);
+    });
 }
 BENCHMARK(BM_StoreRemoveAllVLANServices)->Unit(benchmark::kMillisecond)->Iterations(3);
 
