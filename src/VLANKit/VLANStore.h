@@ -67,6 +67,10 @@ public:
     void addServiceForVLANTag(qint64 tag, const QString& bsdName);
     void renameAdapter(const QString& bsdName, const QString& to);
     Plan planSyncAdapterNames(const std::optional<QString>& on = std::nullopt) const;
+    // The same, from VLANs and adapters this store has just read, so that a reload that holds
+    // them already does not read them twice.
+    Plan planSyncAdapterNames(const std::optional<QString>& on, const QList<VLANRecord>& vlans,
+        const QList<AdapterRecord>& adapters) const;
     void addServiceForAdapter(const QString& bsdName);
     void removeService(const QString& serviceID, const QString& name);
     QStringList pruneOrphanedVLANServices();

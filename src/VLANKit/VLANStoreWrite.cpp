@@ -136,7 +136,12 @@ void VLANStore::renameAdapter(const QString& bsd, const QString& to)
 
 Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on) const
 {
-    const QList<AdapterRecord> adapters = availableAdapters();
+    return planSyncAdapterNames(on, vlans(), availableAdapters());
+}
+
+Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on,
+    const QList<VLANRecord>& vlans, const QList<AdapterRecord>& adapters) const
+{
     const QHash<QString, QString> names = serviceNameIndex();
     const QSet<QString> labels = knownAdapterLabels(adapters);
     QSet<QString> available;
@@ -144,7 +149,7 @@ Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on) const
         available.insert(adapter.bsdName);
     Plan plan{kDash, {}};
     QHash<QString, QString> labelOf;
-    for (const VLANRecord& record : vlans()) {
+    for (const VLANRecord& record : vlans) {
         if (!available.contains(record.parentBSD) || (on && record.parentBSD != *on))
             continue;
         auto label = labelOf.constFind(record.parentBSD);

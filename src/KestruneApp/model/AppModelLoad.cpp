@@ -73,7 +73,7 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
     Q_EMIT adaptersNotInLocationChanged();
     reconcileInternetMarks(store);
     refreshOrderState(store);
-    m_adapterNameSync = store.planSyncAdapterNames(std::nullopt).changes;
+    m_adapterNameSync = store.planSyncAdapterNames(std::nullopt, vlans, m_adapters).changes;
     Q_EMIT adapterNameSyncChanged();
     assign(m_loadError, std::optional<QString>(), &AppModel::loadErrorChanged);
 }
