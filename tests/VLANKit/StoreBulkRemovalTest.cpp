@@ -82,6 +82,11 @@ QJsonObject preferencesAfter(const BulkCase& c, const QList<QList<PlannedChange>
     return prefs;
 }
 
+void PrintTo(const BulkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BulkRemoval : public ::testing::TestWithParam<BulkCase>
 {
 };
@@ -118,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(Store, BulkRemoval,
             {RemoveService{"S-STUDIO-V10", "Stage"},
                 RemoveService{"S-STUDIO-V10-B", "S-STUDIO-V10-B"},
                 RemoveService{"S-V30", "30 - Sound (en9)"}, RemoveService{"S-EN0", "Ethernet"}}},
+        // What the plan does after a removal must see the twin left on the VLAN.
+        BulkCase{"AServiceLeavesItsTwinOnTheVLAN", "",
+            {RemoveService{"S-V20", "20 - Lights (DOCK)"},
+                PlannedChange::Rename{20, "vlan1", "Lights", "Lamps"},
+                RemoveVLAN{10, "Stage", "vlan0"}}},
         BulkCase{"ServicesThenTheirVLANs", "",
             {RemoveService{"S-V20", "20 - Lights (DOCK)"}, RemoveService{"S-V10", "Stage"},
                 RemoveVLAN{20, "Lights", "vlan1"}, RemoveVLAN{10, "Stage", "vlan0"}}}),

@@ -20,6 +20,11 @@ struct HardwareChangeCase {
     const char* displayName; // of the service on en3 after the change
 };
 
+void PrintTo(const HardwareChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HardwareBetweenSessions : public ::testing::TestWithParam<HardwareChangeCase>
 {
 };

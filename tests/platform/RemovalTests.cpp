@@ -95,6 +95,11 @@ struct ReaddCase {
     QList<int> readded; // of those, the ones added back, in this order
 };
 
+void PrintTo(const ReaddCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ServiceReadd : public ::testing::TestWithParam<ReaddCase>
 {
 };
@@ -195,17 +200,33 @@ TEST(Removals, HandlesOfRemainingServicesStayTrue)
                 {kPropNetIPv4Addresses,
                     QVariantList{QVariant(QStringLiteral("10.0.0.") + QString::number(i + 1))}}}));
     }
+    // Writes fresh values through handles listed now and reads them through the old ones.
+    int stage = 0;
     const auto check = [&](const char* when) {
         SCOPED_TRACE(when);
+        ++stage;
+        const auto listed = *networkSetCopyServices(networkSetCopyCurrent(prefs));
+        QHash<QString, NetworkServiceRef> fresh;
+        for (const auto& service : listed)
+            fresh.insert(*networkServiceGetServiceID(service), service);
         for (int i = 1; i < count; i += 2) { // the odd ones remain
+            if (stage > 3 && i == 3)
+                continue;
             const QString bsd = QStringLiteral("en") + QString::number(i);
-            EXPECT_EQ(networkServiceGetName(services[i]), bsd);
+            const QString name = bsd + QLatin1Char('/') + QString::number(stage);
+            const QString address = QStringLiteral("10.%1.0.%2").arg(stage).arg(i);
+            const auto now = fresh.value(*networkServiceGetServiceID(services[i]));
+            ASSERT_TRUE(now);
+            ASSERT_TRUE(networkServiceSetName(now, name));
+            ASSERT_TRUE(setIPv4(now,
+                {{kPropNetIPv4ConfigMethod, QStringLiteral("Manual")},
+                    {kPropNetIPv4Addresses, QVariantList{QVariant(address)}}}));
+            EXPECT_EQ(networkServiceGetName(services[i]), name);
             EXPECT_EQ(networkInterfaceGetBSDName(networkServiceGetInterface(services[i])), bsd);
             EXPECT_EQ(networkInterfaceGetBSDName(interfaces[i]), bsd);
             const auto config = networkProtocolGetConfiguration(protocols[i]);
             ASSERT_TRUE(config);
-            EXPECT_EQ(config->value(kPropNetIPv4Addresses).toList().value(0).toString(),
-                QStringLiteral("10.0.0.") + QString::number(i + 1));
+            EXPECT_EQ(config->value(kPropNetIPv4Addresses).toList().value(0).toString(), address);
         }
     };
     for (int i = 0; i < count; i += 2)
@@ -220,13 +241,12 @@ TEST(Removals, HandlesOfRemainingServicesStayTrue)
         ASSERT_TRUE(networkServiceCreate(prefs, attachedInterface(QStringLiteral("en1"))));
     check("after creations");
     ASSERT_TRUE(preferencesCommitChanges(prefs));
-    check("after a commit");
     // The first write after a commit moves the records into a table of the session's own.
-    ASSERT_TRUE(networkServiceSetName(services[1], QStringLiteral("en1")));
-    check("after a write following the commit");
+    check("after a commit");
     ASSERT_TRUE(networkServiceRemove(services[3]));
+    check("after a removal following the commit");
     EXPECT_FALSE(networkServiceGetName(services[3]));
-    EXPECT_EQ(networkServiceGetName(services[5]), "en5");
+    EXPECT_FALSE(networkProtocolGetConfiguration(protocols[3]));
     EXPECT_FALSE(currentIDs(prefs).contains(*networkServiceGetServiceID(services[3])));
 }
 
