@@ -62,18 +62,22 @@ using RemoveVLAN = PlannedChange::RemoveVLAN;
 using RemoveService = PlannedChange::RemoveService;
 
 // The stored preferences after executing `plans` on a fresh copy of the machine, each plan
-// with a store of its own; the generation left out, as it counts the commits.
-QJsonObject preferencesAfter(const BulkCase& c, const QList<QList<PlannedChange>>& plans)
+// with a store of its own or all with one; the generation left out, as it counts the commits.
+QJsonObject preferencesAfter(
+    const BulkCase& c, const QList<QList<PlannedChange>>& plans, bool oneStore = false)
 {
     TempRoot root{QStringLiteral("store/show")};
     editPreferences(root, twoServicesOnOneVLAN);
     platform::SystemRoot system{root.path()};
     EXPECT_FALSE(system.deriveState());
+    std::unique_ptr<Writable> kept;
     for (const QList<PlannedChange>& changes : plans) {
-        Writable store;
-        if (*c.location)
-            store->selectLocation(QString::fromUtf8(c.location));
-        store->execute(Plan{"\u2014", changes});
+        if (!kept || !oneStore) {
+            kept = std::make_unique<Writable>();
+            if (*c.location)
+                (*kept)->selectLocation(QString::fromUtf8(c.location));
+        }
+        (*kept)->execute(Plan{"\u2014", changes});
     }
     QJsonObject prefs
         = QJsonDocument::fromJson(fileBytes(root.file(QStringLiteral("preferences.json"))))
@@ -104,6 +108,8 @@ TEST_P(BulkRemoval, MatchesRemovingOneAtATime)
     EXPECT_EQ(bulk, oneByOne) << "bulk:\n"
                               << QJsonDocument(bulk).toJson().toStdString() << "\none by one:\n"
                               << QJsonDocument(oneByOne).toJson().toStdString();
+    // The same plans executed in turn by one store, whose lookups outlive each plan.
+    EXPECT_EQ(preferencesAfter(c, single, true), oneByOne);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, BulkRemoval,
