@@ -13,6 +13,24 @@ namespace platform
 
 using namespace detail;
 
+namespace
+{
+
+// The machine's hardware, seeded first where the root has no machine yet; null with the
+// reason in `error`.
+std::shared_ptr<const HardwareData> readyHardware(const QString& root, QString* error)
+{
+    QString problem;
+    if (auto e = ensureMachineFiles(root))
+        problem = *e;
+    auto hardware = problem.isEmpty() ? loadHardware(root, &problem) : nullptr;
+    if (!hardware && error)
+        *error = problem;
+    return hardware;
+}
+
+} // namespace
+
 QString SystemRoot::currentPath()
 {
     const QString set = qEnvironmentVariable("KESTRUNE_SYSTEM_ROOT");
@@ -177,29 +195,17 @@ std::optional<QString> SystemRoot::setMachineFacts(const MachineFacts& facts) co
 
 std::optional<QList<HardwareInterfaceFacts>> SystemRoot::interfaces(QString* error) const
 {
-    QString problem;
-    if (auto e = ensureMachineFiles(m_path))
-        problem = *e;
-    const auto hardware = problem.isEmpty() ? loadHardware(m_path, &problem) : nullptr;
-    if (!hardware) {
-        if (error)
-            *error = problem;
+    const auto hardware = readyHardware(m_path, error);
+    if (!hardware)
         return std::nullopt;
-    }
     return hardware->interfaces;
 }
 
 std::optional<MachineFacts> SystemRoot::machineFacts(QString* error) const
 {
-    QString problem;
-    if (auto e = ensureMachineFiles(m_path))
-        problem = *e;
-    const auto hardware = problem.isEmpty() ? loadHardware(m_path, &problem) : nullptr;
-    if (!hardware) {
-        if (error)
-            *error = problem;
+    const auto hardware = readyHardware(m_path, error);
+    if (!hardware)
         return std::nullopt;
-    }
     return hardware->machine;
 }
 
@@ -213,15 +219,9 @@ std::optional<QString> SystemRoot::setAuthorizationAnswer(int status) const
 
 std::optional<int> SystemRoot::authorizationAnswer(QString* error) const
 {
-    QString problem;
-    if (auto e = ensureMachineFiles(m_path))
-        problem = *e;
-    const auto hardware = problem.isEmpty() ? loadHardware(m_path, &problem) : nullptr;
-    if (!hardware) {
-        if (error)
-            *error = problem;
+    const auto hardware = readyHardware(m_path, error);
+    if (!hardware)
         return std::nullopt;
-    }
     return hardware->authorization;
 }
 
