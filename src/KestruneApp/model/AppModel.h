@@ -15,6 +15,7 @@
 #include "VLANKit/Models.h"
 #include "VLANKit/PlannedChange.h"
 #include "VLANKit/Profile.h"
+#include "model/Observed.h"
 #include "platform/UserDefaults.h"
 
 #include <QHash>
@@ -379,10 +380,7 @@ private:
 
     template <typename T, typename Signal> void assign(T& member, const T& value, Signal signal)
     {
-        if (member == value)
-            return;
-        member = value;
-        Q_EMIT(this->*signal)();
+        assignObserved(this, member, value, signal);
     }
 
     AppTab m_tab = AppTab::current;

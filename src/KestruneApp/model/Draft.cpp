@@ -1,5 +1,6 @@
 #include "model/Draft.h"
 
+#include "model/Observed.h"
 #include "model/RowText.h"
 
 #include "VLANKit/TextRules.h"
@@ -30,11 +31,8 @@ Draft::Draft(const QString& tag, const QString& name)
 
 void Draft::assign(QString& field, const QString& value, void (Draft::*signal)())
 {
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(this->*signal)();
-    Q_EMIT changed();
+    if (assignObserved(this, field, value, signal))
+        Q_EMIT changed();
 }
 
 void Draft::setTag(const QString& tag)
@@ -73,11 +71,8 @@ void Draft::setMode(IPMode mode)
 
 void Draft::setAutoAddress(bool autoAddress)
 {
-    if (m_autoAddress == autoAddress)
-        return;
-    m_autoAddress = autoAddress;
-    Q_EMIT autoAddressChanged();
-    Q_EMIT changed();
+    if (assignObserved(this, m_autoAddress, autoAddress, &Draft::autoAddressChanged))
+        Q_EMIT changed();
 }
 
 std::optional<qint64> Draft::tagValue() const

@@ -1,5 +1,6 @@
 #include "model/ServiceEdit.h"
 
+#include "model/Observed.h"
 #include "model/RowText.h"
 
 #include <QHash>
@@ -100,11 +101,8 @@ QString ServiceEdit::label(Liveness liveness)
 template <typename T>
 void ServiceEdit::assign(T& field, const T& value, void (ServiceEdit::*signal)())
 {
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(this->*signal)();
-    Q_EMIT changed();
+    if (assignObserved(this, field, value, signal))
+        Q_EMIT changed();
 }
 
 void ServiceEdit::setSource(const RowSource& source)
