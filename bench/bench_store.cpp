@@ -90,11 +90,11 @@ void fullRead()
     benchmark::DoNotOptimize(store.internetCandidates().size());
 }
 
-void BM_StoreFullReload(benchmark::State& state)
+// The best processor time of `work` over the benchmark's runs, each from a fresh copy of
+// `bytes` as the preferences file.
+template <typename Work>
+double bestRun(benchmark::State& state, GeneratedRoot& root, const QByteArray& bytes, Work work)
 {
-    Root root(kVLANs);
-    const QByteArray bytes = readFile(root.prefsFile);
-    const double parse = plainParse(root.prefsFile);
     double best = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -102,10 +102,19 @@ void BM_StoreFullReload(benchmark::State& state)
         state.ResumeTiming();
         CpuTimer timer;
         timer.start();
-        fullRead();
+        work();
         best = best == 0 ? double(timer.nsecsElapsed())
                          : std::min(best, double(timer.nsecsElapsed()));
     }
+    return best;
+}
+
+void BM_StoreFullReload(benchmark::State& state)
+{
+    Root root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    const double parse = plainParse(root.prefsFile);
+    const double best = bestRun(state, root, bytes, fullRead);
     state.counters["x_parse"] = best / parse;
     state.counters["parse_ms"] = parse / 1e6;
 }
@@ -158,17 +167,7 @@ template <typename Write>
 void measureWrite(benchmark::State& state, GeneratedRoot& root, const QByteArray& bytes,
     bool restore, Write write)
 {
-    double best = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        renew(root.prefsFile, bytes);
-        state.ResumeTiming();
-        CpuTimer timer;
-        timer.start();
-        write();
-        best = best == 0 ? double(timer.nsecsElapsed())
-                         : std::min(best, double(timer.nsecsElapsed()));
-    }
+    const double best = bestRun(state, root, bytes, write);
     if (restore)
         renew(root.prefsFile, bytes);
     const double plain = plainParseAndWrite(root.prefsFile, root.dir.path() + "/plain.json");

@@ -65,10 +65,12 @@ TEST_P(LiveState, FollowsConfigurationAndHardware)
     ASSERT_TRUE(setIPv4(service, config));
     ASSERT_TRUE(networkServiceSetEnabled(service, c.enabled));
     ASSERT_TRUE(commitAndApply(prefs));
-    if (QByteArray(c.hardwareChange) == "linkdown")
+    if (QByteArray(c.hardwareChange) == "linkdown") {
         ASSERT_FALSE(system.setLinkUp(QStringLiteral("en0"), false));
-    if (QByteArray(c.hardwareChange) == "detach")
+    }
+    if (QByteArray(c.hardwareChange) == "detach") {
         ASSERT_FALSE(system.setAttached(QStringLiteral("en0"), false));
+    }
 
     const QString key = QStringLiteral("State:/Network/Service/")
         + *networkServiceGetServiceID(service) + QStringLiteral("/IPv4");

@@ -36,9 +36,9 @@ inline platform::HardwareInterfaceFacts ethernet(
     return f;
 }
 
-inline platform::NetworkInterfaceRef capableInterface(const QString& bsd)
+inline platform::NetworkInterfaceRef interfaceNamed(
+    const std::optional<std::vector<platform::NetworkInterfaceRef>>& all, const QString& bsd)
 {
-    const auto all = platform::vlanInterfaceCopyAvailablePhysicalInterfaces();
     if (!all)
         return nullptr;
     for (const auto& iface : *all)
@@ -47,15 +47,14 @@ inline platform::NetworkInterfaceRef capableInterface(const QString& bsd)
     return nullptr;
 }
 
+inline platform::NetworkInterfaceRef capableInterface(const QString& bsd)
+{
+    return interfaceNamed(platform::vlanInterfaceCopyAvailablePhysicalInterfaces(), bsd);
+}
+
 inline platform::NetworkInterfaceRef attachedInterface(const QString& bsd)
 {
-    const auto all = platform::networkInterfaceCopyAll();
-    if (!all)
-        return nullptr;
-    for (const auto& iface : *all)
-        if (platform::networkInterfaceGetBSDName(iface) == bsd)
-            return iface;
-    return nullptr;
+    return interfaceNamed(platform::networkInterfaceCopyAll(), bsd);
 }
 
 // A new service on `iface` with the default protocols, added to the current set.

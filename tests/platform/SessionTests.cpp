@@ -84,15 +84,17 @@ TEST_P(CommitFailures, RefuseAndWriteNothing)
         ASSERT_TRUE(networkSetSetName(networkSetCopyCurrent(other), QStringLiteral("Theirs")));
         ASSERT_TRUE(preferencesCommitChanges(other));
     }
-    if (c.failure == Failure::CommitFault)
+    if (c.failure == Failure::CommitFault) {
         ASSERT_FALSE(SystemRoot().setFault(FaultPoint::Commit, QStringLiteral("Disk is full")));
+    }
     const QByteArray before = readFile(root.file(QStringLiteral("preferences.json")));
 
     ASSERT_TRUE(networkSetSetName(networkSetCopyCurrent(prefs), QStringLiteral("Mine")));
     EXPECT_FALSE(preferencesCommitChanges(prefs));
     EXPECT_EQ(error(), c.code);
-    if (*c.text)
+    if (*c.text) {
         EXPECT_EQ(errorString(error()), QString::fromUtf8(c.text));
+    }
     else
         EXPECT_FALSE(errorString(error()).isEmpty());
     EXPECT_EQ(readFile(root.file(QStringLiteral("preferences.json"))), before);
