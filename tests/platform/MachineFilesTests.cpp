@@ -225,8 +225,9 @@ TEST(UserDefaultsFile, ValuesKeepTheirTypesAndKeysStayOpaque)
         const QVariant read = reopened.object(key);
         EXPECT_EQ(read, value) << key.toStdString();
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::QByteArray
-            || value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::QString)
+            || value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::QString) {
             EXPECT_EQ(read.typeId(), value.typeId()) << key.toStdString();
+        }
     }
     reopened.remove(QStringLiteral("flag"));
     EXPECT_FALSE(UserDefaults::standard().object(QStringLiteral("flag")).isValid());
