@@ -1,7 +1,7 @@
 #include "model/Draft.h"
 #include "proof/DriveProof.h"
 #include "proof/RenderProof.h"
-#include "shell/KestruneMain.h"
+#include "main/KestruneMain.h"
 
 #include "VLANKit/AddressPlan.h"
 

@@ -10,7 +10,7 @@
 #include "model/RowSource.h"
 #include "model/ServiceEdit.h"
 #include "platform/NetworkPreferences.h"
-#include "shell/ThemeFace.h"
+#include "model/ThemeFace.h"
 
 #include <QFontMetricsF>
 #include <QPointer>

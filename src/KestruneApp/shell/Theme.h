@@ -2,7 +2,7 @@
 // The look every view shares: the appearance choice, the light and dark palettes with the
 // system colours the views name, and the theme font (ThemeFace.h).
 
-#include "shell/ThemeFace.h"
+#include "model/ThemeFace.h"
 
 #include <QColor>
 #include <QPalette>

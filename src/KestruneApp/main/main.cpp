@@ -1,4 +1,4 @@
-#include "shell/KestruneMain.h"
+#include "main/KestruneMain.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "shell/KestruneMain.h"
+#include "main/KestruneMain.h"
 
 #include "proof/DriveProof.h"
 #include "proof/RenderProof.h"

@@ -1,4 +1,4 @@
-#include "shell/ThemeFace.h"
+#include "model/ThemeFace.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
