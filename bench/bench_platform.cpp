@@ -4,6 +4,7 @@
 
 #include "GeneratedMachine.h"
 
+#include "platform/InterfaceIndex.h"
 #include "platform/NetworkPreferences.h"
 
 #include <QCoreApplication>

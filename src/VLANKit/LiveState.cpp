@@ -1,6 +1,6 @@
 #include "VLANKit/LiveState.h"
 
-#include "platform/NetworkPreferences.h"
+#include "platform/DynamicStore.h"
 
 #include <QStringList>
 #include <QVariantList>

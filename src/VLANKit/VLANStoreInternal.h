@@ -6,6 +6,7 @@
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
 #include "VLANStore.h"
+#include "platform/InterfaceIndex.h"
 #include "platform/NetworkPreferences.h"
 
 #include <QHash>

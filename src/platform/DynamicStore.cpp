@@ -1,6 +1,8 @@
 // The dynamic store: one-shot reads of the running system and watch sessions, fed by a
 // watch on the system root that turns any process's writes into the keys that changed.
 
+#include "DynamicStore.h"
+
 #include "PlatformObjects.h"
 #include "SetupKeys.h"
 

@@ -297,30 +297,4 @@ QVariant networkInterfaceCopyMediaSubTypeOptions(const QVariant& available, cons
     return options;
 }
 
-// Asked for many interfaces in a row: one look at state.json tells whether the running system
-// read last time still stands, so a change by another process shows at the next call.
-unsigned interfaceNameToIndex(const QString& bsdName)
-{
-    struct Seen {
-        QString root;
-        detail::FileIdentity identity;
-        std::shared_ptr<const detail::StateData> state;
-    };
-    thread_local Seen seen;
-    const QString current = SystemRoot::currentPath();
-    const detail::FileIdentity identity
-        = detail::fileIdentity(detail::rootFile(current, detail::kStateFileName));
-    if (identity.exists && seen.state && seen.root == current && seen.identity == identity)
-        return seen.state->interfaceIndex.value(bsdName, 0);
-    const QString root = detail::readyRoot();
-    if (root.isEmpty())
-        return 0;
-    QString problem;
-    const auto state = detail::loadState(root, &problem);
-    if (!state)
-        return 0;
-    seen = Seen{root, identity, state};
-    return state->interfaceIndex.value(bsdName, 0);
-}
-
 } // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 // The emulated network-configuration layer of the Mac: preferences sessions on sets,
-// services, protocols, interfaces and VLAN interfaces; the dynamic store; authorization;
-// interface existence. Each call mirrors the platform call of the same meaning; handles are
-// shared pointers that stay valid for as long as their session lives.
+// services, protocols, interfaces and VLAN interfaces, and authorization. The dynamic store
+// (DynamicStore.h) and interface existence (InterfaceIndex.h) stand in headers of their own, so
+// that a reader of the running system needs nothing of the preferences. Each call mirrors the
+// platform call of the same meaning; handles are shared pointers that stay valid for as long as
+// their session lives.
 //
 // Values travel as Qt variants: dictionaries are QVariantMap, arrays QVariantList, texts
 // QString, numbers int/qlonglong/double, flags bool. An absent value is std::nullopt, a null
@@ -15,7 +17,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -218,31 +219,5 @@ QVariant vlanInterfaceGetTag(const NetworkInterfaceRef& vlan);
 bool vlanInterfaceSetPhysicalInterfaceAndTag(
     const NetworkInterfaceRef& vlan, const NetworkInterfaceRef& physical, const QVariant& tag);
 bool vlanInterfaceSetLocalizedDisplayName(const NetworkInterfaceRef& vlan, const QString& name);
-
-// Non-zero when the running system has an interface of that name now: an attached adapter,
-// or a VLAN whose parent is attached, as last applied (commit and apply).
-unsigned interfaceNameToIndex(const QString& bsdName);
-
-// ---- Dynamic store ----------------------------------------------------------------------
-
-class DynamicStoreObject;
-class RunLoopSourceObject;
-using DynamicStoreRef = std::shared_ptr<DynamicStoreObject>;
-using RunLoopSourceRef = std::shared_ptr<RunLoopSourceObject>;
-// Called on the main thread with the keys that changed (matched against the session's keys
-// and patterns), once per notification.
-using DynamicStoreCallback = std::function<void(const QStringList& changedKeys)>;
-
-DynamicStoreRef dynamicStoreCreate(const QString& name, DynamicStoreCallback callback = {});
-// Values of the given keys and of every key matching one of the regular-expression patterns
-// (whole-key match), keyed by key. Absent when the store cannot be read.
-std::optional<QVariantMap> dynamicStoreCopyMultiple(
-    const DynamicStoreRef& store, const QStringList& keys, const QStringList& patterns);
-bool dynamicStoreSetNotificationKeys(
-    const DynamicStoreRef& store, const QStringList& keys, const QStringList& patterns);
-RunLoopSourceRef dynamicStoreCreateRunLoopSource(const DynamicStoreRef& store, int order = 0);
-// Starts and stops delivery of the store's notifications on the main thread.
-void runLoopAddSource(const RunLoopSourceRef& source);
-void runLoopRemoveSource(const RunLoopSourceRef& source);
 
 } // namespace platform

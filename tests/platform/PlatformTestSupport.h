@@ -2,6 +2,8 @@
 // Helpers shared by the platform tests: sessions that may commit, and a small machine built
 // in code.
 
+#include "platform/DynamicStore.h"
+#include "platform/InterfaceIndex.h"
 #include "platform/NetworkPreferences.h"
 #include "platform/SystemRoot.h"
 

@@ -9,8 +9,8 @@
 #include "model/NetworkWatcher.h"
 #include "model/RowSource.h"
 #include "model/ServiceEdit.h"
-#include "platform/NetworkPreferences.h"
 #include "model/ThemeFace.h"
+#include "platform/InterfaceIndex.h"
 
 #include <QFontMetricsF>
 #include <QPointer>

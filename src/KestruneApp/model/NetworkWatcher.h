@@ -3,7 +3,7 @@
 // network may have changed. It neither looks at what changed nor coalesces: debouncing is the
 // owner's business. Releasing the watcher ends the subscription.
 
-#include <platform/NetworkPreferences.h>
+#include "platform/DynamicStore.h"
 
 #include <QStringList>
 
