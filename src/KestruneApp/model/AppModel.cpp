@@ -257,8 +257,26 @@ void AppModel::publish(bool succeeded, const QString& message)
     setResult(BuildResult::make(succeeded, message));
 }
 
-std::unique_ptr<VLANStore> AppModel::openWritable(NetworkAuthorization& authorization)
+std::unique_ptr<VLANStore> AppModel::readStore(ShownGone gone) const
 {
+    std::unique_ptr<VLANStore> store = m_openStore();
+    if (m_selectedLocation.isEmpty())
+        return store;
+    if (gone == ShownGone::fail)
+        store->selectLocation(m_selectedLocation);
+    else
+        AppModelSupport::ignoreFailure([&] { store->selectLocation(m_selectedLocation); });
+    return store;
+}
+
+void AppModel::writeStore(WriteOn on, const std::function<void(VLANStore&)>& stage) const
+{
+    // The store holds on to the authorization until it has committed.
+    NetworkAuthorization authorization;
     authorization.acquire();
-    return std::make_unique<VLANStore>(authorization);
+    VLANStore store(authorization);
+    if (on == WriteOn::shownLocation && !m_selectedLocation.isEmpty())
+        store.selectLocation(m_selectedLocation);
+    stage(store);
+    store.commit();
 }

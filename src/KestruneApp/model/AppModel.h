@@ -33,7 +33,6 @@
 #include <optional>
 
 class Draft;
-class NetworkAuthorization;
 class NetworkWatcher;
 class QTimer;
 class ServiceEdit;
@@ -343,10 +342,18 @@ Q_SIGNALS:
     void importHostOctetChanged();
 
 private:
-    // Store sessions and failures.
-    // Acquires the right afresh and opens a writable store with it; throws VLANError. The
-    // caller holds the authorization until it has committed.
-    static std::unique_ptr<VLANStore> openWritable(NetworkAuthorization& authorization);
+    // Store sessions and failures: one door for reading and one for writing.
+    // What a read does when the shown Location has gone since the last reload.
+    enum class ShownGone { fail, readCurrent };
+    // Which Location a write works on: the shown one, or the one its own operation names.
+    enum class WriteOn { shownLocation, namedLocation };
+    // A reading store opened through the seam reload uses, on the shown Location; throws
+    // VLANError.
+    std::unique_ptr<VLANStore> readStore(ShownGone gone = ShownGone::fail) const;
+    // Acquires the right afresh, opens a writable store with it (on the shown Location when
+    // `on` says so), lets `stage` stage the change, then commits and applies it; throws
+    // VLANError.
+    void writeStore(WriteOn on, const std::function<void(VLANStore&)>& stage) const;
     void publish(bool succeeded, const QString& message);
 
     // Loading (AppModelLoad.cpp).

@@ -3,7 +3,6 @@
 
 #include "model/AppModel.h"
 
-#include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
@@ -284,9 +283,7 @@ void AppModel::preparePlan()
 {
     Plan plan;
     const std::optional<QString> failure = failureOf([&] {
-        VLANStore store;
-        if (!m_selectedLocation.isEmpty())
-            store.selectLocation(m_selectedLocation);
+        const std::unique_ptr<VLANStore> store = readStore();
         Profile profile;
         profile.name = QStringLiteral("Kestrune build");
         for (const DraftPtr& draft : buildableDrafts()) {
@@ -294,7 +291,7 @@ void AppModel::preparePlan()
             if (tag)
                 profile.entries.append({*tag, draft->effectiveName(), draft->ipConfig(), true});
         }
-        plan = store.planApply(profile, m_selectedAdapter);
+        plan = store->planApply(profile, m_selectedAdapter);
     });
     if (failure) {
         publish(false, *failure);
@@ -310,13 +307,8 @@ void AppModel::commitPendingPlan()
     const Plan plan = m_pendingPlan->plan;
     setPendingPlan(std::nullopt);
 
-    const std::optional<QString> failure = failureOf([&] {
-        NetworkAuthorization authorization;
-        std::unique_ptr<VLANStore> store = openWritable(authorization);
-        if (!m_selectedLocation.isEmpty())
-            store->selectLocation(m_selectedLocation);
-        store->execute(plan);
-    });
+    const std::optional<QString> failure = failureOf(
+        [&] { writeStore(WriteOn::shownLocation, [&](VLANStore& store) { store.stage(plan); }); });
     if (failure) {
         publish(false, *failure);
         return;

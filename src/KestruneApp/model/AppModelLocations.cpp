@@ -3,7 +3,6 @@
 
 #include "model/AppModel.h"
 
-#include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
@@ -116,13 +115,12 @@ void AppModel::createLocation()
     QString message;
     const std::optional<QString> failure = failureOf(
         [&] {
-            NetworkAuthorization authorization;
-            std::unique_ptr<VLANStore> store = openWritable(authorization);
-            message = stageNewLocation(*store, m_newLocationStart, name);
-            staged = true;
-            if (switchNow)
-                store->makeSelectedLocationCurrent();
-            store->commit();
+            writeStore(WriteOn::namedLocation, [&](VLANStore& store) {
+                message = stageNewLocation(store, m_newLocationStart, name);
+                staged = true;
+                if (switchNow)
+                    store.makeSelectedLocationCurrent();
+            });
         },
         &stored);
     if (failure) {
@@ -174,11 +172,10 @@ void AppModel::confirmSwitch()
 bool AppModel::makeActive(const QString& name)
 {
     const std::optional<QString> failure = failureOf([&] {
-        NetworkAuthorization authorization;
-        std::unique_ptr<VLANStore> store = openWritable(authorization);
-        store->selectLocation(name);
-        store->makeSelectedLocationCurrent();
-        store->commit();
+        writeStore(WriteOn::namedLocation, [&](VLANStore& store) {
+            store.selectLocation(name);
+            store.makeSelectedLocationCurrent();
+        });
     });
     if (failure) {
         publish(false, *failure);
@@ -234,10 +231,8 @@ void AppModel::commitLocationRename()
     bool stored = false;
     const std::optional<QString> failure = failureOf(
         [&] {
-            NetworkAuthorization authorization;
-            std::unique_ptr<VLANStore> store = openWritable(authorization);
-            store->renameLocation(from, to);
-            store->commit();
+            writeStore(
+                WriteOn::namedLocation, [&](VLANStore& store) { store.renameLocation(from, to); });
         },
         &stored);
     // A rename that was stored but not applied still renamed the Location: its marks go
@@ -285,10 +280,8 @@ void AppModel::deleteLocation(const QString& name)
     bool stored = false;
     const std::optional<QString> failure = failureOf(
         [&] {
-            NetworkAuthorization authorization;
-            std::unique_ptr<VLANStore> store = openWritable(authorization);
-            store->removeLocation(name);
-            store->commit();
+            writeStore(
+                WriteOn::namedLocation, [&](VLANStore& store) { store.removeLocation(name); });
         },
         &stored);
     if ((!failure || stored) && !m_isPicture)

@@ -2,7 +2,6 @@
 
 #include "model/AppModel.h"
 
-#include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/InternetMemory.h"
@@ -10,6 +9,7 @@
 #include <algorithm>
 
 using AppModelSupport::failureOf;
+using AppModelSupport::ignoreFailure;
 
 AppModel::RankingLine AppModel::rankingLine() const
 {
@@ -57,11 +57,12 @@ void AppModel::internetTicksChanged(const QSet<QString>& old)
     m_internetMarks = m_internetMarks.marking(m_internetServiceIDs);
     if (!m_isPicture)
         InternetMemory::keep(m_internetMarks, m_selectedLocation, m_internetDefaults);
+    // The ticks stand whatever the store says; the order's warnings catch up at the next
+    // reload, which a Location gone meanwhile brings anyway.
     std::unique_ptr<VLANStore> store;
-    if (failureOf([&] { store = m_openStore(); }))
+    if (failureOf([&] { store = readStore(ShownGone::readCurrent); }))
         return;
-    failureOf([&] { store->selectLocation(m_selectedLocation); });
-    failureOf([&] { refreshOrderState(*store); });
+    ignoreFailure([&] { refreshOrderState(*store); });
 }
 
 void AppModel::moveServices(const QList<int>& offsets, int destination)
@@ -93,9 +94,9 @@ void AppModel::applyRecommendedOrder()
 {
     QStringList ids;
     const std::optional<QString> failure = failureOf([&] {
-        VLANStore store;
-        failureOf([&] { store.selectLocation(m_selectedLocation); });
-        for (const ServiceRecord& service : store.recommendedOrder(m_internetServiceIDs))
+        // A Location gone meanwhile: the order written below is refused for it anyway.
+        const std::unique_ptr<VLANStore> store = readStore(ShownGone::readCurrent);
+        for (const ServiceRecord& service : store->recommendedOrder(m_internetServiceIDs))
             ids.append(service.serviceID);
     });
     if (failure)
@@ -106,12 +107,8 @@ void AppModel::applyRecommendedOrder()
 void AppModel::writeOrder(const QStringList& serviceIDs)
 {
     const std::optional<QString> failure = failureOf([&] {
-        NetworkAuthorization authorization;
-        std::unique_ptr<VLANStore> store = openWritable(authorization);
-        if (!m_selectedLocation.isEmpty())
-            store->selectLocation(m_selectedLocation);
-        store->setServiceOrder(serviceIDs);
-        store->commit();
+        writeStore(
+            WriteOn::shownLocation, [&](VLANStore& store) { store.setServiceOrder(serviceIDs); });
     });
     if (failure) {
         reportOrderFailure(*failure);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 using AppModelSupport::failureOf;
+using AppModelSupport::ignoreFailure;
 using TextRules::trimmedSpacesAndTabs;
 
 QString AppModel::hostToOffer(
@@ -118,8 +119,9 @@ std::optional<QString> AppModel::recordClaim(
 {
     // Another machine may have claimed its host in the file while the sheet was open: the
     // claim goes into the file as it is now, so that no other claim is written away.
+    // A file that cannot be read now takes the claim on the project as it was opened.
     std::optional<Profile> current;
-    failureOf([&] { current = ProfileIO::read(path); });
+    ignoreFailure([&] { current = ProfileIO::read(path); });
     const Profile& base = current ? *current : opened;
     if (const std::optional<HostAssignment> other = base.otherMachine(host, m_thisMac))
         return QStringLiteral("it is already assigned to ") + other->machine + QStringLiteral(".");
@@ -152,16 +154,14 @@ void AppModel::saveProfile(const QString& path)
     const QString host = m_addressPlan.host;
     std::optional<QString> heldByOther;
     const std::optional<QString> failure = failureOf([&] {
-        VLANStore store;
-        if (!m_selectedLocation.isEmpty())
-            store.selectLocation(m_selectedLocation);
-        Profile profile = store.capture(QFileInfo(path).completeBaseName());
+        Profile profile = readStore()->capture(QFileInfo(path).completeBaseName());
         profile.hostOctet = host.isEmpty() ? std::nullopt : std::optional<QString>(host);
         profile.addressPrefix = m_addressPlan.isUsable()
             ? std::optional<QString>(m_addressPlan.prefix())
             : std::nullopt;
+        // A file that is not there yet, or not a project, has no roster to keep.
         std::optional<Profile> existing;
-        failureOf([&] { existing = ProfileIO::read(path); });
+        ignoreFailure([&] { existing = ProfileIO::read(path); });
         // Recording this Mac's claim would drop another machine's entry for the same host;
         // the roster keeps that entry and this Mac's claim waits for a free host.
         QString claim = host;

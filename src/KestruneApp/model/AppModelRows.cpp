@@ -3,7 +3,6 @@
 
 #include "model/AppModel.h"
 
-#include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/ServiceEdit.h"
@@ -101,11 +100,9 @@ void AppModel::apply(const QList<PlannedChange>& changes)
     if (changes.isEmpty())
         return;
     const std::optional<QString> failure = failureOf([&] {
-        NetworkAuthorization authorization;
-        std::unique_ptr<VLANStore> store = openWritable(authorization);
-        if (!m_selectedLocation.isEmpty())
-            store->selectLocation(m_selectedLocation);
-        store->execute(Plan{QStringLiteral("—"), changes});
+        writeStore(WriteOn::shownLocation, [&](VLANStore& store) {
+            store.stage(Plan{QStringLiteral("—"), changes});
+        });
     });
     if (failure) {
         publish(false, *failure);

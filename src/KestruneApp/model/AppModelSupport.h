@@ -16,6 +16,13 @@ namespace AppModelSupport
 // (committed, but not applied to the running system): the change then stands.
 std::optional<QString> failureOf(const std::function<void()>& work, bool* stored = nullptr);
 
+// Runs `work` and drops any failure: for a step whose failure the caller has chosen to
+// ignore, so that the choice can be read where it is made.
+inline void ignoreFailure(const std::function<void()>& work)
+{
+    failureOf(work);
+}
+
 // "s" unless the count is exactly 1.
 inline QString plural(qint64 count)
 {
