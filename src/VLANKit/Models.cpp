@@ -31,6 +31,23 @@ std::optional<IPMode> ipModeFromRawValue(const QString& raw)
     return std::nullopt;
 }
 
+QString label(IPMode mode)
+{
+    switch (mode) {
+    case IPMode::dhcp:
+        return QStringLiteral("DHCP");
+    case IPMode::manual:
+        return QStringLiteral("Manual");
+    case IPMode::linkLocal:
+        return QStringLiteral("Link-local");
+    case IPMode::off:
+        return QStringLiteral("Off");
+    case IPMode::unknown:
+        break;
+    }
+    return QStringLiteral("Other");
+}
+
 QString rawValue(IPv6Mode mode)
 {
     return ipv6ModeRaw[size_t(mode)];

@@ -18,6 +18,8 @@ enum class IPMode { dhcp, manual, linkLocal, off, unknown };
 QString rawValue(IPMode mode);
 // Exact, case-sensitive match of a raw value ("DHCP", "Manual", "LinkLocal", "Off", "Unknown").
 std::optional<IPMode> ipModeFromRawValue(const QString& raw);
+// "DHCP", "Manual", "Link-local", "Off", "Other".
+QString label(IPMode mode);
 
 // The IPv6 configuration method.
 enum class IPv6Mode { automatic, linkLocal, manual, off, unknown };

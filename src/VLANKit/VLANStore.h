@@ -185,6 +185,10 @@ private:
     QString composedInPlan(
         const QString& name, const QString& on, const platform::NetworkInterfaceRef& vlan);
     void reparentInPlan(const VLANRecord& record, const QString& to);
+    // Moves the VLAN onto `to` under the name `renamed` makes of its current one; gives the
+    // BSD name of the parent it left. Shared by reparent and the plans' re-parenting.
+    QString moveVLAN(const VLANRecord& record, const QString& to,
+        const std::function<QString(const QString& current)>& renamed);
     std::optional<QString> serviceInterfaceBSD(const QString& serviceID) const;
     void syncAdapterNames(const QString& bsdName);
 

@@ -214,23 +214,12 @@ QString VLANStore::composedInPlan(
 // reparent(_:to:) with the labels of the run; the move updates the VLANs' parents.
 void VLANStore::reparentInPlan(const VLANRecord& record, const QString& to)
 {
-    const NetworkInterfaceRef adapter = requireAdapter(to);
-    const NetworkInterfaceRef vlan = findVLAN(record.tag, record.bsdName);
-    if (!vlan) {
-        throw storeerr::failed(QStringLiteral("VLAN '") % record.name
-            % QStringLiteral("' vanished from the configuration."));
-    }
-    const QString current = storeutil::displayName(vlan).value_or(record.name);
-    const QString label = cachedLabel(to);
-    const QString renamed = AdapterNaming::compose(current, label, labelCache().labels);
-    const QString from = bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash);
-    if (!vlanInterfaceSetPhysicalInterfaceAndTag(vlan, adapter, QVariant(int(record.tag)))) {
-        throw storeerr::failed(QStringLiteral("Could not re-parent '") % record.name
-            % QStringLiteral("' onto ") % to % QLatin1Char('.'));
-    }
+    const QString from = moveVLAN(record, to, [&](const QString& current) {
+        const QString label = cachedLabel(to);
+        return AdapterNaming::compose(current, label, labelCache().labels);
+    });
     m_labelCache->removeParent(from);
     m_labelCache->addParent(to);
-    vlanInterfaceSetLocalizedDisplayName(vlan, renamed);
 }
 
 // The interface BSD name the service's record shows ("—" without one); absent when the

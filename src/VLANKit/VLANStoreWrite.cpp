@@ -57,19 +57,29 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
 
 void VLANStore::reparent(const VLANRecord& record, const QString& to)
 {
+    moveVLAN(record, to, [&](const QString& current) {
+        return AdapterNaming::compose(current, adapterLabel(to), knownAdapterLabels());
+    });
+}
+
+QString VLANStore::moveVLAN(const VLANRecord& record, const QString& to,
+    const std::function<QString(const QString& current)>& renamed)
+{
     const NetworkInterfaceRef adapter = requireAdapter(to);
     const NetworkInterfaceRef vlan = findVLAN(record.tag, record.bsdName);
     if (!vlan) {
         throw storeerr::failed(QStringLiteral("VLAN '") % record.name
             % QStringLiteral("' vanished from the configuration."));
     }
-    const QString current = storeutil::displayName(vlan).value_or(record.name);
-    const QString renamed = AdapterNaming::compose(current, adapterLabel(to), knownAdapterLabels());
+    // Named from the labels as they stand before the move.
+    const QString name = renamed(storeutil::displayName(vlan).value_or(record.name));
+    const QString from = bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash);
     if (!vlanInterfaceSetPhysicalInterfaceAndTag(vlan, adapter, QVariant(int(record.tag)))) {
         throw storeerr::failed(QStringLiteral("Could not re-parent '") % record.name
             % QStringLiteral("' onto ") % to % QLatin1Char('.'));
     }
-    vlanInterfaceSetLocalizedDisplayName(vlan, renamed);
+    vlanInterfaceSetLocalizedDisplayName(vlan, name);
+    return from;
 }
 
 // The lookups follow each removal instead of being read again, so that removing many VLANs

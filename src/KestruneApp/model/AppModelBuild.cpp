@@ -43,23 +43,6 @@ qsizetype visibleLength(const QString& text)
     return count;
 }
 
-QString modeText(IPMode mode)
-{
-    switch (mode) {
-    case IPMode::dhcp:
-        return QStringLiteral("DHCP");
-    case IPMode::manual:
-        return QStringLiteral("Manual");
-    case IPMode::linkLocal:
-        return QStringLiteral("Link-local");
-    case IPMode::off:
-        return QStringLiteral("Off");
-    case IPMode::unknown:
-        break;
-    }
-    return QStringLiteral("Other");
-}
-
 std::optional<QString> addressProblem(const Draft& draft)
 {
     using TextRules::looksLikeIPv4;
@@ -232,7 +215,7 @@ QList<AppModel::ExistingVLAN> AppModel::existingVLANs() const
         vlan.name = source.name;
         vlan.inLocation = source.serviceID.has_value();
         vlan.isOn = vlan.inLocation && source.enabled;
-        vlan.mode = vlan.inLocation ? modeText(source.ip.mode) : QString();
+        vlan.mode = vlan.inLocation ? label(source.ip.mode) : QString();
         vlan.isManual = source.ip.mode == IPMode::manual;
         if (vlan.isManual) {
             vlan.address = source.ip.address.value_or(QString());
@@ -287,9 +270,8 @@ void AppModel::preparePlan()
         Profile profile;
         profile.name = QStringLiteral("Kestrune build");
         for (const DraftPtr& draft : buildableDrafts()) {
-            const std::optional<qint64> tag = draft->tagValue();
-            if (tag)
-                profile.entries.append({*tag, draft->effectiveName(), draft->ipConfig(), true});
+            if (const std::optional<ProfileEntry> entry = draft->entry())
+                profile.entries.append(*entry);
         }
         plan = store->planApply(profile, m_selectedAdapter);
     });

@@ -131,17 +131,8 @@ std::optional<QString> AppModel::recordClaim(
 void AppModel::populateDrafts(const Profile& profile)
 {
     QList<DraftPtr> drafts;
-    for (const ProfileEntry& entry : profile.entries) {
-        auto draft = std::make_shared<Draft>(QString::number(entry.tag), entry.name);
-        draft->setMode(entry.ip.mode == IPMode::manual ? IPMode::manual : IPMode::dhcp);
-        draft->setAddress(entry.ip.address.value_or(QString()));
-        draft->setSubnetMask(entry.ip.subnetMask.value_or(QStringLiteral("255.255.255.0")));
-        draft->setRouter(entry.ip.router.value_or(QString()));
-        draft->setDns(entry.ip.dns.join(QStringLiteral(", ")));
-        // The project's address stays until the user empties the field.
-        draft->setAutoAddress(false);
-        drafts.append(draft);
-    }
+    for (const ProfileEntry& entry : profile.entries)
+        drafts.append(Draft::fromEntry(entry));
     if (drafts.isEmpty())
         resetDrafts();
     else

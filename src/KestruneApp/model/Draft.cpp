@@ -29,6 +29,18 @@ Draft::Draft(const QString& tag, const QString& name)
     setName(name);
 }
 
+std::shared_ptr<Draft> Draft::fromEntry(const ProfileEntry& entry)
+{
+    auto draft = std::make_shared<Draft>(QString::number(entry.tag), entry.name);
+    draft->setMode(entry.ip.mode == IPMode::manual ? IPMode::manual : IPMode::dhcp);
+    draft->setAddress(entry.ip.address.value_or(QString()));
+    draft->setSubnetMask(entry.ip.subnetMask.value_or(kStandardMask));
+    draft->setRouter(entry.ip.router.value_or(QString()));
+    draft->setDns(entry.ip.dns.join(QStringLiteral(", ")));
+    draft->setAutoAddress(false);
+    return draft;
+}
+
 void Draft::assign(QString& field, const QString& value, void (Draft::*signal)())
 {
     if (assignObserved(this, field, value, signal))
@@ -110,6 +122,14 @@ IPConfig Draft::ipConfig() const
     return IPConfig{IPMode::manual, TextRules::trimmedWhitespace(m_address),
         TextRules::trimmedWhitespace(m_subnetMask),
         router.isEmpty() ? std::nullopt : std::optional<QString>(router), dns};
+}
+
+std::optional<ProfileEntry> Draft::entry() const
+{
+    const std::optional<qint64> tag = tagValue();
+    if (!tag)
+        return std::nullopt;
+    return ProfileEntry{*tag, effectiveName(), ipConfig(), true};
 }
 
 bool Draft::isBlank() const

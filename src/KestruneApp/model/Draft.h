@@ -11,6 +11,7 @@
 
 #include "VLANKit/AddressPlan.h"
 #include "VLANKit/Models.h"
+#include "VLANKit/Profile.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,9 @@ class Draft : public QObject
 
 public:
     Draft(const QString& tag, const QString& name);
+    // The row a project entry fills: its texts as the entry has them, and its address the
+    // user's own, so that it stays until the user empties the field.
+    static std::shared_ptr<Draft> fromEntry(const ProfileEntry& entry);
 
     const QUuid& id() const { return m_id; }
 
@@ -51,6 +55,8 @@ public:
     // The name the VLAN is built with: the tag in front, once.
     QString effectiveName() const;
     IPConfig ipConfig() const;
+    // The project entry the row builds; absent while the tag is not a whole number.
+    std::optional<ProfileEntry> entry() const;
     // Tag, name and address are all empty after trimming spaces and tabs.
     bool isBlank() const;
 
