@@ -1,8 +1,7 @@
 #include "VLANKit/AddressPlan.h"
 #include "VLANKit/VLANError.h"
 
-#include "QtPrinters.h"
-#include "TempRoot.h"
+#include "TestSupport.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonDocument>

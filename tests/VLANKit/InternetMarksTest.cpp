@@ -1,6 +1,6 @@
 #include "VLANKit/InternetMarks.h"
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

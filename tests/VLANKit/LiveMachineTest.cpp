@@ -1,8 +1,7 @@
 #include "VLANKit/LiveState.h"
 #include "VLANKit/MachineIdentity.h"
 
-#include "QtPrinters.h"
-#include "TempRoot.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>

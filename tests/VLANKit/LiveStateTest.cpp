@@ -1,7 +1,7 @@
 #include "VLANKit/LiveState.h"
 #include "VLANKit/MachineIdentity.h"
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

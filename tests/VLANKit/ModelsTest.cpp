@@ -1,7 +1,7 @@
 #include "VLANKit/Models.h"
 #include "VLANKit/VLANError.h"
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

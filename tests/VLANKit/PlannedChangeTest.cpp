@@ -1,7 +1,7 @@
 #include "VLANKit/PlannedChange.h"
 #include "VLANKit/VLANError.h"
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

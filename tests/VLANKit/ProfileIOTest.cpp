@@ -1,7 +1,7 @@
 #include "VLANKit/ProfileIO.h"
 #include "VLANKit/VLANError.h"
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "VLANKit/MachineIdentity.h"
 #include "VLANKit/Profile.h"
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@ void duplicateService(
     for (const QString& setID : setIDs) {
         editEach(
             prefs, QStringLiteral("Sets"), QStringLiteral("SetID"), setID, [&](QJsonObject& s) {
-                for (const QString key :
+                for (const QString& key :
                     {QStringLiteral("Services"), QStringLiteral("ServiceOrder")}) {
                     QJsonArray list = s.value(key).toArray();
                     list.append(id);

@@ -65,8 +65,7 @@ TEST_F(StoreShow, VLANWithoutBSDNameReadsAsDash)
         prefs.insert(QStringLiteral("VLANs"), vlans);
     });
     const std::optional<VLANRecord> nameless = byTag(VLANStore().vlans(), 50);
-    if (!nameless)
-        GTEST_SKIP() << "the platform does not keep a VLAN without a BSD name";
+    ASSERT_TRUE(nameless) << "the platform keeps a VLAN without a BSD name";
     EXPECT_EQ(nameless->bsdName, QStringLiteral("\u2014"));
     EXPECT_FALSE(nameless->live);
     EXPECT_FALSE(nameless->hasService());

@@ -8,8 +8,7 @@
 // with a service on every adapter, a VPN and the VLANs but vlan3, and "Studio" holding the
 // Ethernet service of Automatic and its own service on vlan0.
 
-#include "QtPrinters.h"
-#include "TempRoot.h"
+#include "TestSupport.h"
 #include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/VLANError.h"
 #include "VLANKit/VLANStore.h"

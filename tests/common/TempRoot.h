@@ -6,7 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-class TempRoot {
+class TempRoot
+{
 public:
     // `fixture`: a folder under tests/fixtures whose files are copied into the root; empty
     // leaves the root empty (the platform then seeds the sample machine).

@@ -1,7 +1,7 @@
 // Building VLANs from build rows: validation, the plan, the write, the outcome, the settle
 // reload; and a denied authorization that changes nothing.
 
-#include "../fixtures/model/ModelRoot.h"
+#include "ModelTestSupport.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"
 #include "model/ServiceEdit.h"

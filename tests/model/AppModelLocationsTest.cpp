@@ -1,7 +1,7 @@
 // Locations end to end: creating (a copy, or the adapters only; switching or not), switching,
 // renaming and deleting, with the internet marks following; and renaming an adapter.
 
-#include "../fixtures/model/ModelRoot.h"
+#include "ModelTestSupport.h"
 #include "model/AppModel.h"
 #include "model/InternetMemory.h"
 #include "model/ServiceEdit.h"

@@ -1,7 +1,7 @@
 // The service order of the shown Location: a dragged row written at once, the recommended
 // order applied, the internet ticks remembered per Location, and where a failure shows.
 
-#include "../fixtures/model/ModelRoot.h"
+#include "ModelTestSupport.h"
 #include "model/AppModel.h"
 #include "model/InternetMemory.h"
 

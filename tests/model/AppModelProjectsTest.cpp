@@ -1,7 +1,7 @@
 // Projects end to end: the Mac's VLANs saved to a project on one machine and opened on a
 // second machine that claims another host octet; the roster of a file saved over.
 
-#include "../fixtures/model/ModelRoot.h"
+#include "ModelTestSupport.h"
 #include "VLANKit/ProfileIO.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"

@@ -2,12 +2,13 @@
 // debounced reload, empty reads are retried, every write is followed by a settle reload, and
 // a store that cannot be opened becomes the load error.
 
-#include "../fixtures/model/ModelRoot.h"
+#include "ModelTestSupport.h"
 #include "VLANKit/VLANError.h"
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

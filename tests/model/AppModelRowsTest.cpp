@@ -1,7 +1,7 @@
 // The Current tab's rows: a row edit saved, the bulk actions Turn on, Turn off, Delete and
 // Save all, a failed write that keeps the edits, and ticks that follow their VLAN.
 
-#include "../fixtures/model/ModelRoot.h"
+#include "ModelTestSupport.h"
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 

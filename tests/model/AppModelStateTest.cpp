@@ -1,7 +1,7 @@
 // The model's state: its start, which properties signal on which assignments, picture mode,
 // and the decisions a reload makes (Location, adapter, name column).
 
-#include "../fixtures/model/ModelRoot.h"
+#include "ModelTestSupport.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"
 #include "model/RowSource.h"

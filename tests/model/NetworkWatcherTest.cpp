@@ -53,8 +53,7 @@ protected:
 TEST_F(NetworkWatcherTest, AChangeByAnotherProcessReachesTheHandlerOnce)
 {
     const QString tool = QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-system");
-    if (!QFileInfo(tool).isExecutable())
-        GTEST_SKIP() << "kestrune-system is not built";
+    ASSERT_TRUE(QFileInfo(tool).isExecutable()) << "the tests build kestrune-system";
     const auto watcher = makeWatcher();
     ASSERT_TRUE(watcher);
     QProcess process;

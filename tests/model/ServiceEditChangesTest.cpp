@@ -1,6 +1,6 @@
 #include "model/ServiceEdit.h"
 
-#include "RowSamples.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 

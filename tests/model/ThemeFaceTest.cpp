@@ -1,6 +1,5 @@
 #include "model/ThemeFace.h"
 
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -37,22 +36,23 @@ TEST(ThemeFace, PrefersTheSpacedNameThenTheJoinedOne)
 
 TEST(ThemeFace, FallsBackToTheSystemFontAtTheAskedPixelSize)
 {
-    if (Theme::faceName())
-        GTEST_SKIP() << "the shared face is installed here";
-    const QFont font = Theme::font(10, QFont::DemiBold);
+    const QFont font = Theme::fontInFace(std::nullopt, 10, QFont::DemiBold);
     EXPECT_EQ(font.family(), QGuiApplication::font().family());
     EXPECT_EQ(font.pixelSize(), 10);
     EXPECT_EQ(font.weight(), QFont::DemiBold);
 }
 
-TEST(ThemeFace, UsesTheFaceWhenInstalled)
+TEST(ThemeFace, SetsTheFaceAtTheAskedPixelSize)
 {
-    const auto face = Theme::faceName();
-    if (!face)
-        GTEST_SKIP() << "the shared face is not installed here";
-    const QFont font = Theme::font(12, QFont::Normal);
-    EXPECT_EQ(QFontInfo(font).family(), *face);
+    const QFont font = Theme::fontInFace(QStringLiteral("IBM Plex Sans"), 12, QFont::Normal);
+    EXPECT_EQ(font.family(), QStringLiteral("IBM Plex Sans"));
     EXPECT_EQ(font.pixelSize(), 12);
+    EXPECT_EQ(font.weight(), QFont::Normal);
+}
+
+TEST(ThemeFace, TheThemeFontIsSetInTheFaceFoundHere)
+{
+    EXPECT_EQ(Theme::font(13, QFont::Bold), Theme::fontInFace(Theme::faceName(), 13, QFont::Bold));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // Sets, services, protocols, VLAN interfaces and driver answers of a session.
 
 #include "PlatformTestSupport.h"
-#include "TempRoot.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -11,20 +10,6 @@
 
 using namespace platform;
 using namespace platformtest;
-
-namespace
-{
-
-QStringList vlanNames(const PreferencesRef& prefs)
-{
-    QStringList names;
-    const auto vlans = vlanInterfaceCopyAll(prefs);
-    for (const auto& v : *vlans)
-        names << *networkInterfaceGetBSDName(v);
-    return names;
-}
-
-} // namespace
 
 TEST(VLANInterfaces, NewVLANTakesTheLowestFreeNumber)
 {

@@ -1,7 +1,6 @@
 // The machine as sessions and interface lookups see it when another writer changes it.
 
 #include "PlatformTestSupport.h"
-#include "TempRoot.h"
 
 #include <gtest/gtest.h>
 

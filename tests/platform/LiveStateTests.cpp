@@ -1,7 +1,6 @@
 // The emulated configuration daemon: live addresses and interface existence.
 
 #include "PlatformTestSupport.h"
-#include "TempRoot.h"
 
 #include "platform/Machine.h"
 

@@ -1,7 +1,6 @@
 // Seeding, bad files, authorization answers, machine facts, user defaults and the bundle.
 
 #include "PlatformTestSupport.h"
-#include "TempRoot.h"
 
 #include "platform/Machine.h"
 #include "platform/UserDefaults.h"
@@ -17,12 +16,6 @@ using namespace platformtest;
 
 namespace
 {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

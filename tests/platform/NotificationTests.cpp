@@ -1,12 +1,10 @@
 // Change notifications of the dynamic store, within one process and across processes.
 
 #include "PlatformTestSupport.h"
-#include "TempRoot.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,15 +43,6 @@ struct Watch {
             all += c;
         return all;
     }
-
-    bool waitUntil(const std::function<bool()>& done, int ms = 2000) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QTest::qWait(5);
-        return done();
-    }
 };
 
 void renameFirstService(const QString& name)
@@ -71,7 +60,7 @@ TEST(Notifications, ACommitBecomesTheKeysThatChanged)
     TempRoot root;
     Watch watch(kWatchedKeys, kWatchedPatterns);
     renameFirstService(QStringLiteral("Wired"));
-    ASSERT_TRUE(watch.waitUntil([&] { return !watch.calls.isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !watch.calls.isEmpty(); }));
     const QStringList keys = watch.allKeys();
     ASSERT_EQ(keys.size(), 1) << keys.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(keys[0].startsWith(QStringLiteral("Setup:/Network/Service/")));
@@ -82,8 +71,8 @@ TEST(Notifications, OneChangeOfSeveralKeysIsOneCall)
     TempRoot root;
     Watch watch(kWatchedKeys, kWatchedPatterns);
     ASSERT_FALSE(SystemRoot().setAttached(QStringLiteral("en5"), false));
-    ASSERT_TRUE(watch.waitUntil([&] { return !watch.calls.isEmpty(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(spinUntil([&] { return !watch.calls.isEmpty(); }));
+    spin(50);
     ASSERT_EQ(watch.calls.size(), 1);
     EXPECT_TRUE(watch.calls[0].contains(QStringLiteral("State:/Network/Interface")));
     EXPECT_TRUE(watch.calls[0].contains(QStringLiteral("State:/Network/Interface/en5/Link")));
@@ -96,10 +85,10 @@ TEST(Notifications, KeysOutsideTheWatchAreNotDelivered)
         {QStringLiteral("State:/Network/Interface")}, {QStringLiteral("Setup:/Network/Global/.*")});
     renameFirstService(QStringLiteral("Wired"));
     ASSERT_FALSE(SystemRoot().setLinkUp(QStringLiteral("en0"), false)); // Link key only
-    QTest::qWait(300);
+    spin(300);
     EXPECT_TRUE(watch.calls.isEmpty()) << watch.allKeys().join(QLatin1Char(' ')).toStdString();
     ASSERT_FALSE(SystemRoot().setAttached(QStringLiteral("en0"), false));
-    EXPECT_TRUE(watch.waitUntil([&] { return !watch.calls.isEmpty(); }));
+    EXPECT_TRUE(spinUntil([&] { return !watch.calls.isEmpty(); }));
 }
 
 TEST(Notifications, NothingArrivesAfterTheSourceIsRemoved)
@@ -108,7 +97,7 @@ TEST(Notifications, NothingArrivesAfterTheSourceIsRemoved)
     Watch watch(kWatchedKeys, kWatchedPatterns);
     ASSERT_FALSE(SystemRoot().setLinkUp(QStringLiteral("en0"), false));
     runLoopRemoveSource(watch.source); // the change above is still pending
-    QTest::qWait(300);
+    spin(300);
     EXPECT_TRUE(watch.calls.isEmpty());
 }
 
@@ -146,7 +135,7 @@ TEST(Notifications, ChangesFromTwoOtherProcessesArriveWithinASecond)
                                          << process.readAllStandardOutput().toStdString();
         QElapsedTimer sinceExit;
         sinceExit.start();
-        ASSERT_TRUE(watch.waitUntil([&] { return watch.allKeys().contains(key); }, 3000))
+        ASSERT_TRUE(spinUntil([&] { return watch.allKeys().contains(key); }, 3000))
             << key.toStdString() << " not seen; got " << watch.allKeys().join(' ').toStdString();
         EXPECT_LT(sinceExit.elapsed(), 1000);
     };

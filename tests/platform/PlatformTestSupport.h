@@ -2,6 +2,7 @@
 // Helpers shared by the platform tests: sessions that may commit, and a small machine built
 // in code.
 
+#include "TestSupport.h"
 #include "platform/DynamicStore.h"
 #include "platform/InterfaceIndex.h"
 #include "platform/NetworkPreferences.h"
@@ -11,6 +12,10 @@
 
 namespace platformtest
 {
+
+using testsupport::readFile;
+using testsupport::spin;
+using testsupport::spinUntil;
 
 inline platform::PreferencesRef writableSession()
 {
@@ -76,6 +81,16 @@ inline bool setIPv4(const platform::NetworkServiceRef& service, const QVariantMa
 {
     return platform::networkProtocolSetConfiguration(
         platform::networkServiceCopyProtocol(service, platform::kNetworkProtocolTypeIPv4), config);
+}
+
+// The BSD names of the session's VLAN interfaces, in platform order.
+inline QStringList vlanNames(const platform::PreferencesRef& prefs)
+{
+    QStringList names;
+    const auto vlans = platform::vlanInterfaceCopyAll(prefs);
+    for (const auto& v : *vlans)
+        names << *platform::networkInterfaceGetBSDName(v);
+    return names;
 }
 
 inline bool commitAndApply(const platform::PreferencesRef& prefs)

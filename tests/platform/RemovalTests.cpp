@@ -1,7 +1,6 @@
 // Removals within a session: what listings, handles and the committed file show afterwards.
 
 #include "PlatformTestSupport.h"
-#include "TempRoot.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -29,15 +28,6 @@ QStringList idsOf(const std::optional<std::vector<NetworkServiceRef>>& services)
 QStringList currentIDs(const PreferencesRef& prefs)
 {
     return idsOf(networkSetCopyServices(networkSetCopyCurrent(prefs)));
-}
-
-QStringList vlanNames(const PreferencesRef& prefs)
-{
-    QStringList names;
-    const auto vlans = vlanInterfaceCopyAll(prefs);
-    for (const auto& v : *vlans)
-        names << *networkInterfaceGetBSDName(v);
-    return names;
 }
 
 QJsonObject storedPreferences(const TempRoot& root)

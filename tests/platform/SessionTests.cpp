@@ -1,7 +1,6 @@
 // Preferences sessions: isolation, staging, commit and apply with their failures.
 
 #include "PlatformTestSupport.h"
-#include "TempRoot.h"
 
 #include "platform/NetworkPreferences.h"
 #include "platform/SystemRoot.h"
@@ -15,12 +14,6 @@ using namespace platformtest;
 
 namespace
 {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 std::optional<QString> currentSetName(const PreferencesRef& prefs)
 {
@@ -94,8 +87,7 @@ TEST_P(CommitFailures, RefuseAndWriteNothing)
     EXPECT_EQ(error(), c.code);
     if (*c.text) {
         EXPECT_EQ(errorString(error()), QString::fromUtf8(c.text));
-    }
-    else
+    } else
         EXPECT_FALSE(errorString(error()).isEmpty());
     EXPECT_EQ(readFile(root.file(QStringLiteral("preferences.json"))), before);
 }

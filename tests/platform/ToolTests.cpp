@@ -1,7 +1,6 @@
 // The kestrune-system administration command.
 
 #include "PlatformTestSupport.h"
-#include "TempRoot.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
+#include "main/KestruneMain.h"
 #include "model/Draft.h"
 #include "proof/DriveProof.h"
 #include "proof/RenderProof.h"
-#include "main/KestruneMain.h"
 
 #include "VLANKit/AddressPlan.h"
 

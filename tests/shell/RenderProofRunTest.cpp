@@ -6,6 +6,7 @@
 #include "shell/ContentView.h"
 #include "shell/ViewRegistry.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -80,10 +84,11 @@ TEST_P(RenderProofRun, DrawsTheSurfaceCleanly)
     ASSERT_EQ(run.status, 0) << run.lines.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(run.lines.size(), 5) << run.lines.join(QLatin1Char('\n')).toStdString();
     const QString sizeText = QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
-    if (size.isValid())
+    if (size.isValid()) {
         EXPECT_EQ(run.lines[0],
             QStringLiteral("render: ") + QLatin1String(surface) + QLatin1Char(' ') + sizeText
                 + QLatin1Char(' ') + QLatin1String(appearance) + QStringLiteral(" → ") + path);
+    }
     EXPECT_EQ(run.lines.mid(1, 3), modelLines());
     static const QRegularExpression audit(QStringLiteral(
         "^render: [1-9][0-9]* text fields, [0-9]+ pop-ups, 0 cut short, 0 at the edge$"));
@@ -91,8 +96,9 @@ TEST_P(RenderProofRun, DrawsTheSurfaceCleanly)
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull());
-    if (size.isValid())
+    if (size.isValid()) {
         EXPECT_EQ(picture.size(), size);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FourSurfaces, RenderProofRun,
@@ -148,15 +154,32 @@ TEST(RenderProofRun, UsageGoesToStandardErrorWithStatus1)
     }
 }
 
+// Run by the test below in a process of its own, since drawing leaves the process still:
+// draws the result surface with its sheet taken out of the registry.
+TEST(RenderProofHelper, DISABLED_DrawTheResultWithoutItsSheet)
+{
+    Views::registry().resultSheet = nullptr;
+    const auto proof = RenderProof::fromArguments(
+        {QStringLiteral("kestrune"), QStringLiteral("--render"), QStringLiteral("result"),
+            qEnvironmentVariable("KESTRUNE_SYSTEM_ROOT") + QStringLiteral("/r.png")});
+    ASSERT_TRUE(proof);
+    const int status = proof->run();
+    std::fflush(stdout);
+    std::exit(status);
+}
+
 TEST(RenderProofRun, ASurfaceWithoutItsViewSaysItIsNotDrawnYet)
 {
-    if (Views::registry().resultSheet)
-        GTEST_SKIP() << "The result sheet is drawn now.";
     TempRoot root(QStringLiteral("shell/locations"));
-    QTemporaryDir out;
-    const ProofRun run = render({QStringLiteral("--render"), QStringLiteral("result"),
-        out.filePath(QStringLiteral("r.png"))});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(
-        run.lines, QStringList{QStringLiteral("render: the result surface is not drawn yet")});
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral(
+                "--gtest_filter=RenderProofHelper.DISABLED_DrawTheResultWithoutItsSheet")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'))
+                                  .filter(QRegularExpression(QStringLiteral("^render: ")));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("render: the result surface is not drawn yet")});
 }

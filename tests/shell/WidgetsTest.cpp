@@ -156,8 +156,9 @@ TEST(WrongOutline, ShowsOnlyWhileWrongAndTakesNoClicks)
     EXPECT_FALSE(isWrong(&field));
     setWrong(&field, true);
     for (QWidget* child : field.findChildren<QWidget*>()) {
-        if (!child->isHidden() && child->testAttribute(Qt::WA_TransparentForMouseEvents))
+        if (!child->isHidden() && child->testAttribute(Qt::WA_TransparentForMouseEvents)) {
             EXPECT_EQ(child->geometry(), field.rect());
+        }
     }
 }
 

@@ -41,8 +41,13 @@ std::optional<QString> faceName()
 
 QFont font(int points, QFont::Weight weight)
 {
+    return fontInFace(faceName(), points, weight);
+}
+
+QFont fontInFace(const std::optional<QString>& face, int points, QFont::Weight weight)
+{
     QFont result = QGuiApplication::font();
-    if (const auto face = faceName())
+    if (face)
         result = QFont(*face);
     result.setPixelSize(points);
     result.setWeight(weight);

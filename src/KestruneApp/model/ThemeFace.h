@@ -23,4 +23,7 @@ std::optional<QString> faceNameFrom(const std::function<bool(const QString& fami
 // The theme font of `points` points and weight `weight`.
 QFont font(int points, QFont::Weight weight = QFont::Normal);
 
+// The font behind font(), in a given face (the system font when none).
+QFont fontInFace(const std::optional<QString>& face, int points, QFont::Weight weight);
+
 } // namespace Theme

@@ -1,7 +1,75 @@
 #pragma once
-// Row sources as a reload builds them: an adapter's service and a VLAN with its service.
+// Helpers shared by the model's tests: a private emulated Mac for one test, the sample machine
+// in a temporary system root (en0 Ethernet, en1 Wi-Fi, en5 "DOCK", en7, a VPN; Location
+// "Automatic") with its own user defaults file and the helpers the tests write with (VLANs
+// made by another writer, the platform's own command-line tool); and row sources as a reload
+// builds them (an adapter's service, a VLAN with its service).
 
+#include "TestSupport.h"
+#include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/VLANStore.h"
 #include "model/RowSource.h"
+#include "platform/SystemRoot.h"
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <functional>
+
+using testsupport::spinUntil;
+
+class ModelRoot
+{
+public:
+    ModelRoot()
+        : root(temp.path())
+    {
+        root.ensureMachine();
+    }
+
+    // A writer of its own, as another process would be: `work` stages, then one commit.
+    static void write(const std::function<void(VLANStore&)>& work)
+    {
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        work(store);
+        store.commit();
+    }
+
+    // VLANs `tags` on `parent`, DHCP, each with a service in the current Location.
+    static void addVLANs(const QList<qint64>& tags, const QString& parent = QStringLiteral("en5"))
+    {
+        write([&](VLANStore& store) {
+            for (qint64 tag : tags)
+                store.createVLAN(tag, QString::number(tag) + QStringLiteral(" - Net"), parent,
+                    IPConfig::dhcp(), true);
+        });
+    }
+
+    QByteArray preferences() const
+    {
+        QFile file(temp.file(QStringLiteral("preferences.json")));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    platform::UserDefaults defaults() const { return platform::UserDefaults(temp.defaultsPath()); }
+
+    // The platform's administration command, run as a separate process.
+    int tool(const QStringList& arguments) const
+    {
+        QProcess process;
+        process.start(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-system"), arguments);
+        if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit)
+            return -1; // not built, or it did not end: build the kestrune-system target
+        return process.exitCode();
+    }
+
+    TempRoot temp;
+    platform::SystemRoot root;
+};
 
 inline IPConfig dhcpConfig(QStringList dns = {})
 {
