@@ -60,7 +60,7 @@ std::optional<Mount> parseLine(const QByteArray& line)
     return mount;
 }
 
-bool holds(const QString& point, const QString& path)
+bool mountPointHolds(const QString& point, const QString& path)
 {
     if (point == QLatin1String("/"))
         return true;
@@ -77,7 +77,7 @@ std::optional<Mount> mountHolding(const QString& path, const QString& mountInfo)
     std::optional<Mount> best;
     for (const QByteArray& line : file.readAll().split('\n')) {
         const auto mount = parseLine(line.trimmed());
-        if (!mount || !holds(mount->point, path))
+        if (!mount || !mountPointHolds(mount->point, path))
             continue;
         if (!best || mount->point.size() >= best->point.size())
             best = mount;
