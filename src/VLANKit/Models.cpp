@@ -9,11 +9,27 @@
 namespace
 {
 
+// Each mode's raw value and label, in the order of its cases.
 const std::array<QString, 5> ipModeRaw = {QStringLiteral("DHCP"), QStringLiteral("Manual"),
     QStringLiteral("LinkLocal"), QStringLiteral("Off"), QStringLiteral("Unknown")};
+const std::array<QString, 5> ipModeLabel = {QStringLiteral("DHCP"), QStringLiteral("Manual"),
+    QStringLiteral("Link-local"), QStringLiteral("Off"), QStringLiteral("Other")};
 const std::array<QString, 5> ipv6ModeRaw
     = {QStringLiteral("Automatic"), QStringLiteral("LinkLocal"), QStringLiteral("Manual"),
         QStringLiteral("Off"), QStringLiteral("Unknown")};
+const std::array<QString, 5> ipv6ModeLabel
+    = {QStringLiteral("Automatic"), QStringLiteral("Link-local only"), QStringLiteral("Manual"),
+        QStringLiteral("Off"), QStringLiteral("\u2014")};
+
+template <typename Mode>
+std::optional<Mode> modeFromRaw(const std::array<QString, 5>& raws, const QString& raw)
+{
+    for (size_t i = 0; i < raws.size(); ++i) {
+        if (raws[i] == raw)
+            return Mode(i);
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -24,28 +40,12 @@ QString rawValue(IPMode mode)
 
 std::optional<IPMode> ipModeFromRawValue(const QString& raw)
 {
-    for (size_t i = 0; i < ipModeRaw.size(); ++i) {
-        if (ipModeRaw[i] == raw)
-            return IPMode(i);
-    }
-    return std::nullopt;
+    return modeFromRaw<IPMode>(ipModeRaw, raw);
 }
 
 QString label(IPMode mode)
 {
-    switch (mode) {
-    case IPMode::dhcp:
-        return QStringLiteral("DHCP");
-    case IPMode::manual:
-        return QStringLiteral("Manual");
-    case IPMode::linkLocal:
-        return QStringLiteral("Link-local");
-    case IPMode::off:
-        return QStringLiteral("Off");
-    case IPMode::unknown:
-        break;
-    }
-    return QStringLiteral("Other");
+    return ipModeLabel[size_t(mode)];
 }
 
 QString rawValue(IPv6Mode mode)
@@ -55,28 +55,12 @@ QString rawValue(IPv6Mode mode)
 
 std::optional<IPv6Mode> ipv6ModeFromRawValue(const QString& raw)
 {
-    for (size_t i = 0; i < ipv6ModeRaw.size(); ++i) {
-        if (ipv6ModeRaw[i] == raw)
-            return IPv6Mode(i);
-    }
-    return std::nullopt;
+    return modeFromRaw<IPv6Mode>(ipv6ModeRaw, raw);
 }
 
 QString label(IPv6Mode mode)
 {
-    switch (mode) {
-    case IPv6Mode::automatic:
-        return QStringLiteral("Automatic");
-    case IPv6Mode::linkLocal:
-        return QStringLiteral("Link-local only");
-    case IPv6Mode::manual:
-        return QStringLiteral("Manual");
-    case IPv6Mode::off:
-        return QStringLiteral("Off");
-    case IPv6Mode::unknown:
-        break;
-    }
-    return QStringLiteral("—");
+    return ipv6ModeLabel[size_t(mode)];
 }
 
 const QList<IPv6Mode>& ipv6ModeAllCases()
