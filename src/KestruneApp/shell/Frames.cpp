@@ -154,32 +154,71 @@ bool handlePanelKey(QWidget* content, QKeyEvent* event, const std::function<void
     return false;
 }
 
-Popover::Popover(QWidget* anchor, QWidget* content, std::function<void()> dismissed)
+Popover::Popover(QWidget* anchor, QWidget* content, std::function<void()> dismissed, Side side)
     : QFrame(anchor, Qt::Popup)
     , m_anchor(anchor)
     , m_content(content)
     , m_dismissed(std::move(dismissed))
+    , m_side(side)
+    , m_placed(side)
 {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     embed(this, content);
 }
 
+std::pair<QPoint, Popover::Side> Popover::placement(
+    const QRect& anchor, const QSize& size, const QRect& room, Side side)
+{
+    constexpr int gap = 2;
+    const int belowY = anchor.bottom() + 1 + gap;
+    const int aboveY = anchor.top() - gap - size.height();
+    const bool fitsBelow = belowY + size.height() <= room.bottom() + 1;
+    const bool fitsAbove = aboveY >= room.top();
+    // Flip only when the other side has the room the asked side lacks.
+    Side placed = side;
+    if (side == Side::below && !fitsBelow && fitsAbove)
+        placed = Side::above;
+    else if (side == Side::above && !fitsAbove && fitsBelow)
+        placed = Side::below;
+    QPoint at(anchor.center().x() + 1 - size.width() / 2, placed == Side::below ? belowY : aboveY);
+    at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() + 1 - size.width())));
+    at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() + 1 - size.height())));
+    return {at, placed};
+}
+
+void Popover::fitAndPlace()
+{
+    const QSize size = fittingSize(m_content) + QSize(2 * frameWidth(), 2 * frameWidth());
+    if (size != this->size() || minimumSize() != maximumSize())
+        setFixedSize(size);
+    if (!m_anchor)
+        return;
+    const QRect anchor(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+    const QScreen* screen = m_anchor->screen();
+    const QRect room
+        = screen ? screen->availableGeometry() : QRect(anchor.topLeft(), size).united(anchor);
+    const auto [at, placed] = placement(anchor, size, room, m_side);
+    m_placed = placed;
+    if (at != pos())
+        move(at);
+}
+
 void Popover::present()
 {
-    setFixedSize(fittingSize(m_content) + QSize(2 * frameWidth(), 2 * frameWidth()));
-    if (m_anchor) {
-        QPoint at = m_anchor->mapToGlobal(
-            QPoint(m_anchor->width() / 2 - width() / 2, m_anchor->height() + 2));
-        if (const QScreen* screen = m_anchor->screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - width())));
-        }
-        move(at);
-    }
+    fitAndPlace();
     m_closing = false;
     show();
     setFocus(Qt::PopupFocusReason);
+}
+
+bool Popover::event(QEvent* event)
+{
+    const bool done = QFrame::event(event);
+    // A line of the content appeared or went: the panel follows its content's size.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        fitAndPlace();
+    return done;
 }
 
 void Popover::dismissByOwner()
@@ -211,6 +250,17 @@ Sheet::Sheet(QWidget* window, QWidget* content, std::function<void()> dismissed)
     if (window)
         setWindowTitle(window->window()->windowTitle());
     embed(this, content);
+}
+
+bool Sheet::event(QEvent* event)
+{
+    const bool done = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        const QSize size = fittingSize(m_content);
+        if (size != this->size())
+            setFixedSize(size);
+    }
+    return done;
 }
 
 void Sheet::present()

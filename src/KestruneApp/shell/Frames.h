@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 class QPushButton;
 
@@ -28,32 +29,51 @@ QSize fittingSize(QWidget* content);
 // Return and Escape for a panel: the marked buttons, else `dismiss` for Escape.
 bool handlePanelKey(QWidget* content, QKeyEvent* event, const std::function<void()>& dismiss);
 
-// A panel that hangs below a control. A click outside closes it and calls `dismissed` (the
-// host clears the state that shows it); closing it by its owner does not.
+// A panel that hangs below (or stands above) a control. It opens on the side asked for and
+// flips to the other side when the screen has no room there; it re-sizes and re-places itself
+// when its content's size changes. A click outside closes it and calls `dismissed` (the host
+// clears the state that shows it); closing it by its owner does not.
 class Popover : public QFrame
 {
     Q_OBJECT
 
 public:
-    Popover(QWidget* anchor, QWidget* content, std::function<void()> dismissed);
+    enum class Side { below, above };
+
+    Popover(QWidget* anchor, QWidget* content, std::function<void()> dismissed,
+        Side side = Side::below);
 
     void present();
     void dismissByOwner();
     QWidget* content() const { return m_content; }
+    Side side() const { return m_side; }
+    // The side it stands on now, after any flip.
+    Side placedSide() const { return m_placed; }
+
+    // Where a panel of `size` goes for an anchor occupying `anchor` (global coordinates) on a
+    // screen whose free area is `room`, and the side it ends up on.
+    static std::pair<QPoint, Side> placement(
+        const QRect& anchor, const QSize& size, const QRect& room, Side side);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void fitAndPlace();
+
     QPointer<QWidget> m_anchor;
     QWidget* m_content;
     std::function<void()> m_dismissed;
+    Side m_side;
+    Side m_placed;
     bool m_closing = false;
 };
 
 // A window-modal sheet over its parent window. Escape (with no cancel button) and the
 // window's close button call `dismissed`; the sheet goes away only when its owner closes it.
+// It keeps the size its content asks for, also when a line of the content appears or goes.
 class Sheet : public QDialog
 {
     Q_OBJECT
@@ -66,6 +86,7 @@ public:
     QWidget* content() const { return m_content; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;

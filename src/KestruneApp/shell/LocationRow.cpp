@@ -4,6 +4,7 @@
 #include "shell/Frames.h"
 #include "shell/LocationConfirmation.h"
 #include "shell/LocationPopUp.h"
+#include "shell/PlainText.h"
 #include "shell/Theme.h"
 
 #include <QHBoxLayout>
@@ -76,7 +77,7 @@ void LocationRow::refresh()
     m_delete->setVisible(onCurrent);
     const QString shown = m_model.selectedLocation();
     m_rename->setEnabled(!shown.isEmpty());
-    m_rename->setToolTip(QStringLiteral("Rename ") + shown);
+    PlainText::setToolTip(m_rename, QStringLiteral("Rename ") + shown);
     refreshDeletable();
 }
 
@@ -87,7 +88,7 @@ void LocationRow::refreshDeletable()
     m_deleteMenu->clear();
     for (const LocationRecord& record : deletable) {
         names.append(record.name);
-        QAction* action = m_deleteMenu->addAction(record.name);
+        QAction* action = m_deleteMenu->addAction(PlainText::title(record.name));
         action->setData(record.name);
     }
     m_delete->setEnabled(!deletable.isEmpty());

@@ -2,6 +2,7 @@
 // The symbol images the views name ("arrow.clockwise", "sun.max" …), drawn as vector shapes in
 // the current text colour (or a given theme colour), so they follow the appearance.
 
+#include "VLANKit/PlannedChange.h"
 #include "shell/Theme.h"
 
 #include <QIcon>
@@ -15,5 +16,8 @@ namespace Theme
 // An icon that draws the named symbol; an unknown name draws nothing.
 QIcon symbol(const QString& name, std::optional<Colour> tint = std::nullopt);
 bool hasSymbol(const QString& name);
+
+// The symbol of a planned change's kind, shown before its plan line.
+QString changeSymbol(PlannedChange::Kind kind);
 
 } // namespace Theme

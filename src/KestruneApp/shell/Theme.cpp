@@ -275,4 +275,25 @@ void setTextColour(QWidget* widget, Colour colour)
     });
 }
 
+PanelMetrics popoverPanel()
+{
+    PanelMetrics metrics;
+    metrics.headMargins = QMargins(14, 14, 14, 14);
+    metrics.bodyMargins = QMargins(14, 14, 14, 14);
+    metrics.buttonMargins = QMargins(14, 14, 14, 14);
+    return metrics;
+}
+
+PanelMetrics sheetPanel()
+{
+    PanelMetrics metrics;
+    metrics.headMargins = QMargins(20, 20, 20, 20);
+    metrics.titlePoints = 17;
+    metrics.detailPoints = 12;
+    metrics.bodyMargins = QMargins(20, 20, 20, 20);
+    metrics.buttonMargins = QMargins(20, 20, 20, 20);
+    metrics.buttonPoints = 0;
+    return metrics;
+}
+
 } // namespace Theme

@@ -5,6 +5,7 @@
 #include "model/ThemeFace.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QPalette>
 #include <QString>
 
@@ -69,5 +70,28 @@ void follow(QWidget* widget, const QString& key, std::function<void()> apply);
 
 // Sets a widget's text colour to one of the theme colours, following the appearance.
 void setTextColour(QWidget* widget, Colour colour);
+
+// The measures of a panel (PanelLayout.h): the head with its title and detail, the margins of
+// each body block and of the button row, and the text sizes. A panel that differs in one
+// measure takes a copy and changes that one.
+struct PanelMetrics {
+    QMargins headMargins;
+    int headSpacing = 4;
+    int titlePoints = 13;
+    QFont::Weight titleWeight = QFont::DemiBold;
+    int detailPoints = 11;
+    QMargins bodyMargins;
+    int bodySpacing = 5;
+    QMargins buttonMargins;
+    // 0 keeps the platform's control font on the buttons.
+    int buttonPoints = 12;
+};
+
+// A confirmation shown in a popover: 14 points around every part, title 13 semibold,
+// detail 11, buttons 12.
+PanelMetrics popoverPanel();
+// A sheet: 20 points around every part, title 17 semibold, detail 12, buttons in the
+// control font.
+PanelMetrics sheetPanel();
 
 } // namespace Theme

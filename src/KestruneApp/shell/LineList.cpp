@@ -1,0 +1,254 @@
+#include "shell/LineList.h"
+
+#include "shell/Symbols.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+class LineListModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(lines.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines.size())
+            return {};
+        return lines[index.row()].text;
+    }
+    void replace(const QList<LineList::Line>& next)
+    {
+        beginResetModel();
+        lines = next;
+        endResetModel();
+    }
+
+    QList<LineList::Line> lines;
+};
+
+namespace
+{
+
+// Draws one line: its symbol level with the first text line, its text wrapped in the text
+// area; the list's margins and spacing are part of each line's room.
+class LineDelegate : public QStyledItemDelegate
+{
+public:
+    explicit LineDelegate(LineList* list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const int width = m_list->viewport()->width();
+        return {width, above(index) + m_list->lineHeight(index.row(), width) + below(index)};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        const LineList::Style& style = m_list->style();
+        const int width = m_list->viewport()->width();
+        const int top = option.rect.top() + above(index);
+        const QRect text(option.rect.left() + style.margin + style.symbolWidth + style.symbolGap,
+            top, m_list->textWidth(width), m_list->lineHeight(index.row(), width));
+        painter->save();
+        if (option.state & QStyle::State_Selected) {
+            QColor fill = Theme::colour(Theme::Colour::accent);
+            fill.setAlphaF(0.25);
+            painter->fillRect(text.adjusted(-2, 0, 2, 0), fill);
+        }
+        const LineList::Line& line = m_list->lines()[index.row()];
+        if (!line.symbol.isEmpty() && style.symbolWidth > 0) {
+            const int side = qMin(style.symbolWidth, m_list->fontMetrics().height());
+            const QRect cell(option.rect.left() + style.margin, top, style.symbolWidth,
+                m_list->fontMetrics().height());
+            Theme::symbol(line.symbol, style.symbolTint)
+                .paint(
+                    painter, QRect(cell.center() - QPoint(side / 2, side / 2), QSize(side, side)));
+        }
+        painter->setFont(m_list->font());
+        painter->setPen(Theme::colour(Theme::Colour::primary));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.text);
+        painter->restore();
+    }
+
+private:
+    int above(const QModelIndex& index) const
+    {
+        return index.row() == 0 ? m_list->style().margin : 0;
+    }
+    int below(const QModelIndex& index) const
+    {
+        const bool last = index.row() + 1 == index.model()->rowCount();
+        return last ? m_list->style().margin : m_list->style().spacing;
+    }
+
+    LineList* m_list;
+};
+
+} // namespace
+
+LineList::LineList(const Style& style, QWidget* parent)
+    : QListView(parent)
+    , m_style(style)
+    , m_model(new LineListModel(this))
+{
+    setFont(Theme::font(style.points));
+    setModel(m_model);
+    setItemDelegate(new LineDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(false);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+LineList::~LineList() = default;
+
+void LineList::setLines(const QList<Line>& lines)
+{
+    if (lines == m_model->lines)
+        return;
+    m_heightsWidth = -1;
+    m_model->replace(lines);
+    updateGeometry();
+}
+
+void LineList::setTexts(const QStringList& texts)
+{
+    QList<Line> lines;
+    lines.reserve(texts.size());
+    for (const QString& text : texts)
+        lines.append({text, {}});
+    setLines(lines);
+}
+
+const QList<LineList::Line>& LineList::lines() const
+{
+    return m_model->lines;
+}
+
+int LineList::textWidth(int width) const
+{
+    return qMax(1, width - 2 * m_style.margin - m_style.symbolWidth - m_style.symbolGap);
+}
+
+int LineList::measure(const QString& text, int room) const
+{
+    const QFontMetrics metrics(font());
+    // Most lines fit on one line; only the others are laid out word by word.
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= room)
+        return metrics.height();
+    return metrics.boundingRect(QRect(0, 0, room, 1 << 24), Qt::AlignLeft | Qt::TextWordWrap, text)
+        .height();
+}
+
+int LineList::lineHeight(int row, int width) const
+{
+    const int room = textWidth(width);
+    if (room != m_heightsWidth) {
+        m_heights.assign(size_t(m_model->lines.size()), 0);
+        for (size_t i = 0; i < m_heights.size(); ++i)
+            m_heights[i] = measure(m_model->lines[qsizetype(i)].text, room);
+        m_heightsWidth = room;
+    }
+    return row >= 0 && size_t(row) < m_heights.size() ? m_heights[size_t(row)] : 0;
+}
+
+int LineList::contentHeight(int width) const
+{
+    const int count = int(m_model->lines.size());
+    int height = 2 * m_style.margin + qMax(0, count - 1) * m_style.spacing;
+    for (int row = 0; row < count; ++row)
+        height += lineHeight(row, width);
+    return height;
+}
+
+int LineList::heightForWidth(int width) const
+{
+    // Up to the cap only: a long list stops measuring once it is taller than that.
+    const int room = textWidth(width - 2 * frameWidth());
+    int height = 2 * m_style.margin + 2 * frameWidth();
+    for (qsizetype row = 0; row < m_model->lines.size() && height < m_style.maximumHeight; ++row)
+        height += measure(m_model->lines[row].text, room) + (row > 0 ? m_style.spacing : 0);
+    return qMin(m_style.maximumHeight, height);
+}
+
+QSize LineList::sizeHint() const
+{
+    const int width = qMax(this->width(), 100);
+    return {width, heightForWidth(width)};
+}
+
+QSize LineList::minimumSizeHint() const
+{
+    return {0, qMin(m_style.maximumHeight, 2 * m_style.margin)};
+}
+
+QString LineList::selectedText() const
+{
+    QModelIndexList chosen = selectionModel()->selectedIndexes();
+    std::sort(chosen.begin(), chosen.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList texts;
+    for (const QModelIndex& index : chosen)
+        texts.append(m_model->lines[index.row()].text);
+    return texts.join(QLatin1Char('\n'));
+}
+
+void LineList::copySelection() const
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void LineList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void LineList::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("Copy"));
+    copy->setEnabled(selectionModel()->hasSelection());
+    if (menu.exec(event->globalPos()) == copy)
+        copySelection();
+}
+
+void LineList::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    // The wrapping changed with the width: heights and the cap follow.
+    if (textWidth(viewport()->width()) != m_heightsWidth)
+        updateGeometry();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A list of plain-text lines, each with an optional symbol before it, drawn by one view
+// without a widget per line, so a confirmation listing thousands of changes opens at once.
+// Lines wrap within the list's width and are never cut short; the list is as tall as its
+// lines up to a cap and scrolls beyond it. Lines can be selected and copied (Ctrl+C or the
+// context menu), one text line per list line.
+
+#include "shell/Theme.h"
+
+#include <QListView>
+
+#include <optional>
+#include <vector>
+
+class LineListModel;
+
+class LineList : public QListView
+{
+    Q_OBJECT
+
+public:
+    struct Line {
+        QString text;
+        // A symbol name (Symbols.h), or empty for none.
+        QString symbol;
+        bool operator==(const Line&) const = default;
+    };
+
+    struct Style {
+        int points = 11;
+        int margin = 14;
+        int spacing = 5;
+        // The symbol column and the gap after it; 0 for lines without symbols.
+        int symbolWidth = 0;
+        int symbolGap = 0;
+        Theme::Colour symbolTint = Theme::Colour::accent;
+        // The list never grows taller than this; it scrolls beyond.
+        int maximumHeight = 220;
+    };
+
+    explicit LineList(const Style& style, QWidget* parent = nullptr);
+    ~LineList() override;
+
+    // Changes nothing when the lines are the same.
+    void setLines(const QList<Line>& lines);
+    void setTexts(const QStringList& texts);
+    const QList<Line>& lines() const;
+    const Style& style() const { return m_style; }
+
+    // The height all the lines need at `width`, margins included (not capped).
+    int contentHeight(int width) const;
+    // The selected lines in list order, joined by line breaks.
+    QString selectedText() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Drawing support for the delegate: the text area's width and one line's text height.
+    int textWidth(int width) const;
+    int lineHeight(int row, int width) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int measure(const QString& text, int room) const;
+    void copySelection() const;
+
+    Style m_style;
+    LineListModel* m_model;
+    // Text heights of the lines at one text width, worked out once per width.
+    mutable std::vector<int> m_heights;
+    mutable int m_heightsWidth = -1;
+};

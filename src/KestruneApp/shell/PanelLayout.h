@@ -1,0 +1,62 @@
+#pragma once
+// The one layout of every sheet and confirmation panel: a head with the title and a detail
+// under it, body blocks each under a divider, a divider and the button row (leading items,
+// a flexible space, then the trailing buttons in the order added). The measures come from
+// Theme::PanelMetrics; every text is plain. The panel has a fixed width and the height its
+// content needs: when a line appears or goes, the sheet or popover showing it follows.
+
+#include "shell/Theme.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+class PanelLayout : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PanelLayout(int width, const Theme::PanelMetrics& metrics, QWidget* parent = nullptr);
+
+    // A wrapping plain-text label in the theme font; the colour follows the appearance.
+    static QLabel* makeLabel(const QString& text, int points, QFont::Weight weight = QFont::Normal,
+        std::optional<Theme::Colour> colour = std::nullopt, QWidget* parent = nullptr);
+
+    const Theme::PanelMetrics& metrics() const { return m_metrics; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* detailLabel() const { return m_detail; }
+    // Shown verbatim; an empty detail takes no room.
+    void setTitle(const QString& title);
+    void setDetail(const QString& detail);
+
+    // A new body block under a divider, with the body margins and spacing.
+    QVBoxLayout* addBlock();
+    // A widget as a body block of its own, edge to edge (a list that keeps its own margins).
+    void addBlock(QWidget* widget);
+
+    // Items at the leading edge of the button row, before the flexible space.
+    void addLeading(QWidget* widget);
+    QPushButton* addLeadingButton(const QString& title);
+    // Trailing buttons, left to right in the order added. Titles are shown verbatim.
+    QPushButton* addButton(const QString& title);
+    // Escape presses it.
+    QPushButton* addCancelButton(const QString& title = QStringLiteral("Cancel"));
+    // Return presses it; prominent, red when destructive.
+    QPushButton* addConfirmButton(const QString& title, bool destructive = false);
+    QHBoxLayout* buttonRow() const { return m_buttons; }
+
+private:
+    QPushButton* makeButton(const QString& title);
+
+    Theme::PanelMetrics m_metrics;
+    QVBoxLayout* m_column;
+    QLabel* m_title;
+    QLabel* m_detail;
+    QHBoxLayout* m_buttons;
+    int m_leadingCount = 0;
+};

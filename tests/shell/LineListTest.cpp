@@ -1,0 +1,118 @@
+#include "shell/LineList.h"
+#include "shell/Frames.h"
+#include "shell/PanelLayout.h"
+#include "shell/Symbols.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QStringList manyLines(int count)
+{
+    QStringList lines;
+    for (int tag = 1; tag <= count; ++tag)
+        lines.append(
+            QStringLiteral("Delete VLAN ") + QString::number(tag) + QStringLiteral(" on en5"));
+    return lines;
+}
+
+} // namespace
+
+TEST(LineList, HeightFollowsItsLinesUpToTheCap)
+{
+    LineList list(LineList::Style{});
+    const int line = list.fontMetrics().height();
+    // Empty: only the margins.
+    EXPECT_EQ(list.heightForWidth(480), 28);
+    list.setTexts({QStringLiteral("Turn 1010 - Control (DOCK) on"),
+        QStringLiteral("Turn 1010 - Control (DOCK) on")});
+    EXPECT_EQ(list.model()->rowCount(), 2);
+    EXPECT_EQ(list.heightForWidth(480), 28 + 2 * line + 5);
+
+    // A line wider than the list wraps: it takes more room, never less.
+    list.setTexts({QString(QStringLiteral("Rename 1010 - Control (DOCK) ")).repeated(8)});
+    EXPECT_GT(list.heightForWidth(480), 28 + 3 * line);
+    EXPECT_GT(list.lineHeight(0, 480), 3 * line);
+
+    list.setTexts(manyLines(4094));
+    EXPECT_EQ(list.heightForWidth(480), 220);
+    EXPECT_GT(list.contentHeight(480), 4094 * line);
+}
+
+TEST(LineList, ShowsThousandsOfLinesWithoutAWidgetPerLine)
+{
+    auto* panel = new PanelLayout(480, Theme::popoverPanel());
+    panel->setTitle(QStringLiteral("Delete 4094 VLANs?"));
+    auto* list = new LineList(LineList::Style{}, panel);
+    panel->addBlock(list);
+    int confirmed = 0;
+    QObject::connect(panel->addConfirmButton(QStringLiteral("Delete"), true), &QPushButton::clicked,
+        [&confirmed] { ++confirmed; });
+    QWidget window;
+    window.resize(300, 40);
+    window.show();
+    Popover popover(&window, panel, [] {});
+    list->setTexts(manyLines(4094));
+    popover.present();
+    QApplication::processEvents();
+    EXPECT_LT(panel->findChildren<QWidget*>().size(), 30);
+    EXPECT_EQ(list->height(), 220);
+
+    // The list keeps the keys of the panel: Return still confirms, once.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(confirmed, 1);
+    popover.dismissByOwner();
+}
+
+TEST(LineList, LinesAreVerbatimAndCanBeCopied)
+{
+    LineList list(LineList::Style{});
+    const QStringList texts{QStringLiteral("Rename “R&D” to <b>50%</b>"), QStringLiteral("second"),
+        QStringLiteral("third")};
+    list.setTexts(texts);
+    EXPECT_EQ(list.model()->index(0, 0).data().toString(), texts[0]);
+    list.selectionModel()->select(list.model()->index(0, 0), QItemSelectionModel::Select);
+    list.selectionModel()->select(list.model()->index(2, 0), QItemSelectionModel::Select);
+    QTest::keySequence(&list, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), texts[0] + QStringLiteral("\nthird"));
+
+    // The same lines again change nothing: the view is not rebuilt.
+    QSignalSpy reset(list.model(), &QAbstractItemModel::modelReset);
+    list.setTexts(texts);
+    EXPECT_EQ(reset.count(), 0);
+    list.setTexts(manyLines(2));
+    EXPECT_EQ(reset.count(), 1);
+}
+
+TEST(Symbols, EveryPlannedChangeKindDrawsItsSymbol)
+{
+    for (int kind = 0; kind <= int(PlannedChange::Kind::setHardware); ++kind) {
+        const QString name = Theme::changeSymbol(PlannedChange::Kind(kind));
+        ASSERT_TRUE(Theme::hasSymbol(name)) << kind;
+    }
+    for (const char* name : {"exclamationmark.triangle.fill", "lock.fill", "arrow.right",
+             "info.circle", "checkmark.shield.fill", "trash", "power", "network"}) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        Theme::symbol(QString::fromLatin1(name), Theme::Colour::accent)
+            .paint(&painter, image.rect());
+        painter.end();
+        int inked = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+        EXPECT_GT(inked, 12) << name;
+    }
+}
