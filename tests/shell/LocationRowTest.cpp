@@ -1,6 +1,7 @@
 #include "TempRoot.h"
 
 #include "model/AppModel.h"
+#include "platform/SystemRoot.h"
 #include "shell/Frames.h"
 #include "shell/LocationConfirmation.h"
 #include "shell/LocationPopUp.h"
@@ -8,6 +9,8 @@
 #include "shell/RenameLocationSheet.h"
 #include "shell/Widgets.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -240,4 +243,37 @@ TEST_F(LocationsFixture, EscapeClosesTheRenameSheetWithoutWriting)
     QTest::keyClick(content->field(), Qt::Key_Escape);
     EXPECT_FALSE(model->renamingLocation());
     EXPECT_FALSE(model->result().has_value());
+}
+
+TEST_F(LocationsFixture, RenameSheetGrowsToShowALongCommitErrorWhole)
+{
+    model->beginRenamingLocation();
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    auto* content = new RenameLocationSheet(*model);
+    Sheet sheet(&window, content, [this] { model->setRenamingLocation(false); });
+    sheet.present();
+    QApplication::processEvents();
+    const int before = sheet.height();
+    const QString why = QString(QStringLiteral("The volume holding the preferences is full. "))
+                            .repeated(6)
+                            .trimmed();
+    ASSERT_FALSE(platform::SystemRoot().setFault(platform::FaultPoint::Commit, why));
+
+    content->field()->selectAll();
+    QTest::keyClicks(content->field(), QStringLiteral("Studio"));
+    QTest::keyClick(content->field(), Qt::Key_Return);
+    ASSERT_TRUE(model->locationRenameError().has_value());
+    // A size change climbs one widget of the tree per posted event.
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(content->issueLine()->text(), *model->locationRenameError());
+    EXPECT_GT(sheet.height(), before + 20);
+    const QLabel* text = content->issueLine()->findChildren<QLabel*>().last();
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    EXPECT_TRUE(sheet.isVisible());
+    QFile preferences(root.file(QStringLiteral("preferences.json")));
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(preferences.readAll().contains("Studio"));
 }

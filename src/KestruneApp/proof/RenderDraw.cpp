@@ -11,7 +11,7 @@
 #include "shell/ContentView.h"
 #include "shell/Frames.h"
 #include "shell/HelpView.h"
-#include "shell/RenameLocationSheet.h"
+#include "shell/ModelSheets.h"
 #include "shell/Theme.h"
 #include "shell/ViewRegistry.h"
 #include "shell/Widgets.h"
@@ -109,6 +109,8 @@ private:
     Surface makeSurface(QWidget* root);
     Surface mainWindow(QWidget* root);
     Surface sheet(QWidget* root, QWidget* view);
+    // The sheet the model's state asks for, made the way the main window makes it.
+    Surface modelSheet(QWidget* root, ModelSheets::Kind kind);
     Surface notDrawnYet();
     Surface moreSurface(QWidget* root);
     int finish(QWidget* root, const QSize& size);
@@ -192,7 +194,7 @@ Surface RenderDrawing::makeSurface(QWidget* root)
         m_model.beginRenamingLocation();
         if (m_request.newName)
             m_model.setLocationNewName(*m_request.newName);
-        return sheet(root, new RenameLocationSheet(m_model, root));
+        return modelSheet(root, ModelSheets::Kind::renameLocation);
     case S::help: {
         auto* help = new HelpView(root);
         help->setFixedSize(620, 900);
@@ -206,15 +208,11 @@ Surface RenderDrawing::makeSurface(QWidget* root)
             m_model.setNewLocationStart(AppModel::LocationStart::adaptersOnly());
         if (m_request.switchNow)
             m_model.setSwitchToNewLocation(true);
-        if (!views.newLocationSheet)
-            return notDrawnYet();
-        return sheet(root, views.newLocationSheet(m_model, 440, root));
+        return modelSheet(root, ModelSheets::Kind::newLocation);
     case S::order:
         m_model.setOrderError(std::nullopt);
         m_model.setShowingServiceOrder(true);
-        if (!views.serviceOrderSheet)
-            return notDrawnYet();
-        return sheet(root, views.serviceOrderSheet(m_model, root));
+        return modelSheet(root, ModelSheets::Kind::serviceOrder);
     case S::reorder:
         if (!views.orderConfirmation)
             return notDrawnYet();
@@ -231,19 +229,12 @@ Surface RenderDrawing::makeSurface(QWidget* root)
             return failure(QStringLiteral("render: ") + *m_request.project
                 + QStringLiteral(" opens no sheet — ") + why);
         }
-        if (!views.importProfileSheet)
-            return notDrawnYet();
-        return sheet(root, views.importProfileSheet(m_model, *m_model.pendingImport(), root));
+        return modelSheet(root, ModelSheets::Kind::importProfile);
     }
-    case S::result: {
-        if (!views.resultSheet)
-            return notDrawnYet();
-        const auto outcome = AppModel::BuildResult::make(
-            !m_request.failed, m_request.message.value_or(sampleOutcome()));
-        return sheet(root,
-            views.resultSheet(
-                outcome, [] {}, root));
-    }
+    case S::result:
+        m_model.setResult(AppModel::BuildResult::make(
+            !m_request.failed, m_request.message.value_or(sampleOutcome())));
+        return modelSheet(root, ModelSheets::Kind::result);
     case S::more:
         return moreSurface(root);
     }
@@ -290,6 +281,17 @@ Surface RenderDrawing::sheet(QWidget* root, QWidget* view)
     const QSize size = fittingSize(view);
     view->setFixedSize(size);
     return {view, size, false};
+}
+
+Surface RenderDrawing::modelSheet(QWidget* root, ModelSheets::Kind kind)
+{
+    if (!ModelSheets::isDrawn(kind))
+        return notDrawnYet();
+    QWidget* view = ModelSheets::make(kind, m_model, root);
+    if (!view)
+        return failure(QStringLiteral("render: the model asks for no ")
+            + RenderProof::name(m_request.surface) + QStringLiteral(" sheet"));
+    return sheet(root, view);
 }
 
 Surface RenderDrawing::moreSurface(QWidget* root)

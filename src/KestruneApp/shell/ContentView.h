@@ -6,6 +6,7 @@
 // appearance setting.
 
 #include "model/AppModel.h"
+#include "shell/ModelSheets.h"
 #include "shell/Theme.h"
 
 #include <QPointer>
@@ -54,7 +55,8 @@ public:
     QPushButton* refreshButton() const { return m_refresh; }
     AppearanceButton* appearanceButton() const { return m_appearance; }
     QWidget* bar() const { return m_bar; }
-    // The sheet presented for the rename (tests read what is open).
+    // The sheet presented for a piece of model state, or null (tests read what is open).
+    Sheet* openSheet(ModelSheets::Kind kind) const;
     Sheet* openSheet(int index) const;
 
     // Runs the panels; the window's menu commands may call them too.
@@ -65,12 +67,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // One sheet driven by the model: `identity` is none while it is closed, and changes when
-    // an item sheet is to show new content.
+    // One sheet driven by the model, and what it shows now.
     struct SheetSlot {
-        std::function<std::optional<QString>()> identity;
-        std::function<QWidget*(QWidget* parent)> make; // null while the view does not exist
-        std::function<void()> dismiss;
+        const ModelSheets::Sheet* spec;
         QPointer<QWidget> sheet;
         std::optional<QString> shown;
     };

@@ -5,94 +5,21 @@
 #include "model/AppModel.h"
 #include "platform/Machine.h"
 #include "shell/Frames.h"
-#include "shell/RenameLocationSheet.h"
-#include "shell/ViewRegistry.h"
 
 #include <QFileDialog>
 
-namespace
-{
-
-std::optional<QString> flag(bool open)
-{
-    return open ? std::optional<QString>(QStringLiteral("open")) : std::nullopt;
-}
-
-} // namespace
-
 void ContentView::addSheetSlots()
 {
-    AppModel& model = m_model;
-    Views::Registry& views = Views::registry();
-    const auto add = [this](auto signal, SheetSlot slot) {
-        m_sheets.push_back(std::make_unique<SheetSlot>(std::move(slot)));
+    for (const ModelSheets::Sheet& spec : ModelSheets::all()) {
+        m_sheets.push_back(std::make_unique<SheetSlot>(SheetSlot{&spec, {}, {}}));
         SheetSlot* raw = m_sheets.back().get();
-        connect(&m_model, signal, this, [this, raw] { syncSheet(*raw); });
-    };
-    add(&AppModel::pendingPlanChanged,
-        {[&model] {
-             return model.pendingPlan() ? std::optional(model.pendingPlan()->id.toString())
-                                        : std::nullopt;
-         },
-            views.planSheet ? std::function<QWidget*(QWidget*)>([&model, views](QWidget* parent) {
-                return views.planSheet(
-                    model.pendingPlan()->plan, [&model] { model.commitPendingPlan(); },
-                    [&model] { model.setPendingPlan(std::nullopt); }, parent);
-            })
-                            : nullptr,
-            [&model] { model.setPendingPlan(std::nullopt); }, {}, {}});
-    add(&AppModel::creatingLocationChanged,
-        {[&model] { return flag(model.creatingLocation()); },
-            views.newLocationSheet
-                ? std::function<QWidget*(QWidget*)>([&model, views](QWidget* parent) {
-                      return views.newLocationSheet(model, 440, parent);
-                  })
-                : nullptr,
-            [&model] { model.setCreatingLocation(false); }, {}, {}});
-    add(&AppModel::showingServiceOrderChanged,
-        {[&model] { return flag(model.showingServiceOrder()); },
-            views.serviceOrderSheet ? std::function<QWidget*(QWidget*)>(
-                [&model, views](QWidget* parent) { return views.serviceOrderSheet(model, parent); })
-                                    : nullptr,
-            [&model] { model.setShowingServiceOrder(false); }, {}, {}});
-    add(&AppModel::renamingLocationChanged,
-        {[&model] { return flag(model.renamingLocation()); },
-            [&model](QWidget* parent) { return new RenameLocationSheet(model, parent); },
-            [&model] { model.setRenamingLocation(false); }, {}, {}});
-    add(&AppModel::pendingImportChanged,
-        {[&model] {
-             return model.pendingImport() ? std::optional(model.pendingImport()->id())
-                                          : std::nullopt;
-         },
-            views.importProfileSheet
-                ? std::function<QWidget*(QWidget*)>([&model, views](QWidget* parent) {
-                      return views.importProfileSheet(model, *model.pendingImport(), parent);
-                  })
-                : nullptr,
-            [&model] { model.setPendingImport(std::nullopt); }, {}, {}});
-    add(&AppModel::renamingAdapterChanged,
-        {[&model] { return model.renamingAdapter(); },
-            views.renameAdapterSheet
-                ? std::function<QWidget*(QWidget*)>([&model, views](QWidget* parent) {
-                      return views.renameAdapterSheet(model, *model.renamingAdapter(), parent);
-                  })
-                : nullptr,
-            [&model] { model.setRenamingAdapter(std::nullopt); }, {}, {}});
-    add(&AppModel::resultChanged,
-        {[&model] {
-             return model.result() ? std::optional(model.result()->id.toString()) : std::nullopt;
-         },
-            views.resultSheet ? std::function<QWidget*(QWidget*)>([&model, views](QWidget* parent) {
-                return views.resultSheet(
-                    *model.result(), [&model] { model.setResult(std::nullopt); }, parent);
-            })
-                              : nullptr,
-            [&model] { model.setResult(std::nullopt); }, {}, {}});
+        connect(&m_model, spec.changed, this, [this, raw] { syncSheet(*raw); });
+    }
 }
 
 void ContentView::syncSheet(SheetSlot& slot)
 {
-    const std::optional<QString> wanted = slot.identity();
+    const std::optional<QString> wanted = slot.spec->identity(m_model);
     if (wanted == slot.shown && (slot.sheet || !wanted))
         return;
     if (auto* open = qobject_cast<Sheet*>(slot.sheet)) {
@@ -101,11 +28,17 @@ void ContentView::syncSheet(SheetSlot& slot)
         slot.sheet = nullptr;
     }
     slot.shown = wanted;
-    if (!wanted || !slot.make)
+    QWidget* content = ModelSheets::make(slot.spec->kind, m_model, nullptr);
+    if (!content)
         return;
-    auto* sheet = new Sheet(window(), slot.make(nullptr), slot.dismiss);
+    auto* sheet = new Sheet(window(), content, [this, &slot] { slot.spec->dismiss(m_model); });
     slot.sheet = sheet;
     sheet->present();
+}
+
+Sheet* ContentView::openSheet(ModelSheets::Kind kind) const
+{
+    return openSheet(int(kind));
 }
 
 Sheet* ContentView::openSheet(int index) const

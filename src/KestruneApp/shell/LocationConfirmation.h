@@ -3,14 +3,13 @@
 // sentence of detail, "Cancel" (Escape) and a confirm button (Return). It writes nothing and
 // never closes itself; its host does both from the actions. 400 points wide.
 
-#include <QWidget>
+#include "shell/PanelLayout.h"
 
 #include <functional>
 
-class QLabel;
 class QPushButton;
 
-class LocationConfirmation : public QWidget
+class LocationConfirmation : public PanelLayout
 {
     Q_OBJECT
 
@@ -21,12 +20,8 @@ public:
 
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* confirmButton() const { return m_confirm; }
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* detailLabel() const { return m_detail; }
 
 private:
-    QLabel* m_title;
-    QLabel* m_detail;
     QPushButton* m_cancel;
     QPushButton* m_confirm;
 };

@@ -1,59 +1,21 @@
 #include "shell/RenameLocationSheet.h"
 
 #include "model/AppModel.h"
-#include "shell/Frames.h"
 #include "shell/Theme.h"
 #include "shell/Widgets.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
-} // namespace
-
 RenameLocationSheet::RenameLocationSheet(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : PanelLayout(460, Theme::sheetPanel(), parent)
     , m_model(model)
 {
-    setFixedWidth(460);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* head = new QVBoxLayout;
-    head->setContentsMargins(20, 20, 20, 20);
-    head->setSpacing(4);
-    m_title = plainLabel({}, this);
-    m_title->setFont(Theme::font(17, QFont::DemiBold));
-    m_title->setWordWrap(true);
-    QLabel* explanation = plainLabel(
-        QStringLiteral("Only the name changes. The services in it, and the Internet ticks in the "
-                       "service order, stay as they are."),
-        this);
-    explanation->setFont(Theme::font(12));
-    explanation->setWordWrap(true);
-    Theme::setTextColour(explanation, Theme::Colour::secondary);
-    head->addWidget(m_title);
-    head->addWidget(explanation);
-    column->addLayout(head);
-    column->addWidget(makeDivider(this));
-
-    auto* block = new QVBoxLayout;
-    block->setContentsMargins(20, 20, 20, 20);
-    block->setSpacing(5);
+    setDetail(QStringLiteral("Only the name changes. The services in it, and the Internet ticks "
+                             "in the service order, stay as they are."));
+    QVBoxLayout* block = addBlock();
     auto* label = new QLabel(this);
     Theme::columnLabel(label, QStringLiteral("Name"));
     m_field = new QLineEdit(this);
@@ -63,19 +25,8 @@ RenameLocationSheet::RenameLocationSheet(AppModel& model, QWidget* parent)
     block->addWidget(label);
     block->addWidget(m_field);
     block->addWidget(m_issue);
-    column->addLayout(block);
-    column->addWidget(makeDivider(this));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(20, 20, 20, 20);
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_rename = new QPushButton(QStringLiteral("Rename"), this);
-    markCancelButton(m_cancel);
-    markDefaultButton(m_rename);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_rename);
-    column->addLayout(buttons);
+    m_cancel = addCancelButton();
+    m_rename = addConfirmButton(QStringLiteral("Rename"));
 
     // Return in the field reaches the sheet's frame, which presses "Rename" when it is
     // enabled: the field itself does not submit, so the rename runs once.
@@ -94,8 +45,7 @@ RenameLocationSheet::RenameLocationSheet(AppModel& model, QWidget* parent)
 
 void RenameLocationSheet::refresh()
 {
-    m_title->setText(
-        QStringLiteral("Rename “") + m_model.locationBeingRenamed() + QStringLiteral("”"));
+    setTitle(QStringLiteral("Rename “") + m_model.locationBeingRenamed() + QStringLiteral("”"));
     if (m_field->text() != m_model.locationNewName())
         m_field->setText(m_model.locationNewName());
     std::optional<QString> issue = m_model.locationRenameIssue();

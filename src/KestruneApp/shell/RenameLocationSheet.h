@@ -3,15 +3,14 @@
 // the model's: the name typed, its issue, the last error and the rename itself. 460 points
 // wide.
 
-#include <QWidget>
+#include "shell/PanelLayout.h"
 
 class AppModel;
 class IssueLine;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class RenameLocationSheet : public QWidget
+class RenameLocationSheet : public PanelLayout
 {
     Q_OBJECT
 
@@ -22,13 +21,11 @@ public:
     QPushButton* renameButton() const { return m_rename; }
     QPushButton* cancelButton() const { return m_cancel; }
     IssueLine* issueLine() const { return m_issue; }
-    QLabel* titleLabel() const { return m_title; }
 
 private:
     void refresh();
 
     AppModel& m_model;
-    QLabel* m_title;
     QLineEdit* m_field;
     IssueLine* m_issue;
     QPushButton* m_cancel;
