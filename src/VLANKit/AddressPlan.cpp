@@ -70,13 +70,14 @@ AddressPlan AddressPlan::decode(const QByteArray& data)
         throw VLANError::operationFailed(QStringLiteral("The address plan isn't a JSON object."));
     const QJsonObject object = document.object();
     const JsonRead::Reader in(object, {});
-    // Every key is read (and type-checked) before any is used, as one decode.
+    // Every key read is type-checked before any is used, as one decode. "prefix" belongs to
+    // the older form only: beside "octet1" it is not read at all, whatever it holds.
     const auto mask = in.optionalString(QStringLiteral("subnetMask"));
     const auto host = in.optionalString(QStringLiteral("host"));
     const auto o1 = in.optionalString(QStringLiteral("octet1"));
     const auto o2 = in.optionalString(QStringLiteral("octet2"));
     const auto o3 = in.optionalString(QStringLiteral("octet3"));
-    const auto prefix = in.optionalString(QStringLiteral("prefix"));
+    const auto prefix = o1 ? std::nullopt : in.optionalString(QStringLiteral("prefix"));
 
     AddressPlan plan;
     plan.subnetMask = mask.value_or(QStringLiteral("255.255.255.0"));

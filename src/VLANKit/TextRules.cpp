@@ -131,9 +131,19 @@ QStringList sortedByScalars(QStringList texts)
     return texts;
 }
 
+QString normalizedName(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a == b || normalizedName(a) == normalizedName(b);
+}
+
 bool equalsIgnoringCase(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return normalizedName(a).compare(normalizedName(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace TextRules

@@ -38,7 +38,13 @@ inline bool lessByScalars(const QString& a, const QString& b)
 // A stable sort of texts by Unicode scalar value.
 QStringList sortedByScalars(QStringList texts);
 
-// Equality regardless of letter case (Unicode case folding).
+// A name the way a person reads it: canonically equivalent spellings (a composed "é" and an
+// "e" with a combining accent) give the same text, the composed form (NFC).
+QString normalizedName(const QString& text);
+// The same name, read as a person reads it: canonically equivalent spellings are equal.
+bool sameName(const QString& a, const QString& b);
+// Equality regardless of letter case (Unicode case folding); canonically equivalent spellings
+// are equal too.
 bool equalsIgnoringCase(const QString& a, const QString& b);
 
 } // namespace TextRules

@@ -121,17 +121,14 @@ const VLANStore::Lookups& VLANStore::lookups() const
     if (const NetworkSetRef set = targetSet()) {
         built->hasTarget = true;
         built->targetID = networkSetGetSetID(set);
-        for (const NetworkServiceRef& service : orderedServices(set)) {
-            const std::optional<QString> bsd = serviceBSDName(service);
-            if (bsd && !built->serviceByBSD.contains(*bsd)) {
-                built->serviceByBSD.insert(*bsd, service);
-                built->idByBSD.insert(*bsd, networkServiceGetServiceID(service).value_or(kDash));
-            }
-        }
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
             const std::optional<QString> id = networkServiceGetServiceID(service);
             if (id && !built->serviceByID.contains(*id))
                 built->serviceByID.insert(*id, service);
+            if (const std::optional<QString> bsd = serviceBSDName(service)) {
+                built->serviceByBSD.insert(*bsd, service);
+                built->idByBSD.insert(*bsd, id.value_or(kDash));
+            }
         }
     }
     m_lookups = built;
@@ -146,8 +143,8 @@ void VLANStore::noteVLANCreated(const NetworkInterfaceRef& vlan)
         m_lookups->vlans[*bsd].append(vlan);
 }
 
-// A new service ranks last among the services the order names. Services the order leaves
-// out rank below it, so a second service on a BSD name already found starts afresh.
+// A service joins a set last in the platform's list, so on its BSD name it is the one that
+// counts from now on.
 void VLANStore::noteServiceAdded(const NetworkServiceRef& service, const NetworkSetRef& set)
 {
     if (!m_lookups || m_lookups->structure != m_structure || m_lookups->outdated)
@@ -164,8 +161,7 @@ void VLANStore::noteServiceAdded(const NetworkServiceRef& service, const Network
     }
     if (!m_lookups->hasTarget || setID != m_lookups->targetID)
         return;
-    if ((bsd && m_lookups->serviceByBSD.contains(*bsd)) || !id
-        || m_lookups->serviceByID.contains(*id)) {
+    if (!id || m_lookups->serviceByID.contains(*id)) {
         ++m_structure;
         return;
     }
@@ -186,7 +182,7 @@ NetworkInterfaceRef VLANStore::findVLAN(qint64 tag, const QString& bsd) const
     return {};
 }
 
-// The VLAN's service in the Location: the first one in the Location's service order, the
+// The VLAN's service in the Location: the last one the platform lists on its BSD name, the
 // same one the VLAN's record shows when a Location holds two services on one VLAN.
 NetworkServiceRef VLANStore::findService(const QString& vlanBSD) const
 {

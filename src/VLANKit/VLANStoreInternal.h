@@ -254,7 +254,7 @@ struct VLANStore::Lookups {
     QHash<QString, QList<platform::NetworkInterfaceRef>> vlans;
     bool hasTarget = false;
     std::optional<QString> targetID;
-    QHash<QString, platform::NetworkServiceRef> serviceByBSD; // the first in the service order
+    QHash<QString, platform::NetworkServiceRef> serviceByBSD; // the last the platform lists
     QHash<QString, QString> idByBSD; // the ID of that service
     QHash<QString, platform::NetworkServiceRef> serviceByID; // the first in the platform's order
     std::optional<storeutil::ServiceBindings> bindings; // read when a removal first needs it
@@ -284,7 +284,7 @@ struct VLANStore::Lookups {
         serviceByID.remove(serviceID);
         if (!bsd || idByBSD.value(*bsd) != serviceID)
             return;
-        // Which of the others on the BSD name ranks first is the service order's to say.
+        // Which of the others on the BSD name the platform lists last is read afresh.
         if (targetID && bindings->bindsIn(*targetID, *bsd)) {
             outdated = true;
             return;

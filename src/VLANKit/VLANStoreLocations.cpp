@@ -1,5 +1,6 @@
 // Locations: listing, finding by name, selecting, creating, copying, renaming, deleting and
-// switching. Names are matched exactly first, then regardless of letter case.
+// switching. Names are matched exactly first, then regardless of letter case; either way two
+// spellings a person cannot tell apart (composed or combining accents) are the same name.
 
 #include "VLANStore.h"
 
@@ -81,8 +82,8 @@ QList<LocationRecord> VLANStore::locationRecords(bool withCounts) const
     // capital ASCII initial sorts before every small one.
     std::stable_sort(
         records.begin(), records.end(), [](const LocationRecord& a, const LocationRecord& b) {
-            return TextRules::lessByScalars(a.name.normalized(QString::NormalizationForm_C),
-                b.name.normalized(QString::NormalizationForm_C));
+            return TextRules::lessByScalars(
+                TextRules::normalizedName(a.name), TextRules::normalizedName(b.name));
         });
     return records;
 }

@@ -117,17 +117,18 @@ ServiceSettings storeutil::readSettings(
 }
 
 // The target set's services by interface BSD name. A Location holding two services on one
-// interface gives the first in its service order, the one writes by BSD name act on too.
+// interface gives the last the platform lists (the newest), the one writes by BSD name act
+// on too.
 QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex() const
 {
     QHash<QString, ServiceDetails> index;
     const NetworkSetRef set = targetSet();
     if (!set)
         return index;
-    for (const NetworkServiceRef& service : orderedServices(set)) {
+    for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
         const NetworkInterfaceRef interface = networkServiceGetInterface(service);
         const std::optional<QString> bsd = bsdName(interface);
-        if (!bsd || index.contains(*bsd))
+        if (!bsd)
             continue;
         const ServiceSettings settings = readSettings(service, interface);
         ServiceDetails details;

@@ -44,6 +44,10 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
             % QStringLiteral(" (tag already in use on that device?)."));
     }
     noteVLANCreated(vlan);
+    // The platform hands out the BSD names of VLANs that went; a service an older VLAN left
+    // on the name would pass for the new VLAN's own, so it goes in this same transaction.
+    if (const std::optional<QString> bsd = bsdName(vlan))
+        removeServices({*bsd});
     const QString displayName = inPlan
         ? composedInPlan(name, on, vlan)
         : AdapterNaming::compose(name, adapterLabel(on), knownAdapterLabels());

@@ -159,6 +159,18 @@ TEST_F(AddressPlanDefaults, CurrentFormIsNotWrittenBack)
     EXPECT_EQ(m_defaults.object(AddressPlan::defaultsKey).toByteArray(), stored);
 }
 
+// "prefix" is the older form's key: beside "octet1" it is not read, whatever it holds.
+TEST_F(AddressPlanDefaults, PrefixBesideTheOctetsIsNotRead)
+{
+    for (const char* prefix : {R"(5)", R"("172.16.1")", R"([1])", R"(null)"}) {
+        const QByteArray stored = QByteArray(R"({"octet1":"10","octet2":"1","octet3":"",)")
+            + R"("host":"5","subnetMask":"255.255.0.0","prefix":)" + prefix + '}';
+        m_defaults.set(AddressPlan::defaultsKey, stored);
+        EXPECT_EQ(AddressPlan::load(m_defaults), plan("10", "1", "", "5", "255.255.0.0")) << prefix;
+        EXPECT_EQ(m_defaults.object(AddressPlan::defaultsKey).toByteArray(), stored) << prefix;
+    }
+}
+
 TEST_F(AddressPlanDefaults, UnreadableOrWrongTypeGivesDefaultsAndWritesNothing)
 {
     const QVariant stored[] = {QVariant(QByteArray(R"({"octet1":10})")),

@@ -65,6 +65,30 @@ INSTANTIATE_TEST_SUITE_P(Store, LocationLookup,
             "error:'SHOW' could be 'Show' and 'show'. Give the name "
             "exactly as it is written."}));
 
+// "Studio" renamed "Café" with a combining accent; the composed spelling is the same name.
+TEST_F(StoreShow, SpellingsOfOneNameAreOneLocation)
+{
+    const QString combining = QStringLiteral("Cafe\u0301");
+    const QString composed = QStringLiteral("Caf\u00e9");
+    editPreferences(root, [&](QJsonObject& prefs) {
+        editEach(prefs, QStringLiteral("Sets"), QStringLiteral("SetID"),
+            QStringLiteral("SET-STUDIO"),
+            [&](QJsonObject& set) { set.insert(QStringLiteral("Name"), combining); });
+    });
+    Writable store;
+    store->selectLocation(composed);
+    EXPECT_EQ(store->activeLocation()->setID, QStringLiteral("SET-STUDIO"));
+    const QString taken
+        = QStringLiteral("A Location named '") + composed + QStringLiteral("' already exists.");
+    EXPECT_EQ(errorOf([&] { store->createLocation(composed, false); }), taken);
+    EXPECT_EQ(
+        errorOf([&] { store->renameLocation(QStringLiteral("Automatic"), composed); }), taken);
+    EXPECT_EQ(
+        errorOf([&] { store->duplicateLocation(QStringLiteral("Automatic"), composed); }), taken);
+    store->renameLocation(composed, QStringLiteral("Studio"));
+    EXPECT_EQ(namesOf(store->locations()), (QStringList{"Automatic", "Studio"}));
+}
+
 TEST_F(StoreShow, UnknownLocationNamesTheKnownOnes)
 {
     VLANStore store;

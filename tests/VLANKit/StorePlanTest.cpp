@@ -117,6 +117,52 @@ TEST_F(StoreShow, VLANWithoutServicePlansChangesThatFailToStage)
         QStringLiteral("No network service found for VLAN 40 (vlan3)."));
 }
 
+// A service left behind on vlan3 after its VLAN went, in both Locations: the next VLAN built
+// receives that BSD name and must start with its own service only.
+TEST_F(StoreShow, NewVLANTakesOverNoServiceLeftOnItsName)
+{
+    editPreferences(root, [](QJsonObject& prefs) {
+        QJsonArray vlans = prefs.value(QStringLiteral("VLANs")).toArray();
+        vlans.removeAt(3); // vlan3
+        prefs.insert(QStringLiteral("VLANs"), vlans);
+        QJsonArray services = prefs.value(QStringLiteral("Services")).toArray();
+        QJsonObject left = services.at(6).toObject(); // S-V20: DHCP, off
+        left.insert(QStringLiteral("ServiceID"), QStringLiteral("S-LEFT"));
+        left.insert(
+            QStringLiteral("Interface"), QJsonObject{{"DeviceName", "vlan3"}, {"Type", "VLAN"}});
+        services.append(left);
+        prefs.insert(QStringLiteral("Services"), services);
+        for (const char* setID : {"SET-AUTO", "SET-STUDIO"}) {
+            editEach(prefs, QStringLiteral("Sets"), QStringLiteral("SetID"), setID,
+                [](QJsonObject& set) {
+                    for (const char* key : {"Services", "ServiceOrder"}) {
+                        QJsonArray ids = set.value(key).toArray();
+                        ids.append(QStringLiteral("S-LEFT"));
+                        set.insert(key, ids);
+                    }
+                });
+        }
+    });
+    const Profile video = project({entry(50, "50 - Video", manual("192.168.50.5"), true)});
+    const Plan plan = VLANStore().planApply(video, "en0");
+    ASSERT_EQ(kindsOf(plan), QList<K>{K::createVLAN});
+    Writable writer;
+    writer->execute(plan);
+
+    VLANStore store;
+    const VLANRecord built = *byTag(store.vlans(), 50);
+    ASSERT_EQ(built.bsdName, QStringLiteral("vlan3"));
+    EXPECT_NE(built.serviceID, QStringLiteral("S-LEFT"));
+    EXPECT_EQ(built.ip, manual("192.168.50.5"));
+    EXPECT_TRUE(built.serviceEnabled);
+    EXPECT_TRUE(store.planApply(video, "en0").changes.isEmpty());
+    EXPECT_FALSE(byServiceID(store.services(), QStringLiteral("S-LEFT")));
+    store.selectLocation(QStringLiteral("Studio"));
+    EXPECT_FALSE(byServiceID(store.services(), QStringLiteral("S-LEFT")));
+    const QByteArray stored = fileBytes(root.file(QStringLiteral("preferences.json")));
+    EXPECT_EQ(stored.count("\"vlan3\""), 2) << "the VLAN and its one service";
+}
+
 TEST_F(StoreShow, ExecuteNeedsAWritableStore)
 {
     VLANStore store;

@@ -247,11 +247,16 @@ TEST_F(StoreShow, KnownLabelsHoldEveryAdapterParentAndRetiredLabel)
     EXPECT_EQ(store->adapterLabel(QStringLiteral("en5")), QStringLiteral("RACK"));
 }
 
-// One VLAN with two services in a Location: reads and writes both use the first service in
-// the Location's service order.
-TEST_F(StoreShow, TwoServicesOnOneVLANReadAndWriteTheSameOne)
+// One VLAN with two services in a Location: reads and writes both use the one the platform
+// lists last, wherever the service order ranks it.
+class TwoServicesOnOneVLAN : public StoreShow, public ::testing::WithParamInterface<bool>
 {
-    editPreferences(root, [](QJsonObject& prefs) {
+};
+
+TEST_P(TwoServicesOnOneVLAN, ReadAndWriteTheOneListedLast)
+{
+    const bool rankedFirst = GetParam();
+    editPreferences(root, [rankedFirst](QJsonObject& prefs) {
         QJsonArray services = prefs.value(QStringLiteral("Services")).toArray();
         for (const QJsonValue& value : services) {
             QJsonObject copy = value.toObject();
@@ -264,13 +269,15 @@ TEST_F(StoreShow, TwoServicesOnOneVLANReadAndWriteTheSameOne)
         }
         prefs.insert(QStringLiteral("Services"), services);
         editEach(prefs, QStringLiteral("Sets"), QStringLiteral("SetID"), QStringLiteral("SET-AUTO"),
-            [](QJsonObject& set) {
-                // Listed last by the platform, ranked first by the order.
+            [rankedFirst](QJsonObject& set) {
                 QJsonArray members = set.value(QStringLiteral("Services")).toArray();
                 members.append(QStringLiteral("S-V10-B"));
                 set.insert(QStringLiteral("Services"), members);
                 QJsonArray order = set.value(QStringLiteral("ServiceOrder")).toArray();
-                order.prepend(QStringLiteral("S-V10-B"));
+                if (rankedFirst)
+                    order.prepend(QStringLiteral("S-V10-B"));
+                else
+                    order.append(QStringLiteral("S-V10-B"));
                 set.insert(QStringLiteral("ServiceOrder"), order);
             });
     });
@@ -279,11 +286,14 @@ TEST_F(StoreShow, TwoServicesOnOneVLANReadAndWriteTheSameOne)
     store->setEnabledForVLANTag(false, 10, QStringLiteral("vlan0"));
     store->renameVLAN(10, QStringLiteral("vlan0"), QStringLiteral("Stage main"));
     const VLANRecord stage = *byTag(store->vlans(), 10);
+    EXPECT_EQ(stage.serviceID, QStringLiteral("S-V10-B"));
     EXPECT_FALSE(stage.serviceEnabled);
     EXPECT_EQ(stage.serviceName, QStringLiteral("Stage main"));
     const ServiceRecord other = *byServiceID(store->services(), QStringLiteral("S-V10"));
     EXPECT_TRUE(other.enabled);
     EXPECT_EQ(other.name, QStringLiteral("10 - Stage (DOCK)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, TwoServicesOnOneVLAN, ::testing::Bool());
 
 } // namespace

@@ -229,6 +229,36 @@ TEST_F(AppModelLocations, DeletesALocationThatIsNotInUseAndForgetsItsMarks)
     EXPECT_EQ(model.locations().size(), 1);
 }
 
+// A Location named "Café" with a combining accent, its marks kept under the composed
+// spelling: both spellings are one Location, with one set of marks.
+TEST_F(AppModelLocations, SpellingsOfOneNameAreOneLocationWithOneSetOfMarks)
+{
+    const QString combining = QStringLiteral("Cafe\u0301");
+    const QString composed = QStringLiteral("Caf\u00e9");
+    ModelRoot::write([&](VLANStore& store) { store.createLocation(combining, true); });
+    machine.defaults().set(marksKey + composed, QVariantList{});
+    machine.defaults().set(listKey + composed, QVariantList{});
+    model.reload();
+
+    model.askToSwitch(composed);
+    EXPECT_EQ(model.switchingTo(), combining);
+    model.setSwitchingTo(std::nullopt);
+    const QString taken = QStringLiteral("A Location with that name already exists.");
+    model.beginCreatingLocation();
+    model.setNewLocationName(composed);
+    EXPECT_EQ(model.newLocationIssue(), taken);
+    model.beginRenamingLocation();
+    model.setLocationNewName(composed);
+    EXPECT_EQ(model.locationRenameIssue(), taken);
+
+    ASSERT_EQ(model.deletableLocations().size(), 1);
+    model.deleteLocation(model.deletableLocations().first().name);
+    ASSERT_TRUE(model.result());
+    EXPECT_TRUE(model.result()->succeeded);
+    EXPECT_FALSE(stored(marksKey + composed).isValid());
+    EXPECT_FALSE(stored(listKey + composed).isValid());
+}
+
 TEST_F(AppModelLocations, RenamesAnAdapterAndBringsItsVLANsInLine)
 {
     model.setSelectedAdapter(QStringLiteral("en5"));

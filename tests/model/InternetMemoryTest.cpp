@@ -162,6 +162,31 @@ TEST_F(InternetMemoryTest, RenamingALocationToItsOwnNameKeepsItsMarks)
     EXPECT_TRUE(InternetMemory::holds(marks, QStringLiteral("Show"), defaults));
 }
 
+// "Café" composed and with a combining accent is one name: one set of values, kept under the
+// composed spelling; values kept under another spelling are still found and move over.
+TEST_F(InternetMemoryTest, SpellingsOfOneNameShareTheirValues)
+{
+    const QString combining = QStringLiteral("Cafe\u0301");
+    const QString composed = QStringLiteral("Caf\u00e9");
+    const InternetMarks marks = reconciledMarks(kCandidates, {"A-1"});
+    InternetMemory::keep(marks, combining, defaults);
+    EXPECT_TRUE(value(kMarks + composed).isValid());
+    EXPECT_FALSE(value(kMarks + combining).isValid());
+    EXPECT_TRUE(InternetMemory::holds(marks, composed, defaults));
+    InternetMemory::rename(composed, combining, defaults);
+    EXPECT_TRUE(InternetMemory::holds(marks, combining, defaults));
+
+    defaults.remove(kMarks + composed);
+    defaults.remove(kList + composed);
+    defaults.set(kMarks + combining, stored(marks.marks()));
+    defaults.set(kList + combining, list({"A-1"}));
+    EXPECT_TRUE(InternetMemory::holds(marks, combining, defaults));
+    InternetMemory::rename(combining, QStringLiteral("Studio"), defaults);
+    EXPECT_TRUE(InternetMemory::holds(marks, QStringLiteral("Studio"), defaults));
+    EXPECT_FALSE(value(kMarks + combining).isValid());
+    EXPECT_FALSE(value(kList + combining).isValid());
+}
+
 TEST_F(InternetMemoryTest, CarryMapsServiceIdsAndKeepsOnlyMarksItCanRecognise)
 {
     const QList<Mark> marks = {

@@ -8,11 +8,20 @@
 #include "shell/KestruneApp.h"
 #include "shell/RenameLocationSheet.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +100,47 @@ TEST(ContentView, BarShowsOneProjectButtonForTheTab)
     EXPECT_FALSE(view.openButton()->isHidden());
     EXPECT_EQ(view.tabPicker()->currentIndex(), 1);
     EXPECT_EQ(view.tabPicker()->title(1), QStringLiteral("Add VLANs"));
+}
+
+// The save panel, used as a person would: a name typed with another extension is saved with
+// ".json" added, where the open panel lists it.
+TEST(ContentView, SavePanelGivesTheNameTheJsonExtension)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    QTemporaryDir folder;
+    AppModel model;
+    model.reload(false);
+    QWidget window;
+    auto* view = new ContentView(model, &window);
+    window.show();
+    for (const QString& typed : {QStringLiteral("show.txt"), QStringLiteral("show")}) {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            QFileDialog* panel = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                panel = panel ? panel : qobject_cast<QFileDialog*>(widget);
+            ASSERT_TRUE(panel && panel->isVisible());
+            panel->setDirectory(folder.path()); // as if the person went there
+            auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->clear();
+            QTest::keyClicks(name, typed);
+            for (QAbstractButton* button : panel->findChild<QDialogButtonBox*>()->buttons()) {
+                if (panel->findChild<QDialogButtonBox*>()->buttonRole(button)
+                    == QDialogButtonBox::AcceptRole)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+            answered = true;
+        });
+        QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(answered);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+        (QStringList{QStringLiteral("show.json"), QStringLiteral("show.txt.json")}));
+    EXPECT_FALSE(model.result()); // a save that succeeds tells nothing
+    QFile saved(folder.filePath(QStringLiteral("show.txt.json")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QJsonDocument::fromJson(saved.readAll()).object().contains("entries"));
 }
 
 TEST(ContentView, AppearanceIsStoredAndAnUnknownTextReadsAsSystem)

@@ -9,6 +9,7 @@
 #include "shell/RenameLocationSheet.h"
 #include "shell/Widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,45 @@ TEST_F(LocationsFixture, PickingTheShownLocationOrNewLocation)
     popUp->chose(indexOf(popUp, QStringLiteral("New Location…")));
     EXPECT_TRUE(model->creatingLocation());
     EXPECT_FALSE(model->switchingTo().has_value());
+    EXPECT_EQ(popUp->selectedName(), QStringLiteral("Automatic"));
+}
+
+// A wheel step, an arrow key or a typed letter over the closed pop-up picks nothing; an arrow
+// key opens the menu, and a pick made there with Return still asks to switch.
+TEST_F(LocationsFixture, WheelAndKeysOverTheClosedPopUpPickNothing)
+{
+    LocationRow row(*model);
+    row.show();
+    LocationPopUp* popUp = row.popUp();
+    popUp->setFocus();
+    QFile file(root.file(QStringLiteral("preferences.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    for (const int delta : {-120, 120, -120}) {
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, popUp->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(popUp, &wheel);
+    }
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up}) {
+        QTest::keyClick(popUp, key);
+        popUp->hidePopup();
+    }
+    QTest::keyClicks(popUp, QStringLiteral("Of"));
+    EXPECT_FALSE(model->switchingTo().has_value());
+    EXPECT_FALSE(model->creatingLocation());
+    EXPECT_EQ(popUp->selectedName(), QStringLiteral("Automatic"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    QTest::keyClick(popUp, Qt::Key_Down);
+    ASSERT_TRUE(popUp->view()->isVisible());
+    QTest::keyClick(popUp->view(), Qt::Key_Down);
+    QTest::keyClick(popUp->view(), Qt::Key_Return);
+    EXPECT_EQ(model->switchingTo(), QStringLiteral("Dunmere Shows 2"));
     EXPECT_EQ(popUp->selectedName(), QStringLiteral("Automatic"));
 }
 

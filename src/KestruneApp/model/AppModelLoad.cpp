@@ -3,6 +3,7 @@
 
 #include "model/AppModel.h"
 
+#include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/InternetMemory.h"
@@ -60,8 +61,8 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
     if (m_switchingTo) {
         const QString target = *m_switchingTo;
         const bool exists = std::any_of(m_locations.cbegin(), m_locations.cend(),
-            [&](const LocationRecord& l) { return l.name == target; });
-        if (target == shown || !exists)
+            [&](const LocationRecord& l) { return TextRules::sameName(l.name, target); });
+        if (TextRules::sameName(target, shown) || !exists)
             setSwitchingTo(std::nullopt);
     }
     m_serviceOrder = store.services();
@@ -279,8 +280,8 @@ QString AppModel::locationToShow(
 {
     if (pinned) {
         for (const LocationRecord& location : locations)
-            if (location.name == *pinned)
-                return *pinned;
+            if (TextRules::sameName(location.name, *pinned))
+                return location.name;
     }
     for (const LocationRecord& location : locations)
         if (location.isCurrent)

@@ -14,6 +14,7 @@ using AppModelSupport::editsLostNote;
 using AppModelSupport::failureOf;
 using AppModelSupport::plural;
 using TextRules::equalsIgnoringCase;
+using TextRules::sameName;
 using TextRules::trimmedWhitespaceAndNewlines;
 
 // ---- Adapter renaming ---------------------------------------------------------------------
@@ -143,12 +144,12 @@ void AppModel::createLocation()
 
 void AppModel::askToSwitch(const QString& name)
 {
-    if (name == m_selectedLocation)
+    if (sameName(name, m_selectedLocation))
         return;
-    const bool exists = std::any_of(m_locations.cbegin(), m_locations.cend(),
-        [&](const LocationRecord& l) { return l.name == name; });
-    if (exists)
-        setSwitchingTo(name);
+    const auto found = std::find_if(m_locations.cbegin(), m_locations.cend(),
+        [&](const LocationRecord& l) { return sameName(l.name, name); });
+    if (found != m_locations.cend())
+        setSwitchingTo(found->name);
 }
 
 QString AppModel::switchDetail() const
@@ -202,7 +203,7 @@ std::optional<QString> AppModel::locationRenameIssue() const
     if (name.isEmpty())
         return std::nullopt;
     for (const LocationRecord& location : m_locations) {
-        if (location.name == m_locationBeingRenamed)
+        if (sameName(location.name, m_locationBeingRenamed))
             continue;
         if (equalsIgnoringCase(location.name, name))
             return QStringLiteral("A Location with that name already exists.");
@@ -213,13 +214,13 @@ std::optional<QString> AppModel::locationRenameIssue() const
 bool AppModel::canRenameLocation() const
 {
     const QString name = trimmedWhitespaceAndNewlines(m_locationNewName);
-    return !name.isEmpty() && name != m_locationBeingRenamed && !locationRenameIssue();
+    return !name.isEmpty() && !sameName(name, m_locationBeingRenamed) && !locationRenameIssue();
 }
 
 void AppModel::moveInternetMarks(const QString& from, const QString& to)
 {
     // Moving the marks onto the name they already have would remove them.
-    if (from != to && !m_isPicture)
+    if (!sameName(from, to) && !m_isPicture)
         InternetMemory::rename(from, to, m_internetDefaults);
 }
 
@@ -264,7 +265,7 @@ QString AppModel::deleteDetail(const QString& name) const
 {
     qint64 count = 0;
     for (const LocationRecord& location : m_locations) {
-        if (location.name == name) {
+        if (sameName(location.name, name)) {
             count = location.serviceCount;
             break;
         }

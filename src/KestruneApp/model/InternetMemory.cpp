@@ -43,14 +43,48 @@ void storeOrRemove(platform::UserDefaults& defaults, const QString& key, const Q
         defaults.remove(key);
 }
 
+// A Location's values stand under its name in composed form, so that every spelling of the
+// name a person cannot tell apart finds them.
+QString keyOf(const QString& prefix, const QString& location)
+{
+    return prefix + TextRules::normalizedName(location);
+}
+
+// The keys a Location's value may stand under: the composed form first, then the name exactly
+// as the platform spells it, where values were kept before names were composed.
+QStringList keysOf(const QString& prefix, const QString& location)
+{
+    const QString key = keyOf(prefix, location);
+    const QString spelled = prefix + location;
+    return spelled == key ? QStringList{key} : QStringList{key, spelled};
+}
+
+QVariant storedValue(
+    platform::UserDefaults& defaults, const QString& prefix, const QString& location)
+{
+    for (const QString& key : keysOf(prefix, location)) {
+        const QVariant value = defaults.object(key);
+        if (value.isValid())
+            return value;
+    }
+    return {};
+}
+
+void removeAll(platform::UserDefaults& defaults, const QString& prefix, const QString& location)
+{
+    for (const QString& key : keysOf(prefix, location))
+        defaults.remove(key);
+}
+
 } // namespace
 
 InternetMarks InternetMemory::marks(const QString& location,
     const QList<InternetMarks::Candidate>& holding, platform::UserDefaults& defaults)
 {
-    const auto remembered = InternetMarks::marksFromStored(defaults.object(marksPrefix + location));
+    const auto remembered
+        = InternetMarks::marksFromStored(storedValue(defaults, marksPrefix, location));
     std::optional<QSet<QString>> tickedBefore;
-    if (const auto list = textList(defaults.object(listPrefix + location)))
+    if (const auto list = textList(storedValue(defaults, listPrefix, location)))
         tickedBefore = QSet<QString>(list->begin(), list->end());
     return InternetMarks::reconciled(remembered, tickedBefore, holding);
 }
@@ -60,19 +94,25 @@ void InternetMemory::keep(
 {
     if (location.isEmpty())
         return;
-    defaults.set(marksPrefix + location, marks.stored());
     const QSet<QString> ids = marks.internetServiceIDs();
     const QStringList sorted = TextRules::sortedByScalars(QStringList(ids.begin(), ids.end()));
-    defaults.set(listPrefix + location, variantList(sorted));
+    defaults.set(keyOf(marksPrefix, location), marks.stored());
+    defaults.set(keyOf(listPrefix, location), variantList(sorted));
+    // Values kept under another spelling are replaced by these.
+    for (const QString& prefix : {marksPrefix, listPrefix}) {
+        for (const QString& key : keysOf(prefix, location).mid(1))
+            defaults.remove(key);
+    }
 }
 
 bool InternetMemory::holds(
     const InternetMarks& marks, const QString& location, platform::UserDefaults& defaults)
 {
-    const auto stored = InternetMarks::marksFromStored(defaults.object(marksPrefix + location));
+    const auto stored
+        = InternetMarks::marksFromStored(storedValue(defaults, marksPrefix, location));
     if (!stored || *stored != marks.marks())
         return false;
-    const auto list = textList(defaults.object(listPrefix + location));
+    const auto list = textList(storedValue(defaults, listPrefix, location));
     if (!list)
         return false;
     return QSet<QString>(list->begin(), list->end()) == marks.internetServiceIDs();
@@ -80,19 +120,21 @@ bool InternetMemory::holds(
 
 void InternetMemory::forget(const QString& location, platform::UserDefaults& defaults)
 {
-    defaults.remove(marksPrefix + location);
-    defaults.remove(listPrefix + location);
+    removeAll(defaults, marksPrefix, location);
+    removeAll(defaults, listPrefix, location);
 }
 
 void InternetMemory::rename(
     const QString& from, const QString& to, platform::UserDefaults& defaults)
 {
     // Moving a value onto its own key and then removing the old key would lose it.
-    if (from == to)
+    if (TextRules::sameName(from, to))
         return;
     for (const QString& prefix : {marksPrefix, listPrefix}) {
-        storeOrRemove(defaults, prefix + to, defaults.object(prefix + from));
-        defaults.remove(prefix + from);
+        const QVariant value = storedValue(defaults, prefix, from);
+        removeAll(defaults, prefix, to);
+        storeOrRemove(defaults, keyOf(prefix, to), value);
+        removeAll(defaults, prefix, from);
     }
 }
 
@@ -100,18 +142,18 @@ void InternetMemory::carry(const QString& from, const QString& to,
     const QMap<QString, QString>& serviceIDs, platform::UserDefaults& defaults)
 {
     // The values of the Location copied are never touched, not even under a copy's name.
-    if (from == to)
+    if (TextRules::sameName(from, to))
         return;
     forget(to, defaults);
-    const QVariant oldList = defaults.object(listPrefix + from);
-    const QVariant oldMarks = defaults.object(marksPrefix + from);
+    const QVariant oldList = storedValue(defaults, listPrefix, from);
+    const QVariant oldMarks = storedValue(defaults, marksPrefix, from);
     if (const auto ids = textList(oldList)) {
         QStringList mapped;
         for (const QString& id : *ids) {
             if (const auto copy = serviceIDs.constFind(id); copy != serviceIDs.constEnd())
                 mapped.append(*copy);
         }
-        defaults.set(listPrefix + to, variantList(mapped));
+        defaults.set(keyOf(listPrefix, to), variantList(mapped));
     }
     if (const auto marks = InternetMarks::marksFromStored(oldMarks)) {
         QVariantList stored;
@@ -123,19 +165,23 @@ void InternetMemory::carry(const QString& from, const QString& to,
                 continue; // nothing else would recognise its service in the copy
             stored.append(mark.stored());
         }
-        defaults.set(marksPrefix + to, stored);
+        defaults.set(keyOf(marksPrefix, to), stored);
     }
 }
 
 InternetMemory::Saved InternetMemory::saved(
     const QString& location, platform::UserDefaults& defaults)
 {
-    return Saved{
-        location, defaults.object(marksPrefix + location), defaults.object(listPrefix + location)};
+    Saved saved;
+    for (const QString& prefix : {marksPrefix, listPrefix}) {
+        for (const QString& key : keysOf(prefix, location))
+            saved.values.append({key, defaults.object(key)});
+    }
+    return saved;
 }
 
 void InternetMemory::restore(const Saved& saved, platform::UserDefaults& defaults)
 {
-    storeOrRemove(defaults, marksPrefix + saved.location, saved.marks);
-    storeOrRemove(defaults, listPrefix + saved.location, saved.list);
+    for (const auto& [key, value] : saved.values)
+        storeOrRemove(defaults, key, value);
 }

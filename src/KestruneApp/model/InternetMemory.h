@@ -2,13 +2,17 @@
 // Remembers, per network Location by name, which services the user ticked as carrying the
 // internet: the marks under "Kestrune.internetMarks.<name>" and, beside them, the older plain
 // list of ticked service IDs under "Kestrune.internet.<name>", still read for a Location that
-// has no marks yet and still written. Holds no state; never throws.
+// has no marks yet and still written. The name in a key is in composed form (NFC), so every
+// spelling of one name finds the same values. Holds no state; never throws.
 
 #include "VLANKit/InternetMarks.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
+
+#include <utility>
 
 namespace platform
 {
@@ -43,9 +47,7 @@ public:
     // What is stored for one Location, exactly, so that a write made before a commit can be
     // taken back when the commit fails.
     struct Saved {
-        QString location;
-        QVariant marks;
-        QVariant list;
+        QList<std::pair<QString, QVariant>> values; // by key
     };
     static Saved saved(const QString& location, platform::UserDefaults& defaults);
     static void restore(const Saved& saved, platform::UserDefaults& defaults);

@@ -42,6 +42,9 @@ public:
     // The proposed project file name: the Location's name made safe for a file name, or
     // "project", then ".json".
     static QString proposedFileName(const QString& location);
+    // The path a project is saved to: the one chosen, given the ".json" extension unless it
+    // has it (in any letter case), so that the open panel lists the file.
+    static QString projectFilePath(const QString& chosen);
     // The stored appearance; an unknown text reads as `system`.
     static Appearance storedAppearance();
     static int minimumWidthFor(double nameColumnWidth);

@@ -7,6 +7,7 @@
 #include "shell/Frames.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 void ContentView::addSheetSlots()
 {
@@ -63,17 +64,44 @@ void prepare(QFileDialog& panel, const QString& prompt)
         panel.setDirectory(*folder);
 }
 
+// The save panel gives the name typed the ".json" extension before it accepts it, so that
+// its question about replacing a file asks about the file that is really written.
+class SavePanel : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir()) {
+            const QString named = ContentView::projectFilePath(files.constFirst());
+            if (named != files.constFirst())
+                selectFile(named);
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
+
+QString ContentView::projectFilePath(const QString& chosen)
+{
+    if (QFileInfo(chosen).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
+        return chosen;
+    return chosen + QStringLiteral(".json");
+}
 
 void ContentView::saveProfile()
 {
-    QFileDialog panel(window(), QStringLiteral("Save Project"));
+    SavePanel panel(window(), QStringLiteral("Save Project"));
     panel.setAcceptMode(QFileDialog::AcceptSave);
     prepare(panel, QStringLiteral("Save Project"));
     panel.selectFile(proposedFileName(m_model.selectedLocation()));
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return;
-    m_model.saveProfile(panel.selectedFiles().constFirst());
+    // A panel of the platform's own does not go through accept() above.
+    m_model.saveProfile(projectFilePath(panel.selectedFiles().constFirst()));
 }
 
 void ContentView::openProfile()

@@ -2,6 +2,9 @@
 
 #include "shell/Theme.h"
 
+#include <QKeyEvent>
+#include <QWheelEvent>
+
 LocationPopUp::LocationPopUp(QWidget* parent)
     : QComboBox(parent)
 {
@@ -100,4 +103,34 @@ void LocationPopUp::chose(int index)
         return;
     if (choose)
         choose(*picked);
+}
+
+void LocationPopUp::wheelEvent(QWheelEvent* event)
+{
+    // Left to the surroundings, so a wheel passing over the bar scrolls nothing here.
+    event->ignore();
+}
+
+void LocationPopUp::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // The arrow keys open the menu, where a pick is made with Return.
+        showPopup();
+        return;
+    default:
+        break;
+    }
+    // Typing a name's first letters would select it without the menu.
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }

@@ -39,6 +39,12 @@ public:
     // What a user's pick of the item at `index` does.
     void chose(int index);
 
+protected:
+    // Over the closed pop-up a wheel step or a key would step to another entry and count as a
+    // pick; only a pick from the open menu switches.
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void fill(const QList<Entry>& entries, const QString& selecting);
     void select(const QString& name);
