@@ -37,6 +37,8 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
     if (tag < 1 || tag > 4094)
         throw VLANError::tagOutOfRange(tag);
     const NetworkInterfaceRef adapter = requireAdapter(on);
+    if (!inPlan && preferencesRevision(m_prefs) != m_labelRevision)
+        m_labelCache.reset();
     const NetworkInterfaceRef vlan = vlanInterfaceCreate(m_prefs, adapter, QVariant(int(tag)));
     if (!vlan) {
         throw storeerr::failed(QStringLiteral("Could not create VLAN ") % tagText(tag)
@@ -44,14 +46,14 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
             % QStringLiteral(" (tag already in use on that device?)."));
     }
     noteVLANCreated(vlan);
-    const QString displayName = inPlan
-        ? composedInPlan(name, on, vlan)
-        : AdapterNaming::compose(name, adapterLabel(on), knownAdapterLabels());
+    const QString displayName = composedInPlan(name, on, vlan);
     vlanInterfaceSetLocalizedDisplayName(vlan, displayName);
     const NetworkSetRef set = requireTargetSet();
     const NetworkServiceRef service = makeService(vlan, displayName, set);
     networkServiceSetEnabled(service, enabled);
     applyIP(ip, service);
+    if (!inPlan)
+        m_labelRevision = preferencesRevision(m_prefs);
     return bsdName(vlan).value_or(QStringLiteral("vlan?"));
 }
 
