@@ -1,6 +1,7 @@
 // The platform's sessions on a machine with 4094 VLANs, each with a service in three
 // Locations: opening a session against a plain JSON parse of the same file, and a commit
-// against a plain serialise-and-write.
+// against a plain serialise, write, flush to the disk and rename ("x_plain_write", the best
+// commit against the best plain write, wall time: both wait for the disk).
 
 #include "GeneratedMachine.h"
 
@@ -8,6 +9,7 @@
 #include "platform/NetworkPreferences.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +17,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 using namespace platform;
 
@@ -91,16 +97,27 @@ void BM_OpenSessionUnchangedFile(benchmark::State& state)
 }
 BENCHMARK(BM_OpenSessionUnchangedFile)->Unit(benchmark::kMillisecond);
 
+// The fair physical limit of a commit: serialise the same preferences, write them to a new
+// file, flush it to the disk and rename it over the old one, as a commit must.
+void plainSerialiseAndWrite(const QJsonObject& object, const QString& path)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    QFile file(temporary);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    file.flush();
+    ::fsync(file.handle());
+    file.close();
+    ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData());
+}
+
 void BM_PlainSerialiseAndWrite(benchmark::State& state)
 {
     Machine& m = machine();
     const QJsonObject object = QJsonDocument::fromJson(m.bytes).object();
     const QString path = m.dir.path() + QStringLiteral("/plain.json");
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    }
+    for (auto _ : state)
+        plainSerialiseAndWrite(object, path);
 }
 BENCHMARK(BM_PlainSerialiseAndWrite)->Unit(benchmark::kMillisecond);
 
@@ -112,11 +129,28 @@ void BM_Commit(benchmark::State& state)
     const auto prefs = preferencesCreateWithAuthorization(QStringLiteral("bench"), {}, auth);
     const auto service = (*networkSetCopyServices(networkSetCopyCurrent(prefs)))[100];
     int n = 0;
+    QElapsedTimer timer;
+    qint64 best = 0;
     for (auto _ : state) {
         networkServiceSetName(service, QStringLiteral("Renamed ") + QString::number(++n));
+        timer.start();
         if (!preferencesCommitChanges(prefs))
             state.SkipWithError("commit refused");
+        const qint64 ns = timer.nsecsElapsed();
+        best = best == 0 ? ns : std::min(best, ns);
     }
+    // Side by side with the plain limit, measured now on the same disk.
+    const QJsonObject object = QJsonDocument::fromJson(machine().bytes).object();
+    const QString path = machine().dir.path() + QStringLiteral("/plain.json");
+    qint64 plain = 0;
+    for (int run = 0; run < 5; ++run) {
+        timer.start();
+        plainSerialiseAndWrite(object, path);
+        const qint64 ns = timer.nsecsElapsed();
+        plain = run == 0 ? ns : std::min(plain, ns);
+    }
+    state.counters["x_plain_write"] = double(best) / double(plain);
+    state.counters["plain_write_ms"] = double(plain) / 1e6;
 }
 BENCHMARK(BM_Commit)->Unit(benchmark::kMillisecond);
 

@@ -2,13 +2,14 @@
 // - The full read of a reload (open, Locations, VLANs, adapters, services, adapters without a
 //   service, internet candidates) against a plain QJsonDocument parse of the same file.
 // - Planning a project of all 4094 tags against an empty machine and executing it (staging,
-//   commit, apply) against a plain parse plus serialise-and-write of the resulting file.
+//   commit, apply) against a plain parse plus serialise-and-write of the resulting file; and
+//   the same VLANs made by 4094 single creations in one session against that plan.
 // - A bulk action: every VLAN's service turned off in one plan, read, staged and committed.
 // - The bulk deletion of every VLAN, planned, staged and committed; likewise the removal of
 //   every VLAN's service from the Location in use.
 // Each figure is the best run against the best of five plain runs, both in processor time, so
 // that a busy machine disturbs neither side. The ratios are printed as counters: "x_parse" on the
-// read, "x_parse_write" on the writes.
+// read, "x_parse_write" on the writes, "x_plan" on the single creations.
 
 #include "GeneratedMachine.h"
 
@@ -183,6 +184,37 @@ void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
         [&] { executeOnWritableStore(VLANStore().planApply(profile, QStringLiteral("en0"))); });
 }
 BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond);
+
+// The same 4094 VLANs made one by one with createVLAN in one session, then committed, against
+// planning and executing them as above, side by side: each single creation must cost what
+// its share of the plan costs, not grow with the VLANs made before it ("x_plan" at most 2).
+void createOneByOne(const Profile& profile)
+{
+    NetworkAuthorization authorization;
+    authorization.acquire();
+    VLANStore store(authorization);
+    for (const ProfileEntry& entry : profile.entries)
+        store.createVLAN(entry.tag, entry.name, QStringLiteral("en0"), entry.ip, entry.enabled);
+    store.commit();
+}
+
+void BM_StoreSingleCreationsAllTags(benchmark::State& state)
+{
+    Root root(0);
+    const Profile profile = allTags();
+    const QByteArray bytes = readFile(root.prefsFile);
+    const double single = bestRun(state, root, bytes, [&] { createOneByOne(profile); });
+    double plan = 0;
+    for (int run = 0; run < 3; ++run) {
+        renew(root.prefsFile, bytes);
+        const double ns = bestOf(1,
+            [&] { executeOnWritableStore(VLANStore().planApply(profile, QStringLiteral("en0"))); });
+        plan = run == 0 ? ns : std::min(plan, ns);
+    }
+    state.counters["x_plan"] = single / plan;
+    state.counters["plan_ms"] = plan / 1e6;
+}
+BENCHMARK(BM_StoreSingleCreationsAllTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A bulk action on the show-sized machine: every VLAN's service turned off in one plan. The
 // staging finds each service through the session's lookups, so it grows with the plan.

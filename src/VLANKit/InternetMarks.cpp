@@ -1,6 +1,7 @@
 #include "VLANKit/InternetMarks.h"
 
 #include "VLANKit/TextRules.h"
+#include "platform/WholeNumber.h"
 
 #include <QHash>
 
@@ -12,25 +13,6 @@ namespace
 
 using Mark = InternetMarks::Mark;
 using Candidate = InternetMarks::Candidate;
-
-std::optional<qint64> storedWholeNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return value.toLongLong();
-    case QMetaType::Double: {
-        // Numbers that went through JSON may come back as doubles.
-        const double d = value.toDouble();
-        if (std::isfinite(d) && std::trunc(d) == d && std::abs(d) < 9.0e15)
-            return qint64(d);
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
 
 bool answerWithoutMemory(const Candidate& candidate, const std::optional<QSet<QString>>& ticked)
 {
@@ -108,7 +90,7 @@ std::optional<InternetMarks::Mark> InternetMarks::Mark::fromStored(const QVarian
     if (id.typeId() != QMetaType::QString || id.toString().isEmpty()
         || internet.typeId() != QMetaType::Bool)
         return std::nullopt;
-    Mark mark{id.toString(), storedWholeNumber(map.value(QStringLiteral("tag"))), std::nullopt,
+    Mark mark{id.toString(), platform::wholeNumber(map.value(QStringLiteral("tag"))), std::nullopt,
         internet.toBool()};
     const QVariant device = map.value(QStringLiteral("device"));
     if (device.typeId() == QMetaType::QString)

@@ -1,8 +1,7 @@
 #include "VLANKit/JsonRead.h"
 
 #include "VLANKit/VLANError.h"
-
-#include <cmath>
+#include "platform/WholeNumber.h"
 
 namespace JsonRead
 {
@@ -46,14 +45,9 @@ qint64 Reader::integer(const QString& key) const
     const QJsonValue value = required(key);
     if (!value.isDouble())
         fail(keyPath(key), QStringLiteral("is not an integer"));
-    const QVariant number = value.toVariant();
-    if (number.typeId() == QMetaType::LongLong)
-        return number.toLongLong();
-    // A number written with a fraction or exponent counts when it is whole and in range.
-    const double d = value.toDouble();
-    if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0
-        && d < 9223372036854775808.0)
-        return qint64(d);
+    // A number written with a fraction or exponent counts when it is whole and exact.
+    if (const std::optional<qint64> number = platform::wholeNumber(value))
+        return *number;
     fail(keyPath(key), QStringLiteral("is not an integer"));
 }
 

@@ -2,8 +2,8 @@
 
 #include "VLANKit/JsonRead.h"
 #include "VLANKit/VLANError.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -142,17 +142,23 @@ void write(const Profile& profile, const QString& path)
 
 Profile read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    using Outcome = platform::RegularFileRead::Outcome;
+    const platform::RegularFileRead file = platform::readRegularFile(path, kLargestProject);
+    switch (file.outcome) {
+    case Outcome::read:
+        return decode(file.bytes);
+    case Outcome::tooLarge:
         throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
-            % QStringLiteral("” couldn't be opened: ") % file.errorString() % u'.');
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+            % QStringLiteral("” couldn't be opened: it is larger than ")
+            % QString::number(kLargestProject / (1024 * 1024))
+            % QStringLiteral(" MB, more than any project holds."));
+    case Outcome::cannotRead:
         throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
-            % QStringLiteral("” couldn't be read: ") % file.errorString() % u'.');
+            % QStringLiteral("” couldn't be read: ") % file.reason % u'.');
+    default:
+        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
+            % QStringLiteral("” couldn't be opened: ") % file.reason % u'.');
     }
-    return decode(data);
 }
 
 } // namespace ProfileIO

@@ -12,6 +12,10 @@
 namespace ProfileIO
 {
 
+// The largest project read: a project of all 4094 tags with a long roster is a few
+// megabytes; anything far larger is not one, and reading it would only cost memory and time.
+inline constexpr qint64 kLargestProject = 16 * 1024 * 1024;
+
 // Pretty-printed, keys sorted, absent optional keys left out; replaces the file atomically.
 void write(const Profile& profile, const QString& path);
 Profile read(const QString& path);

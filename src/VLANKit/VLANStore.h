@@ -202,11 +202,14 @@ private:
     std::optional<QString> m_selectedSetID;
     QSet<QString> m_retiredLabels;
     // The labels a run of VLAN creations in a plan composes names with, kept in step with
-    // what each creation adds; dropped before any other kind of change is staged.
+    // what each creation adds; dropped before any other kind of change is staged. A run of
+    // single creations keeps them too, while the session's revision shows that nothing else
+    // changed it since the last one (`m_labelRevision`), so creating one by one stays linear.
     struct LabelCache;
     LabelCache& labelCache();
     QString cachedLabel(const QString& adapterBSD);
     std::shared_ptr<LabelCache> m_labelCache;
+    quint64 m_labelRevision = 0;
 
     // The writers' lookups of VLANs and services by BSD name and ID, kept while the session's
     // structure (VLANs, services, set members, service order, target set) stays as it was.

@@ -5,6 +5,8 @@
 
 #include "VLANStoreInternal.h"
 
+#include "platform/WholeNumber.h"
+
 using namespace platform;
 using namespace storeutil;
 
@@ -24,20 +26,6 @@ const QString& duplexKey()
     return kPropNetEthernetMediaOptions;
 }
 const QString kAutoselect = QStringLiteral("autoselect");
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QList<QStringList> optionLists(const QVariant& value)
 {
@@ -180,8 +168,8 @@ HardwareSettings VLANStore::hardwareSettings(const QVariantMap& configuration)
     if (speed && *speed != kAutoselect)
         settings.speed = speed;
     const QVariant mtu = configuration.value(mtuKey());
-    if (isNumber(mtu))
-        settings.mtu = mtu.toLongLong();
+    // A number that is not a whole one (or too large to be exact) is no frame size.
+    settings.mtu = wholeNumber(mtu);
     if (settings.speed)
         settings.duplex = textList(configuration.value(duplexKey())).value_or(QStringList());
     return settings;

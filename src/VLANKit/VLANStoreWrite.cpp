@@ -37,6 +37,8 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
     if (tag < 1 || tag > 4094)
         throw VLANError::tagOutOfRange(tag);
     const NetworkInterfaceRef adapter = requireAdapter(on);
+    if (!inPlan && preferencesRevision(m_prefs) != m_labelRevision)
+        m_labelCache.reset();
     const NetworkInterfaceRef vlan = vlanInterfaceCreate(m_prefs, adapter, QVariant(int(tag)));
     if (!vlan) {
         throw storeerr::failed(QStringLiteral("Could not create VLAN ") % tagText(tag)
@@ -48,14 +50,14 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
     // on the name would pass for the new VLAN's own, so it goes in this same transaction.
     if (const std::optional<QString> bsd = bsdName(vlan))
         removeServices({*bsd});
-    const QString displayName = inPlan
-        ? composedInPlan(name, on, vlan)
-        : AdapterNaming::compose(name, adapterLabel(on), knownAdapterLabels());
+    const QString displayName = composedInPlan(name, on, vlan);
     vlanInterfaceSetLocalizedDisplayName(vlan, displayName);
     const NetworkSetRef set = requireTargetSet();
     const NetworkServiceRef service = makeService(vlan, displayName, set);
     networkServiceSetEnabled(service, enabled);
     applyIP(ip, service);
+    if (!inPlan)
+        m_labelRevision = preferencesRevision(m_prefs);
     return bsdName(vlan).value_or(QStringLiteral("vlan?"));
 }
 

@@ -27,7 +27,7 @@ int authorizationCopyRights(
         return errAuthorizationInternal;
     const QString root = SystemRoot::currentPath();
     // Whoever cannot write the system cannot be given the right to change it.
-    if (!detail::rootIsWritable(root))
+    if (detail::rootPathProblem(root) || !detail::rootIsWritable(root))
         return errAuthorizationDenied;
     const auto hardware = detail::currentHardware();
     if (!hardware)

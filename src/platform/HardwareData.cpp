@@ -1,12 +1,16 @@
 #include "HardwareData.h"
 
 #include "NetworkPreferences.h"
+#include "RegularFile.h"
+#include "WholeNumber.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
+#include <QStringDecoder>
 
 namespace platform::detail
 {
@@ -102,11 +106,11 @@ HardwareInterfaceFacts interfaceFromJson(const QJsonObject& o, const QString& wh
         f.dhcpOnLink = flag(*dhcp, kOnLink, at, false);
         const QJsonArray tags = array(*dhcp, kTags, at);
         for (int i = 0; i < tags.size(); ++i) {
-            const QJsonValue t = tags.at(i);
-            if (!t.isDouble())
+            const std::optional<qint64> tag = wholeNumber(tags.at(i));
+            if (!tag || *tag < 0 || *tag > 65535)
                 throw ShapeError{at + QStringLiteral(".Tags[") + QString::number(i)
-                    + QStringLiteral("] is not a number")};
-            f.dhcpTags.append(t.toInt());
+                    + QStringLiteral("] is not a tag (a whole number from 0 to 65535)")};
+            f.dhcpTags.append(int(*tag));
         }
     }
     if (const auto mtu = optObject(o, kMTU, where)) {
@@ -168,10 +172,11 @@ int authorizationFromJson(const QJsonObject& o)
     if (it == o.constEnd() || it->isNull())
         return 0;
     if (it->isDouble()) {
-        const double v = it->toDouble();
-        if (v != double(int(v)))
-            throw ShapeError{QStringLiteral("Authorization is not a whole number")};
-        return int(v);
+        const std::optional<qint64> v = wholeNumber(*it);
+        if (!v || *v < INT_MIN || *v > INT_MAX)
+            throw ShapeError{QStringLiteral("Authorization is not a status (a whole number "
+                                            "that fits 32 bits)")};
+        return int(*v);
     }
     if (it->isString()) {
         if (const auto status = parseAuthorizationAnswer(it->toString()))
@@ -366,8 +371,80 @@ void rememberPreferences(const QString& path, const PreferencesData& data)
     preferencesCache().remember(path, std::make_shared<const PreferencesData>(data));
 }
 
+namespace
+{
+
+std::optional<QString> seedMachine(const QString& root, const HardwareData& hardware)
+{
+    if (auto e = writeFileAtomically(rootFile(root, kHardwareFileName), hardwareToBytes(hardware)))
+        return e;
+    const PreferencesData prefs = samplePreferences(hardware);
+    return writeFileAtomically(rootFile(root, kPreferencesFileName), preferencesToBytes(prefs, 1));
+}
+
+// Seeding writes hardware.json, then preferences.json, then state.json. A root holding
+// hardware.json alone was stopped midway: finish the seeding on the hardware it holds. Any
+// other missing file means a machine that was there and is damaged now; it is refused.
+std::optional<QString> seedLocked(const QString& root)
+{
+    const bool hasPrefs = fileIdentity(rootFile(root, kPreferencesFileName)).exists;
+    const bool hasHardware = fileIdentity(rootFile(root, kHardwareFileName)).exists;
+    const bool hasState = fileIdentity(rootFile(root, kStateFileName)).exists;
+    if (!hasPrefs && !hasHardware)
+        return seedMachine(root, sampleHardware());
+    if (!hasPrefs && !hasState) {
+        QString problem;
+        const auto hardware = loadHardware(root, &problem);
+        if (!hardware)
+            return problem;
+        return seedMachine(root, *hardware);
+    }
+    if (!hasPrefs)
+        return rootFile(root, kPreferencesFileName) + QStringLiteral(": is missing");
+    if (!hasHardware)
+        return rootFile(root, kHardwareFileName) + QStringLiteral(": is missing");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> rootPathProblem(const QString& root)
+{
+    const QByteArray raw = qgetenv("KESTRUNE_SYSTEM_ROOT");
+    if (raw.isEmpty() || qEnvironmentVariable("KESTRUNE_SYSTEM_ROOT") != root)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(raw); // decoding is lazy: it runs on conversion
+    if (!utf8.hasError())
+        return std::nullopt;
+    return QStringLiteral("KESTRUNE_SYSTEM_ROOT is not valid UTF-8; name the system root "
+                          "with a path in UTF-8.");
+}
+
+std::optional<QString> openRoot(const QString& root)
+{
+    if (auto problem = rootPathProblem(root))
+        return problem;
+    static QMutex mutex;
+    static QSet<QString> tidied;
+    {
+        QMutexLocker guard(&mutex);
+        if (tidied.contains(root))
+            return std::nullopt;
+    }
+    RootLock lock(root);
+    if (!lock.locked())
+        return lock.error();
+    removeLeftovers(root, {kPreferencesFileName, kHardwareFileName, kStateFileName}, true);
+    QMutexLocker guard(&mutex);
+    tidied.insert(root);
+    return std::nullopt;
+}
+
 std::optional<QString> ensureMachineFiles(const QString& root)
 {
+    if (auto problem = openRoot(root))
+        return problem;
     const bool hasPrefs = fileIdentity(rootFile(root, kPreferencesFileName)).exists;
     const bool hasHardware = fileIdentity(rootFile(root, kHardwareFileName)).exists;
     const bool hasState = fileIdentity(rootFile(root, kStateFileName)).exists;
@@ -376,22 +453,8 @@ std::optional<QString> ensureMachineFiles(const QString& root)
     RootLock lock(root);
     if (!lock.locked())
         return lock.error();
-    const bool prefsNow = fileIdentity(rootFile(root, kPreferencesFileName)).exists;
-    const bool hardwareNow = fileIdentity(rootFile(root, kHardwareFileName)).exists;
-    if (!prefsNow && !hardwareNow) {
-        const HardwareData hardware = sampleHardware();
-        if (auto e
-            = writeFileAtomically(rootFile(root, kHardwareFileName), hardwareToBytes(hardware)))
-            return e;
-        const PreferencesData prefs = samplePreferences(hardware);
-        if (auto e = writeFileAtomically(
-                rootFile(root, kPreferencesFileName), preferencesToBytes(prefs, 1)))
-            return e;
-    } else if (!prefsNow) {
-        return rootFile(root, kPreferencesFileName) + QStringLiteral(": is missing");
-    } else if (!hardwareNow) {
-        return rootFile(root, kHardwareFileName) + QStringLiteral(": is missing");
-    }
+    if (auto problem = seedLocked(root))
+        return problem;
     if (!fileIdentity(rootFile(root, kStateFileName)).exists)
         return deriveStateLocked(root);
     return std::nullopt;
@@ -409,9 +472,11 @@ std::optional<QString> deriveStateLocked(const QString& root, bool rewrite)
     const QByteArray bytes
         = QJsonDocument(deriveState(*prefs, *hardware)).toJson(QJsonDocument::Indented);
     const QString path = rootFile(root, kStateFileName);
-    QFile old(path);
-    if (!rewrite && old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
-        return std::nullopt;
+    if (!rewrite) {
+        const RegularFileRead old = readRegularFile(path);
+        if (old.ok() && old.bytes == bytes)
+            return std::nullopt;
+    }
     return writeFileAtomically(path, bytes);
 }
 

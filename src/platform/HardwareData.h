@@ -64,7 +64,14 @@ std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, 
 // so that apply and later sessions of this process need not parse it again.
 void rememberPreferences(const QString& path, const PreferencesData& data);
 
-// Seeds an empty root, derives a missing state.json; absent on success.
+// The message for a root named by a KESTRUNE_SYSTEM_ROOT that is not valid UTF-8 (Qt would
+// read it as another folder); absent for any other root.
+std::optional<QString> rootPathProblem(const QString& root);
+// The first use of a root in this process: refuses a root path that is not valid UTF-8 and
+// removes what a killed writer left in it. Absent on success.
+std::optional<QString> openRoot(const QString& root);
+// Opens the root, seeds an empty one (or finishes a seeding that was stopped midway), derives
+// a missing state.json; absent on success.
 std::optional<QString> ensureMachineFiles(const QString& root);
 
 // The emulated configuration daemon: state.json from the committed preferences and the

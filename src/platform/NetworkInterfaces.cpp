@@ -1,6 +1,7 @@
 // Interfaces of the machine and of services, and their drivers' answers.
 
 #include "PlatformObjects.h"
+#include "WholeNumber.h"
 
 namespace platform
 {
@@ -206,10 +207,9 @@ bool networkInterfaceCopyMTU(
     }
     // The running MTU is the one the service's interface configuration asks for, when it fits.
     if (const auto config = networkInterfaceGetConfiguration(interface)) {
-        bool ok = false;
-        const int wanted = config->value(kPropNetEthernetMTU).toInt(&ok);
-        if (ok && wanted >= lo && wanted <= hi)
-            cur = wanted;
+        const std::optional<qint64> wanted = wholeNumber(config->value(kPropNetEthernetMTU));
+        if (wanted && *wanted >= lo && *wanted <= hi)
+            cur = int(*wanted);
     }
     if (current)
         *current = cur;

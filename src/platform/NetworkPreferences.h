@@ -126,6 +126,9 @@ PreferencesRef preferencesCreateWithAuthorization(
 bool preferencesCommitChanges(const PreferencesRef& prefs);
 // Brings the running system in line with the committed preferences.
 bool preferencesApplyChanges(const PreferencesRef& prefs);
+// A number that changes with every change staged in the session (0 without a session), so
+// that a caller may keep what it read from the session while the number stays the same.
+quint64 preferencesRevision(const PreferencesRef& prefs);
 
 // ---- Sets (Locations) -------------------------------------------------------------------
 

@@ -104,6 +104,7 @@ NetworkServiceRef networkServiceCreate(
     const QString id = s.id;
     prefs->data.serviceSequence.append(id);
     prefs->data.services.insert(id, std::move(s));
+    ++prefs->revision;
     prefs->relayout();
     auto service = std::make_shared<NetworkServiceObject>();
     service->prefs = prefs;
@@ -139,6 +140,7 @@ bool networkServiceRemove(const NetworkServiceRef& service)
         prefs.mutableSet(set.id)->takeOut(service->id);
     }
     prefs.data.services.remove(service->id);
+    ++prefs.revision;
     prefs.relayout();
     return succeed();
 }

@@ -73,6 +73,7 @@ NetworkSetRef networkSetCreate(const PreferencesRef& prefs)
     set.dirty = true;
     const QString id = set.id;
     prefs->data.sets.push_back(std::move(set));
+    ++prefs->revision;
     detail::clearError();
     return setHandle(prefs, id);
 }
@@ -90,6 +91,7 @@ bool networkSetRemove(const NetworkSetRef& set)
     }
     if (set->prefs->data.currentSetID == set->id)
         set->prefs->data.currentSetID.reset();
+    ++set->prefs->revision;
     return succeed();
 }
 
@@ -98,6 +100,7 @@ bool networkSetSetCurrent(const NetworkSetRef& set)
     if (!readSet(set))
         return refuse(kStatusInvalidArgument);
     set->prefs->data.currentSetID = set->id;
+    ++set->prefs->revision;
     return succeed();
 }
 

@@ -1,12 +1,18 @@
 #include "PlatformFiles.h"
 
+#include "RegularFile.h"
+#include "WholeNumber.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QStringList>
 
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -65,21 +71,77 @@ void stampPrecisely(int fd)
 
 } // namespace
 
+namespace
+{
+
+QString cannotWrite(const QString& path, const QString& reason)
+{
+    return path + QStringLiteral(": cannot be written (") + reason + QLatin1Char(')');
+}
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(::strerror(errno));
+}
+
+// A fresh temporary file beside `path`, never an existing one nor through a symbolic link.
+int createTemporary(const QString& path, QByteArray* name)
+{
+    static std::atomic<quint32> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = QFile::encodeName(path + kTemporaryMark + QString::number(::getpid()) + u'-'
+            + QString::number(counter++) + u'-'
+            + QString::number(QRandomGenerator::global()->generate(), 36));
+        const int fd
+            = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return path + QStringLiteral(": cannot be written (") + file.errorString()
-            + QLatin1Char(')');
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return path + QStringLiteral(": cannot be written (") + reason + QLatin1Char(')');
+    QByteArray temporary;
+    const int fd = createTemporary(path, &temporary);
+    if (fd < 0)
+        return cannotWrite(path, systemReason());
+    // A file written again keeps the permissions it had.
+    struct stat old {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    // Flushed to the disk before the rename, so that a crash leaves the old file or the new
+    // one, never an empty one.
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const QString reason = systemReason();
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return cannotWrite(path, reason);
     }
-    stampPrecisely(file.handle());
-    if (!file.commit())
-        return path + QStringLiteral(": cannot be written (") + file.errorString()
-            + QLatin1Char(')');
+    stampPrecisely(fd);
+    ::close(fd);
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = systemReason();
+        ::unlink(temporary.constData());
+        return cannotWrite(path, reason);
+    }
     return std::nullopt;
 }
 
@@ -102,16 +164,14 @@ std::optional<QJsonObject> parseJsonObject(
 
 std::optional<QJsonObject> readJsonObject(const QString& path, QString* error, QByteArray* bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error
-            = path + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')');
+    RegularFileRead read = readRegularFile(path);
+    if (!read.ok()) {
+        *error = path + QStringLiteral(": cannot be read (") + read.reason + QLatin1Char(')');
         return std::nullopt;
     }
-    const QByteArray content = file.readAll();
     if (bytes)
-        *bytes = content;
-    return parseJsonObject(content, path, error);
+        *bytes = read.bytes;
+    return parseJsonObject(read.bytes, path, error);
 }
 
 namespace
@@ -165,10 +225,12 @@ std::optional<qint64> optWhole(const QJsonObject& o, const QString& key, const Q
         return std::nullopt;
     if (!it->isDouble())
         wrongType(where, key, "a number");
+    if (const std::optional<qint64> value = wholeNumber(*it))
+        return value;
     const double value = it->toDouble();
-    if (value != double(qint64(value)))
-        wrongType(where, key, "a whole number");
-    return qint64(value);
+    if (std::isfinite(value) && std::trunc(value) == value)
+        throw ShapeError{member(where, key) + QStringLiteral(" is out of range")};
+    wrongType(where, key, "a whole number");
 }
 
 qint64 needWhole(const QJsonObject& o, const QString& key, const QString& where)
@@ -218,23 +280,29 @@ QString textAt(const QJsonArray& a, int index, const QString& where)
 }
 
 RootLock::RootLock(const QString& root)
+    : RootLock(root, kLockFileName)
 {
-    if (!QDir().mkpath(root)) {
-        m_error = root + QStringLiteral(": the system root cannot be created there");
+}
+
+RootLock::RootLock(const QString& folder, const QString& lockName)
+{
+    if (!QDir().mkpath(folder)) {
+        m_error = folder + QStringLiteral(": the folder cannot be created there");
         return;
     }
-    const QByteArray path = QFile::encodeName(rootFile(root, kLockFileName));
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const QByteArray path = QFile::encodeName(rootFile(folder, lockName));
+    // Never through a symbolic link: whoever plants one would have us create or lock any file.
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (m_fd < 0) {
-        m_error = root + QStringLiteral(": cannot be locked (")
-            + QString::fromLocal8Bit(::strerror(errno)) + QLatin1Char(')');
+        m_error
+            = folder + QStringLiteral(": cannot be locked (") + systemReason() + QLatin1Char(')');
         return;
     }
     while (::flock(m_fd, LOCK_EX) != 0) {
         if (errno == EINTR)
             continue;
-        m_error = root + QStringLiteral(": cannot be locked (")
-            + QString::fromLocal8Bit(::strerror(errno)) + QLatin1Char(')');
+        m_error
+            = folder + QStringLiteral(": cannot be locked (") + systemReason() + QLatin1Char(')');
         ::close(m_fd);
         m_fd = -1;
         return;
@@ -253,15 +321,36 @@ bool rootIsWritable(const QString& root)
 {
     if (!QDir().mkpath(root))
         return false;
-    // A real probe: permission bits say nothing to a superuser or on a read-only mount.
-    const QByteArray probe = QFile::encodeName(
-        rootFile(root, QStringLiteral(".probe-") + QString::number(::getpid())));
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(probe.constData());
-    return true;
+    // A real probe: permission bits say nothing to a superuser or on a read-only mount. A
+    // fresh file of our own, never an old one nor one reached through a symbolic link.
+    static std::atomic<quint32> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray probe = QFile::encodeName(rootFile(root, kProbeMark)
+            + QString::number(::getpid()) + u'-' + QString::number(counter++));
+        const int fd
+            = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+void removeLeftovers(const QString& folder, const QStringList& fileNames, bool probes)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        bool leftover = probes && name.startsWith(kProbeMark);
+        for (const QString& file : fileNames)
+            leftover = leftover || name.startsWith(file + kTemporaryMark);
+        if (leftover)
+            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+    }
 }
 
 quint32 stableHash(const QString& text)

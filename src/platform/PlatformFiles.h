@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +17,10 @@ inline const QString kPreferencesFileName = QStringLiteral("preferences.json");
 inline const QString kHardwareFileName = QStringLiteral("hardware.json");
 inline const QString kStateFileName = QStringLiteral("state.json");
 inline const QString kLockFileName = QStringLiteral(".lock");
+// What a temporary copy adds to the name of the file it replaces, and what starts the name
+// of the writability probe: a crash can leave either behind.
+inline const QString kTemporaryMark = QStringLiteral(".tmp-");
+inline const QString kProbeMark = QStringLiteral(".probe-");
 
 QString rootFile(const QString& root, const QString& name);
 
@@ -31,7 +36,7 @@ struct FileIdentity {
 };
 FileIdentity fileIdentity(const QString& path);
 
-// Temporary file, flush, unique modification time, rename. Absent on success.
+// Temporary file, flush to the disk, unique modification time, rename. Absent on success.
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Thrown inside the readers of a file's shape; caught at the boundary and turned into a
@@ -59,11 +64,13 @@ QJsonArray array(const QJsonObject& o, const QString& key, const QString& where)
 QJsonObject objectAt(const QJsonArray& a, int index, const QString& where);
 QString textAt(const QJsonArray& a, int index, const QString& where);
 
-// An exclusive lock on the root (flock on its lock file), held for the object's life.
+// An exclusive lock on the root (flock on its lock file), held for the object's life; or on
+// another folder's file through its own lock file.
 class RootLock
 {
 public:
     explicit RootLock(const QString& root);
+    RootLock(const QString& folder, const QString& lockName);
     ~RootLock();
     RootLock(const RootLock&) = delete;
     RootLock& operator=(const RootLock&) = delete;
@@ -77,6 +84,11 @@ private:
 
 // Whether this process can create files in the root (making the folder if needed).
 bool rootIsWritable(const QString& root);
+
+// Removes the temporary copies of the named files of `folder` that a killed writer left, and
+// with `probes` the writability probes. Call with the folder's lock held, so that no live
+// writer's copy is taken (a probe lives for a moment only and is never reopened).
+void removeLeftovers(const QString& folder, const QStringList& fileNames, bool probes);
 
 // A stable hash of a text (the same in every process), for derived addresses and IDs.
 quint32 stableHash(const QString& text);

@@ -29,6 +29,9 @@ public:
     bool writable = false;
     qint64 snapshotGeneration = 0;
     detail::PreferencesData data;
+    // Counts the staged changes, so that callers may keep what they derived from the session
+    // for as long as it stays as it was.
+    quint64 revision = 0;
 
     // VLAN bookkeeping, built on first use: the vlanN numbers taken, the lowest number that
     // may be free, and the "device/tag" pairs in use.

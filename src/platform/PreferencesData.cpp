@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+#include <limits>
+
 namespace platform::detail
 {
 
@@ -199,6 +201,9 @@ PreferencesData preferencesFromJson(const QJsonObject& object)
     PreferencesData data;
     data.raw = object;
     data.generation = optWhole(object, kGeneration, {}).value_or(0);
+    // The next commit writes the generation after this one: it must exist.
+    if (data.generation < 0 || data.generation == std::numeric_limits<qint64>::max())
+        throw ShapeError{kGeneration + QStringLiteral(" is out of range")};
     data.currentSetID = optText(object, kCurrentSet, {});
     const QJsonArray sets = array(object, kSets, {});
     for (int i = 0; i < sets.size(); ++i)

@@ -45,9 +45,12 @@ QString readyRoot()
 {
     const QString root = SystemRoot::currentPath();
     // state.json is written only after the other two: when it is there, nothing is to seed.
-    if (fileIdentity(rootFile(root, kStateFileName)).exists)
+    std::optional<QString> problem = openRoot(root);
+    if (!problem && fileIdentity(rootFile(root, kStateFileName)).exists)
         return root;
-    if (auto problem = ensureMachineFiles(root)) {
+    if (!problem)
+        problem = ensureMachineFiles(root);
+    if (problem) {
         setError(kStatusFailed, *problem);
         logMessage(QStringLiteral("platform"), *problem);
         return {};
@@ -150,6 +153,7 @@ detail::ServiceData* PreferencesObject::mutableService(const QString& id)
         relayout();
     detail::ServiceData& s = data.services[id];
     s.dirty = true;
+    ++revision;
     return &s;
 }
 
@@ -159,6 +163,7 @@ detail::SetData* PreferencesObject::mutableSet(const QString& id)
     if (s) {
         s->dirty = true;
         s->resolvedLayout = 0;
+        ++revision;
     }
     return s;
 }
@@ -209,6 +214,11 @@ std::optional<qint64> storedGeneration(const QString& file, QString* problem)
     QFile f(file);
     if (!f.exists())
         return 0;
+    // Opening a FIFO put in its place would wait for a writer for ever.
+    if (!QFileInfo(file).isFile()) {
+        *problem = file + QStringLiteral(": cannot be read (it is not a regular file)");
+        return std::nullopt;
+    }
     if (!f.open(QIODevice::ReadOnly)) {
         *problem = file + QStringLiteral(": cannot be read (") + f.errorString() + QLatin1Char(')');
         return std::nullopt;
@@ -295,6 +305,11 @@ bool preferencesCommitChanges(const PreferencesRef& prefs)
     detail::rememberPreferences(prefs->file, prefs->data);
     detail::clearError();
     return true;
+}
+
+quint64 preferencesRevision(const PreferencesRef& prefs)
+{
+    return prefs ? prefs->revision : 0;
 }
 
 bool preferencesApplyChanges(const PreferencesRef& prefs)

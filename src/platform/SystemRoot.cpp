@@ -69,6 +69,8 @@ namespace
 std::optional<QString> replaceMachine(
     const QString& root, const HardwareData& hardware, const PreferencesData& prefs)
 {
+    if (auto problem = openRoot(root))
+        return problem;
     RootLock lock(root);
     if (!lock.locked())
         return lock.error();
@@ -97,6 +99,10 @@ std::optional<QString> changeHardware(const QString& root, const HardwareChange&
     QString problem;
     const auto current = loadHardware(root, &problem);
     if (!current)
+        return problem;
+    // The state is derived from both files: with preferences that cannot be read, the change
+    // would be written and then reported as failed.
+    if (!loadCommittedPreferences(root, &problem))
         return problem;
     HardwareData hardware = *current;
     if (auto e = change(hardware))

@@ -13,6 +13,32 @@ using namespace detail;
 namespace
 {
 
+// Text from the files as the terminal may see it: a control character (an escape sequence
+// could retitle or clear the terminal, a line break forge a line) is written as \xHH or
+// \u{HHHH}, and a backslash doubled so that the escapes stay unambiguous.
+QString shown(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (u < 0x20 || u == 0x7f)
+            out += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, u'0');
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\u{") + QString::number(u, 16) + u'}';
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString shown(const std::optional<QString>& text, const QString& otherwise)
+{
+    return text ? shown(*text) : otherwise;
+}
+
 QString yesNo(bool value)
 {
     return value ? QStringLiteral("yes") : QStringLiteral("no");
@@ -20,8 +46,8 @@ QString yesNo(bool value)
 
 QString adapterLine(const HardwareInterfaceFacts& f)
 {
-    QString line = QStringLiteral("  ") + f.bsdName.leftJustified(7) + QLatin1Char(' ')
-        + f.type.leftJustified(10) + QStringLiteral(" \"") + f.displayName
+    QString line = QStringLiteral("  ") + shown(f.bsdName).leftJustified(7) + QLatin1Char(' ')
+        + shown(f.type).leftJustified(10) + QStringLiteral(" \"") + shown(f.displayName)
         + QStringLiteral("\"\n      ");
     line += f.attached ? QStringLiteral("attached") : QStringLiteral("detached");
     line += QStringLiteral(", link ") + (f.linkUp ? QStringLiteral("up") : QStringLiteral("down"));
@@ -40,10 +66,10 @@ QString adapterLine(const HardwareInterfaceFacts& f)
             + QString::number(*f.mtuMinimum) + QStringLiteral("–") + QString::number(*f.mtuMaximum)
             + QLatin1Char(')');
     if (f.activeSubType)
-        line += QStringLiteral(", media ") + *f.activeSubType
+        line += QStringLiteral(", media ") + shown(*f.activeSubType)
             + (f.activeOptions.isEmpty() ? QString()
                                          : QStringLiteral(" <")
-                        + f.activeOptions.join(QLatin1Char(',')) + QLatin1Char('>'));
+                        + shown(f.activeOptions.join(QLatin1Char(','))) + QLatin1Char('>'));
     return line + QLatin1Char('\n');
 }
 
@@ -56,10 +82,10 @@ QString ipv4Summary(const ServiceData& s)
             return QStringLiteral("IPv4 off");
         const QString method = p.configuration->value(kPropNetIPv4ConfigMethod).toString();
         QString text
-            = QStringLiteral("IPv4 ") + (method.isEmpty() ? QStringLiteral("off") : method);
+            = QStringLiteral("IPv4 ") + (method.isEmpty() ? QStringLiteral("off") : shown(method));
         const QJsonArray addresses = p.configuration->value(kPropNetIPv4Addresses).toArray();
         if (!addresses.isEmpty())
-            text += QLatin1Char(' ') + addresses.at(0).toString();
+            text += QLatin1Char(' ') + shown(addresses.at(0).toString());
         return text;
     }
     return QStringLiteral("no IPv4");
@@ -90,19 +116,19 @@ QString locationsText(const PreferencesData& prefs)
     for (const SetData& set : prefs.sets) {
         const bool current = prefs.currentSetID == set.id;
         text += QStringLiteral("  ") + (current ? QStringLiteral("* ") : QStringLiteral("  "))
-            + set.name.value_or(QStringLiteral("—"))
-            + (current ? QStringLiteral(" (current)") : QString()) + QStringLiteral("  [") + set.id
-            + QStringLiteral("]\n");
+            + shown(set.name, QStringLiteral("—"))
+            + (current ? QStringLiteral(" (current)") : QString()) + QStringLiteral("  [")
+            + shown(set.id) + QStringLiteral("]\n");
         int rank = 0;
         for (const QString& id : orderedServiceIDs(set)) {
             const auto it = prefs.services.constFind(id);
             if (it == prefs.services.constEnd())
                 continue;
             text += QStringLiteral("      ") + QString::number(++rank) + QStringLiteral(". ")
-                + it->name.value_or(QStringLiteral("—")).leftJustified(24) + QLatin1Char(' ')
-                + it->interfaceBSD.value_or(QStringLiteral("(no interface)")).leftJustified(14)
+                + shown(it->name, QStringLiteral("—")).leftJustified(24) + QLatin1Char(' ')
+                + shown(it->interfaceBSD, QStringLiteral("(no interface)")).leftJustified(14)
                 + (it->enabled ? QStringLiteral(" on   ") : QStringLiteral(" off  "))
-                + ipv4Summary(*it) + QStringLiteral("  [") + id + QStringLiteral("]\n");
+                + ipv4Summary(*it) + QStringLiteral("  [") + shown(id) + QStringLiteral("]\n");
         }
         if (rank == 0)
             text += QStringLiteral("      (no services)\n");
@@ -114,10 +140,10 @@ QString vlansText(const PreferencesData& prefs)
 {
     QString text = QStringLiteral("VLANs:\n");
     for (const VLANData& v : prefs.vlans)
-        text += QStringLiteral("  ") + v.bsdName.leftJustified(8) + QStringLiteral(" tag ")
+        text += QStringLiteral("  ") + shown(v.bsdName).leftJustified(8) + QStringLiteral(" tag ")
             + QString::number(v.tag).leftJustified(5) + QStringLiteral(" on ")
-            + v.physical.leftJustified(6) + QStringLiteral(" \"")
-            + v.displayName.value_or(QString()) + QStringLiteral("\"\n");
+            + shown(v.physical).leftJustified(6) + QStringLiteral(" \"")
+            + shown(v.displayName, QString()) + QStringLiteral("\"\n");
     if (prefs.vlans.empty())
         text += QStringLiteral("  (none)\n");
     return text;
@@ -139,7 +165,7 @@ QString stateText(const StateData& state, const PreferencesData& prefs)
                                 .toObject()
                                 .value(QStringLiteral("Active"))
                                 .toBool();
-        text += QLatin1Char(' ') + name
+        text += QLatin1Char(' ') + shown(name)
             + (active ? QStringLiteral(" (up)") : QStringLiteral(" (down)"));
     }
     text += QLatin1Char('\n');
@@ -154,11 +180,11 @@ QString stateText(const StateData& state, const PreferencesData& prefs)
         const QJsonObject v = value.toObject();
         const auto service = prefs.services.constFind(id);
         const QString name = service == prefs.services.constEnd() ? id : service->name.value_or(id);
-        text += QStringLiteral("  ") + name.leftJustified(24) + QLatin1Char(' ')
-            + v.value(kPropNetIPv4Addresses).toArray().at(0).toString() + QLatin1Char('/')
-            + v.value(kPropNetIPv4SubnetMasks).toArray().at(0).toString();
+        text += QStringLiteral("  ") + shown(name).leftJustified(24) + QLatin1Char(' ')
+            + shown(v.value(kPropNetIPv4Addresses).toArray().at(0).toString()) + QLatin1Char('/')
+            + shown(v.value(kPropNetIPv4SubnetMasks).toArray().at(0).toString());
         if (v.contains(kPropNetIPv4Router))
-            text += QStringLiteral(" router ") + v.value(kPropNetIPv4Router).toString();
+            text += QStringLiteral(" router ") + shown(v.value(kPropNetIPv4Router).toString());
         text += QLatin1Char('\n');
     }
     return text;
@@ -181,13 +207,13 @@ std::optional<QString> SystemRoot::showText(QString* error) const
     }
     const MachineFacts& m = hardware->machine;
     QString text = QStringLiteral("Machine: ")
-        + (m.computerName.isEmpty() ? QStringLiteral("—") : m.computerName)
-        + QStringLiteral(" (host ") + m.hostName + QStringLiteral(")\n  platform UUID: ")
-        + (m.platformUUID.isEmpty() ? QStringLiteral("none") : m.platformUUID)
-        + QStringLiteral("\n  root: ") + m_path + QStringLiteral("\n  authorization: ")
+        + (m.computerName.isEmpty() ? QStringLiteral("—") : shown(m.computerName))
+        + QStringLiteral(" (host ") + shown(m.hostName) + QStringLiteral(")\n  platform UUID: ")
+        + (m.platformUUID.isEmpty() ? QStringLiteral("none") : shown(m.platformUUID))
+        + QStringLiteral("\n  root: ") + shown(m_path) + QStringLiteral("\n  authorization: ")
         + authorizationAnswerText(hardware->authorization) + QStringLiteral("\n  faults: commit ")
-        + hardware->commitFault.value_or(QStringLiteral("none")) + QStringLiteral(", apply ")
-        + hardware->applyFault.value_or(QStringLiteral("none")) + QStringLiteral("\n\nAdapters:\n");
+        + shown(hardware->commitFault, QStringLiteral("none")) + QStringLiteral(", apply ")
+        + shown(hardware->applyFault, QStringLiteral("none")) + QStringLiteral("\n\nAdapters:\n");
     for (const HardwareInterfaceFacts& f : hardware->interfaces)
         text += adapterLine(f);
     if (hardware->interfaces.isEmpty())

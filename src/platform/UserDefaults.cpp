@@ -14,6 +14,9 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <cmath>
+#include <limits>
+
 namespace platform
 {
 
@@ -35,7 +38,14 @@ QJsonValue encode(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        if (d == double(qint64(d)))
+        // JSON has no NaN nor infinity (Qt would write null): those are kept as text.
+        if (!std::isfinite(d))
+            return QJsonObject{{kTypeTag, QStringLiteral("real")},
+                {kValue,
+                    std::isnan(d) ? QStringLiteral("nan")
+                        : d > 0   ? QStringLiteral("inf")
+                                  : QStringLiteral("-inf")}};
+        if (std::trunc(d) == d)
             return QJsonObject{{kTypeTag, QStringLiteral("real")}, {kValue, d}};
         return d;
     }
@@ -60,6 +70,18 @@ QJsonValue encode(const QVariant& value)
     }
 }
 
+double realFrom(const QJsonValue& value)
+{
+    const QString text = value.toString();
+    if (text == QLatin1String("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == QLatin1String("inf"))
+        return std::numeric_limits<double>::infinity();
+    if (text == QLatin1String("-inf"))
+        return -std::numeric_limits<double>::infinity();
+    return value.toDouble();
+}
+
 QVariant decode(const QJsonValue& value)
 {
     if (value.isArray()) {
@@ -75,7 +97,7 @@ QVariant decode(const QJsonValue& value)
     if (tag == QLatin1String("data"))
         return QByteArray::fromBase64(object.value(kValue).toString().toLatin1());
     if (tag == QLatin1String("real"))
-        return object.value(kValue).toDouble();
+        return realFrom(object.value(kValue));
     if (tag == QLatin1String("dictionary"))
         object = object.value(kValue).toObject();
     QVariantMap map;
@@ -130,8 +152,10 @@ UserDefaults& UserDefaults::standard()
     static UserDefaults defaults(standardPath());
     // The environment may point elsewhere later (each test has its own file).
     const QString path = standardPath();
-    if (defaults.m_path != path)
+    if (defaults.m_path != path) {
         defaults.m_path = path;
+        defaults.m_tidied = false;
+    }
     return defaults;
 }
 
@@ -155,21 +179,41 @@ void UserDefaults::set(const QString& key, const QVariant& value)
         remove(key);
         return;
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QJsonObject all = readAllForWriting(m_path);
-    all.insert(key, encode(value));
-    if (auto problem = detail::writeFileAtomically(m_path, QJsonDocument(all).toJson()))
-        logMessage(QStringLiteral("defaults"), *problem);
+    change([&](QJsonObject& all) {
+        all.insert(key, encode(value));
+        return true;
+    });
 }
 
 void UserDefaults::remove(const QString& key)
 {
     if (!readAll(m_path).contains(key))
         return;
-    QJsonObject all = readAllForWriting(m_path);
-    if (!all.contains(key))
+    change([&](QJsonObject& all) {
+        if (!all.contains(key))
+            return false;
+        all.remove(key);
+        return true;
+    });
+}
+
+void UserDefaults::change(const std::function<bool(QJsonObject&)>& edit)
+{
+    // Read, change and write under the file's lock: another process writing at the same
+    // time has its keys kept, since the change goes into what the file holds now.
+    const QFileInfo file(m_path);
+    detail::RootLock lock(file.absolutePath(), file.fileName() + QStringLiteral(".lock"));
+    if (!lock.locked()) {
+        logMessage(QStringLiteral("defaults"), lock.error());
         return;
-    all.remove(key);
+    }
+    if (!m_tidied) {
+        detail::removeLeftovers(file.absolutePath(), {file.fileName()}, false);
+        m_tidied = true;
+    }
+    QJsonObject all = readAllForWriting(m_path);
+    if (!edit(all))
+        return;
     if (auto problem = detail::writeFileAtomically(m_path, QJsonDocument(all).toJson()))
         logMessage(QStringLiteral("defaults"), *problem);
 }

@@ -1,9 +1,13 @@
 #pragma once
 // User defaults: one JSON file of typed values under opaque keys. Values keep their type
-// (text, number, flag, list, dictionary, data) across a restart.
+// (text, number, flag, list, dictionary, data) across a restart. Two processes changing
+// different keys at once both keep their changes.
 
+#include <QJsonObject>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 namespace platform
 {
@@ -23,7 +27,11 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    // Applies `edit` to the file's current contents under its lock; writes when it says so.
+    void change(const std::function<bool(QJsonObject&)>& edit);
+
     QString m_path;
+    bool m_tidied = false; // leftovers of a killed writer removed on the first change
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // VLAN interfaces of a preferences session.
 
 #include "PlatformObjects.h"
+#include "WholeNumber.h"
 
 #include <algorithm>
 
@@ -30,15 +31,10 @@ detail::VLANData* sessionVLAN(const NetworkInterfaceRef& vlan)
 // A tag is a whole number from 1 to 4094.
 std::optional<int> tagValue(const QVariant& tag)
 {
-    bool ok = false;
-    const int id = tag.typeId();
-    if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt
-        && id != QMetaType::Short && id != QMetaType::Double)
+    const std::optional<qint64> value = wholeNumber(tag);
+    if (!value || *value < 1 || *value > 4094)
         return std::nullopt;
-    const double value = tag.toDouble(&ok);
-    if (!ok || value != double(int(value)) || value < 1 || value > 4094)
-        return std::nullopt;
-    return int(value);
+    return int(*value);
 }
 
 // The physical interface, when the machine has it and it can carry a VLAN.
@@ -119,6 +115,7 @@ NetworkInterfaceRef vlanInterfaceCreate(
     v.dirty = true;
     prefs->data.vlanIndex.insert(v.bsdName, int(prefs->data.vlans.size()));
     prefs->data.vlans.push_back(v);
+    ++prefs->revision;
     detail::clearError();
     return vlanHandle(prefs, v.bsdName);
 }
@@ -138,6 +135,7 @@ bool vlanInterfaceRemove(const NetworkInterfaceRef& vlan)
         prefs.lowestFreeHint = std::min(prefs.lowestFreeHint, number);
     }
     prefs.data.removeVLAN(v->bsdName);
+    ++prefs.revision;
     detail::clearError();
     return true;
 }
@@ -197,6 +195,7 @@ bool vlanInterfaceSetPhysicalInterfaceAndTag(
     v->physical = physical->bsdName;
     v->tag = *value;
     v->dirty = true;
+    ++prefs.revision;
     detail::clearError();
     return true;
 }
@@ -208,6 +207,7 @@ bool vlanInterfaceSetLocalizedDisplayName(const NetworkInterfaceRef& vlan, const
         return refuse(kStatusInvalidArgument);
     v->displayName = name;
     v->dirty = true;
+    ++vlan->prefs->revision;
     detail::clearError();
     return true;
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -176,6 +178,11 @@ TEST(ProfileIO, BadInputFailsWithTheReadersMessage)
             "The value for the key “entries[0].tag” is not an integer."},
         {withEntry(R"({"tag":1e30,"name":"A","enabled":true,"ip":{"mode":"DHCP","dns":[]}})"),
             "The value for the key “entries[0].tag” is not an integer."},
+        {withEntry(R"({"tag":-1e300,"name":"A","enabled":true,"ip":{"mode":"DHCP","dns":[]}})"),
+            "The value for the key “entries[0].tag” is not an integer."},
+        // Beyond 2^53 a number with an exponent no longer says which whole number it is.
+        {withEntry(R"({"tag":9.3e18,"name":"A","enabled":true,"ip":{"mode":"DHCP","dns":[]}})"),
+            "The value for the key “entries[0].tag” is not an integer."},
         {withEntry(R"({"tag":1,"name":"A","enabled":1,"ip":{"mode":"DHCP","dns":[]}})"),
             "The value for the key “entries[0].enabled” is not true or false."},
         {withEntry(R"({"tag":1,"name":"A","enabled":true,"ip":{"mode":"Static","dns":[]}})"),
@@ -223,6 +230,39 @@ TEST(ProfileIO, MissingFileFailsNamingIt)
         EXPECT_EQ(error.localizedDescription(),
             QStringLiteral(
                 "The file “absent.json” couldn't be opened: No such file or directory."));
+    }
+}
+
+TEST(ProfileIO, FilesThatAreNotProjectsAreRefusedBeforeReading)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = dir.filePath("huge.json");
+    {
+        // Sparse: as large as it says without taking the disk.
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(ProfileIO::kLargestProject + 1));
+    }
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {fifo, "The file “pipe.json” couldn't be opened: it is not a regular file."},
+        {QStringLiteral("/dev/zero"),
+            "The file “zero” couldn't be opened: it is not a regular file."},
+        {huge,
+            "The file “huge.json” couldn't be opened: it is larger than 16 MB, more than any "
+            "project holds."},
+    };
+    for (const auto& c : cases) {
+        try {
+            ProfileIO::read(c.path);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const VLANError& error) {
+            EXPECT_EQ(error.localizedDescription(), c.message);
+        }
     }
 }
 

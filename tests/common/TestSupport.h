@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the test suites: readable failure messages for Qt values, a private
-// emulated system (TempRoot.h), reading a file whole, and running the event loop while
+// emulated system (TempRoot.h), reading and writing a file whole, and running the event loop while
 // waiting. Qt Core only, so that the platform and VLANKit suites stay without widgets.
 
 #include "TempRoot.h"
@@ -34,6 +34,14 @@ inline QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Replaces the file's bytes; false when it cannot be written.
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 // Runs the event loop for `ms` milliseconds, deferred deletions included.

@@ -7,7 +7,10 @@
 #include "model/Draft.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -257,4 +260,47 @@ TEST(AppModelProjects, AClaimMadeWhileTheSheetWasOpenIsKept)
         QStringLiteral("Loaded, but couldn't record host .15 in the project file: it is "
                        "already assigned to FOH."));
     EXPECT_EQ(model.drafts().first()->address(), QStringLiteral("10.20.10.15"));
+}
+
+TEST(AppModelProjects, AFileThatNoLongerReadsAsAProjectIsNotWrittenOver)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    saveOnStageLeft(path);
+    ModelRoot second;
+    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
+    AppModel model;
+    model.loadProfile(path);
+    ASSERT_TRUE(model.pendingImport());
+
+    // Meanwhile the file is replaced by something that is not a project.
+    const QByteArray other = "{\"name\": 5}";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(other);
+    }
+    model.confirmImport();
+    ASSERT_TRUE(model.result());
+    EXPECT_TRUE(model.result()->message.startsWith(
+        QStringLiteral("Loaded, but couldn't record host .13 in the project file: ")))
+        << model.result()->message.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), other);
+    EXPECT_EQ(model.drafts().first()->address(), QStringLiteral("10.20.10.13"));
+}
+
+TEST(AppModelProjects, AFIFOGivenAsAProjectIsRefusedWithoutBlocking)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    ModelRoot machine;
+    AppModel model;
+    model.loadProfile(path);
+    EXPECT_FALSE(model.pendingImport());
+    ASSERT_TRUE(model.result());
+    EXPECT_TRUE(model.result()->message.contains(QStringLiteral("it is not a regular file")))
+        << model.result()->message.toStdString();
 }

@@ -172,3 +172,22 @@ TEST(AppModelState, AnUnchangedReloadTellsOnlyWhatIsNotComparable)
     EXPECT_EQ(order.count(), 1);
     EXPECT_EQ(adapters.count(), 1);
 }
+
+TEST(AppModelState, TheNameColumnStopsAtItsCeilingSoTheWindowFitsTheLargestSide)
+{
+    ModelRoot machine;
+    ModelRoot::write([](VLANStore& store) {
+        store.createVLAN(
+            10, QString(20000, QLatin1Char('W')), QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    AppModel model;
+    model.reload();
+    EXPECT_EQ(model.nameColumnWidth(), AppModel::nameColumnCeiling);
+    EXPECT_EQ(AppModel::nameColumnCeiling + 1124, 16384);
+    // Below the ceiling the width is the measured one.
+    RowSource wide;
+    wide.kind = RowSource::Kind::vlan;
+    wide.name = QString(60, QLatin1Char('W'));
+    EXPECT_LT(AppModel::nameWidth({wide}), AppModel::nameColumnCeiling);
+    EXPECT_GT(AppModel::nameWidth({wide}), 210);
+}

@@ -17,13 +17,6 @@ using namespace platformtest;
 namespace
 {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QStringList names(const std::vector<NetworkServiceRef>& services)
 {
     QStringList out;

@@ -16,6 +16,7 @@ namespace platformtest
 using testsupport::readFile;
 using testsupport::spin;
 using testsupport::spinUntil;
+using testsupport::writeFile;
 
 inline platform::PreferencesRef writableSession()
 {

@@ -144,3 +144,50 @@ TEST(Tool, AnUnreadableRootIsOneLineNamingTheFile)
             << run.err.toStdString();
     }
 }
+
+TEST(Tool, ShowWritesControlCharactersOfNamesEscaped)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    const QString hostile = QStringLiteral("Stage\x1b]0;owned\x07\x1b[2J\r\nforged \\ line\u0085");
+    {
+        const auto prefs = platformtest::writableSession();
+        const auto vlan
+            = vlanInterfaceCreate(prefs, platformtest::capableInterface(QStringLiteral("en0")), 10);
+        ASSERT_TRUE(vlan);
+        ASSERT_TRUE(vlanInterfaceSetLocalizedDisplayName(vlan, hostile));
+        ASSERT_TRUE(platformtest::commitAndApply(prefs));
+    }
+    ASSERT_FALSE(SystemRoot().setMachineFacts({hostile, QStringLiteral("host"), {}}));
+    const ToolRun run = tool({QStringLiteral("show")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    for (const QChar c : run.out) {
+        const bool control = c.unicode() < 0x20 || c.category() == QChar::Other_Control;
+        EXPECT_TRUE(!control || c == u'\n') << "control character " << int(c.unicode());
+    }
+    const QString escaped
+        = QStringLiteral("Stage\\x1b]0;owned\\x07\\x1b[2J\\x0d\\x0aforged \\\\ line\\u{85}");
+    EXPECT_EQ(run.out.count(escaped), 2) << run.out.toStdString();
+}
+
+TEST(Tool, DetachOnDamagedPreferencesFailsAndChangesNothing)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    const QString prefsPath = root.file(QStringLiteral("preferences.json"));
+    QFile prefs(prefsPath);
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    prefs.write("{\"Sets\": 5}");
+    prefs.close();
+    QFile hardware(root.file(QStringLiteral("hardware.json")));
+    ASSERT_TRUE(hardware.open(QIODevice::ReadOnly));
+    const QByteArray before = hardware.readAll();
+    hardware.close();
+
+    const ToolRun run = tool({QStringLiteral("detach"), QStringLiteral("en5")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains(prefsPath + QStringLiteral(": Sets is not a list")))
+        << run.err.toStdString();
+    ASSERT_TRUE(hardware.open(QIODevice::ReadOnly));
+    EXPECT_EQ(hardware.readAll(), before);
+}

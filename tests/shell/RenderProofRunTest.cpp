@@ -1,5 +1,8 @@
 #include "TempRoot.h"
 
+#include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/VLANStore.h"
+
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 #include "proof/RenderProof.h"
@@ -182,4 +185,27 @@ TEST(RenderProofRun, ASurfaceWithoutItsViewSaysItIsNotDrawnYet)
                                   .split(QLatin1Char('\n'))
                                   .filter(QRegularExpression(QStringLiteral("^render: ")));
     EXPECT_EQ(lines, QStringList{QStringLiteral("render: the result surface is not drawn yet")});
+}
+
+TEST(RenderProofRun, AVeryLongNameKeepsThePictureWithinTheLargestSide)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    {
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        store.createVLAN(
+            10, QString(20000, QLatin1Char('W')), QStringLiteral("en5"), IPConfig::dhcp(), true);
+        store.commit();
+    }
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("long.png"));
+    const ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), path,
+        QStringLiteral("--appearance"), QStringLiteral("dark")});
+    ASSERT_LE(run.status, 2) << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(run.lines.size(), 2);
+    EXPECT_TRUE(run.lines[1].endsWith(QStringLiteral(", name column 15260 pt")))
+        << run.lines[1].toStdString();
+    EXPECT_EQ(QImage(path).width(), 16384);
+    EXPECT_LE(QImage(path).height(), 16384);
 }

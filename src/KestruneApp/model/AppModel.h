@@ -294,6 +294,10 @@ public:
     void startWatching();
     bool isWatching() const { return m_watcher != nullptr; }
     static double nameWidth(const QList<RowSource>& sources);
+    // The widest the name column grows: with the 1124 points beside it the main window (and
+    // the render proof's picture of it) stays within 16384 points, the largest a window or
+    // picture is made. Views cut a name wider than the column with an ellipsis.
+    static constexpr double nameColumnCeiling = 16384 - 1124;
     static QString locationToShow(
         const QList<LocationRecord>& locations, const std::optional<QString>& pinned);
     static QString adapterToBuildOn(const QString& chosen, const QList<AdapterRecord>& adapters);
@@ -374,9 +378,9 @@ private:
     void resetDrafts();
     QString suggestedNextTag() const;
     void populateDrafts(const Profile& profile);
-    // Writes this Mac's claim into the project file; the failure's message, if any.
-    std::optional<QString> recordClaim(
-        const Profile& opened, const QString& host, const QString& path) const;
+    // Writes this Mac's claim into the project file as it reads now; the failure's message,
+    // if any (a file that no longer reads as a project is never written over).
+    std::optional<QString> recordClaim(const QString& host, const QString& path) const;
 
     void writeOrder(const QStringList& serviceIDs);
     bool makeActive(const QString& name);

@@ -272,7 +272,8 @@ double AppModel::nameWidth(const QList<RowSource>& sources)
         double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
         widest = std::max(widest, value);
     }
-    return std::ceil(std::max({210.0, widestVLAN, widestAdapter - 132}));
+    return std::min(
+        std::ceil(std::max({210.0, widestVLAN, widestAdapter - 132})), nameColumnCeiling);
 }
 
 QString AppModel::locationToShow(

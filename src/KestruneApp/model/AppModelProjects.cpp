@@ -99,7 +99,7 @@ void AppModel::confirmImport()
     setPendingImportURL(std::nullopt);
 
     if (path) {
-        if (const std::optional<QString> failure = recordClaim(profile, host, *path))
+        if (const std::optional<QString> failure = recordClaim(host, *path))
             publish(false,
                 QStringLiteral("Loaded, but couldn't record host .") + host
                     + QStringLiteral(" in the project file: ") + *failure);
@@ -114,15 +114,15 @@ void AppModel::confirmImport()
     populateDrafts(profile.rehosted(host));
 }
 
-std::optional<QString> AppModel::recordClaim(
-    const Profile& opened, const QString& host, const QString& path) const
+std::optional<QString> AppModel::recordClaim(const QString& host, const QString& path) const
 {
     // Another machine may have claimed its host in the file while the sheet was open: the
-    // claim goes into the file as it is now, so that no other claim is written away.
-    // A file that cannot be read now takes the claim on the project as it was opened.
+    // claim goes into the file as it is now, so that no other claim is written away. A file
+    // that no longer reads as a project is left as it is.
     std::optional<Profile> current;
-    ignoreFailure([&] { current = ProfileIO::read(path); });
-    const Profile& base = current ? *current : opened;
+    if (const std::optional<QString> failure = failureOf([&] { current = ProfileIO::read(path); }))
+        return failure;
+    const Profile& base = *current;
     if (const std::optional<HostAssignment> other = base.otherMachine(host, m_thisMac))
         return QStringLiteral("it is already assigned to ") + other->machine + QStringLiteral(".");
     return failureOf([&] { ProfileIO::write(base.recording(m_thisMac, host), path); });

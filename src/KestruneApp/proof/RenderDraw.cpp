@@ -42,6 +42,13 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
+// A surface's size within the largest picture; the name column's ceiling keeps the main
+// window within it, this keeps any other surface there too.
+QSize capped(const QSize& size)
+{
+    return size.boundedTo(QSize(int(kLargestSide), int(kLargestSide)));
+}
+
 QString whole(double value)
 {
     return QString::number(qint64(std::trunc(value)));
@@ -269,7 +276,7 @@ Surface RenderDrawing::mainWindow(QWidget* root)
     const double w = std::max({1280.0, m_request.width, m_model.nameColumnWidth() + 1124});
     const double h = std::max(620.0, m_request.height);
     auto* view = new ContentView(m_model, root);
-    const QSize size(int(std::ceil(w)), int(std::ceil(h)));
+    const QSize size = capped(QSize(int(std::ceil(w)), int(std::ceil(h))));
     view->setMinimumSize(0, 0);
     view->setFixedSize(size);
     return {view, size, false};
@@ -278,7 +285,7 @@ Surface RenderDrawing::mainWindow(QWidget* root)
 Surface RenderDrawing::sheet(QWidget* root, QWidget* view)
 {
     (void)root;
-    const QSize size = fittingSize(view);
+    const QSize size = capped(fittingSize(view));
     view->setFixedSize(size);
     return {view, size, false};
 }

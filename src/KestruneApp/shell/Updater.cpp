@@ -1,6 +1,7 @@
 #include "shell/Updater.h"
 
 #include "platform/Machine.h"
+#include "platform/RegularFile.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonDocument>
@@ -8,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace
 {
@@ -62,6 +64,12 @@ void UpdaterController::checkForUpdates()
     if (!m_canCheck || !m_feed)
         return;
     setCanCheck(false);
+    if (m_feed->isLocalFile()) {
+        // Read here rather than by the network access: a FIFO or device given as the feed
+        // would block it for ever.
+        QTimer::singleShot(0, this, [this] { finishLocal(m_feed->toLocalFile()); });
+        return;
+    }
     QNetworkRequest request(*m_feed);
     request.setTransferTimeout(kTimeoutMs);
     m_reply = m_network->get(request);
@@ -88,6 +96,21 @@ void UpdaterController::finish(QNetworkReply* reply)
         else
             result = readFeed(body, running);
     }
+    setCanCheck(m_feed.has_value());
+    Q_EMIT checked(result);
+}
+
+void UpdaterController::finishLocal(const QString& path)
+{
+    const platform::RegularFileRead feed = platform::readRegularFile(path, kMaxFeedBytes);
+    UpdateCheck result;
+    if (feed.ok())
+        result = readFeed(feed.bytes, platform::bundleShortVersion().value_or(QString()));
+    else if (feed.outcome == platform::RegularFileRead::Outcome::tooLarge)
+        result.message
+            = QStringLiteral("Couldn't check for updates: the update feed is too large.");
+    else
+        result.message = QStringLiteral("Couldn't check for updates: ") + feed.reason + u'.';
     setCanCheck(m_feed.has_value());
     Q_EMIT checked(result);
 }

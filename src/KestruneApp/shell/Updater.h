@@ -52,6 +52,7 @@ private:
     void start();
     void setCanCheck(bool canCheck);
     void finish(QNetworkReply* reply);
+    void finishLocal(const QString& path);
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
