@@ -151,6 +151,28 @@ TEST(AppModelBuild, ValidatesEachRow)
     EXPECT_FALSE(model.canBuild());
 }
 
+TEST(AppModelBuild, RowsMeetTheVLANsOfTheLatestRead)
+{
+    ModelRoot machine;
+    AppModel model;
+    model.reload();
+    DraftPtr draft = model.drafts().first();
+    draft->setTag(QStringLiteral("150"));
+    EXPECT_TRUE(model.issues().isEmpty());
+
+    ModelRoot::addVLANs({150, 151});
+    model.reload();
+    EXPECT_EQ(
+        model.issues().value(draft->id()), QStringLiteral("VLAN 150 already exists on this Mac."));
+    EXPECT_EQ(model.existingVLAN(151)->tag, 151);
+    EXPECT_EQ(model.existingVLAN(152), nullptr);
+
+    ModelRoot::write([](VLANStore& store) { store.removeVLAN(150, QStringLiteral("vlan0")); });
+    model.reload();
+    EXPECT_TRUE(model.issues().isEmpty());
+    EXPECT_EQ(model.existingVLAN(150), nullptr);
+}
+
 TEST(AppModelBuild, SuggestsTheNextFreeTagAndNeverLeavesTheRowsEmpty)
 {
     ModelRoot machine;

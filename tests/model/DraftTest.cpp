@@ -171,6 +171,33 @@ TEST(Draft, LeavingManualStashesTheTextsAndReturningBringsThemBack)
     EXPECT_EQ(row->dns(), "9.9.9.9");
 }
 
+TEST(Draft, ASecondSwitchAwayFromManualKeepsWhatTheFirstPutAside)
+{
+    const AddressPlan plan = tagPlan();
+    auto row = manualRow(QStringLiteral("1010"), plan);
+    row->setSubnetMask(QStringLiteral("255.255.0.0"));
+    row->setRouter(QStringLiteral("192.168.10.1"));
+    row->setDns(QStringLiteral("9.9.9.9"));
+
+    // The handler of one switch may run again (DHCP, then another mode that is not Manual).
+    row->setMode(IPMode::dhcp);
+    row->modeChanged(plan);
+    row->modeChanged(plan);
+    row->setMode(IPMode::linkLocal);
+    row->modeChanged(plan);
+
+    row->setMode(IPMode::manual);
+    row->modeChanged(plan);
+    EXPECT_EQ(row->address(), "192.168.10.5");
+    EXPECT_EQ(row->subnetMask(), "255.255.0.0");
+    EXPECT_EQ(row->router(), "192.168.10.1");
+    EXPECT_EQ(row->dns(), "9.9.9.9");
+
+    // Running the return twice brings nothing stale back either.
+    row->modeChanged(plan);
+    EXPECT_EQ(row->router(), "192.168.10.1");
+}
+
 TEST(Draft, ApplyPlanLeavesDhcpRowsAlone)
 {
     Draft row(QStringLiteral("1010"), QString());

@@ -90,7 +90,20 @@ void AppModel::setLocations(const QList<LocationRecord>& locations)
 
 void AppModel::setExisting(const QList<VLANRecord>& existing)
 {
+    if (m_existing == existing)
+        return;
+    // The index is ready before anyone hears of the change.
+    m_existingByTag.clear();
+    m_existingByTag.reserve(existing.size());
+    for (qsizetype i = existing.size() - 1; i >= 0; --i)
+        m_existingByTag.insert(existing[i].tag, i);
     assign(m_existing, existing, &AppModel::existingChanged);
+}
+
+const VLANRecord* AppModel::existingVLAN(qint64 tag) const
+{
+    const auto found = m_existingByTag.constFind(tag);
+    return found == m_existingByTag.cend() ? nullptr : &m_existing[*found];
 }
 
 void AppModel::setSelectedAdapter(const QString& bsdName)

@@ -139,6 +139,9 @@ public:
     void setLocations(const QList<LocationRecord>& locations);
     const QList<VLANRecord>& existing() const { return m_existing; }
     void setExisting(const QList<VLANRecord>& existing);
+    // The first VLAN on this Mac with that tag, found without a search; none when no VLAN
+    // has it.
+    const VLANRecord* existingVLAN(qint64 tag) const;
     const QString& selectedAdapter() const { return m_selectedAdapter; }
     void setSelectedAdapter(const QString& bsdName);
     const QString& selectedLocation() const { return m_selectedLocation; }
@@ -232,6 +235,8 @@ public:
     QList<DraftPtr> buildableDrafts() const;
     std::optional<QString> buildAdapterProblem() const;
     bool canBuild() const;
+    // The same, from issues() already worked out.
+    bool canBuild(const QHash<QUuid, QString>& issues) const;
     void preparePlan();
     void commitPendingPlan();
 
@@ -399,6 +404,7 @@ private:
     QHash<QString, QString> m_adapterNamesSeen;
     QList<LocationRecord> m_locations;
     QList<VLANRecord> m_existing;
+    QHash<qint64, qsizetype> m_existingByTag;
     QString m_selectedAdapter;
     QString m_selectedLocation;
     std::optional<QString> m_pinnedLocation;

@@ -117,9 +117,7 @@ QHash<QUuid, QString> AppModel::issues() const
             result.insert(draft->id(), QStringLiteral("Tag must be between 1 and 4094."));
             continue;
         }
-        const auto onMac = std::find_if(m_existing.cbegin(), m_existing.cend(),
-            [&](const VLANRecord& v) { return v.tag == *tag; });
-        if (onMac != m_existing.cend()) {
+        if (const VLANRecord* onMac = existingVLAN(*tag)) {
             const QString vlan = QStringLiteral("VLAN ") + QString::number(*tag);
             const QString message = onMac->hasService()
                 ? QString(vlan + QStringLiteral(" already exists on this Mac."))
@@ -256,7 +254,16 @@ std::optional<QString> AppModel::buildAdapterProblem() const
 
 bool AppModel::canBuild() const
 {
-    if (buildableDrafts().isEmpty() || !issues().isEmpty() || m_selectedAdapter.isEmpty())
+    return canBuild(issues());
+}
+
+bool AppModel::canBuild(const QHash<QUuid, QString>& issues) const
+{
+    if (!issues.isEmpty() || m_selectedAdapter.isEmpty())
+        return false;
+    const bool anyBuildable = std::any_of(
+        m_drafts.cbegin(), m_drafts.cend(), [](const DraftPtr& d) { return !d->isBlank(); });
+    if (!anyBuildable)
         return false;
     const AdapterRecord* adapter = findAdapter(m_adapters, m_selectedAdapter);
     return adapter && adapter->present;

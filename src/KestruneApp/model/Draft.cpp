@@ -171,7 +171,11 @@ void Draft::modeChanged(const AddressPlan& plan)
         applyPlan(plan);
         return;
     }
-    m_stash = IPFields{m_address, m_subnetMask, m_router, m_dns};
+    // A second switch away from Manual finds the texts already emptied: what the first one
+    // put aside stays, or the next return to Manual would bring back nothing.
+    const IPFields now{m_address, m_subnetMask, m_router, m_dns};
+    if (!m_stash || now != IPFields{})
+        m_stash = now;
     setAddress(QString());
     setSubnetMask(QString());
     setRouter(QString());
