@@ -9,6 +9,9 @@
 #include "current/ServiceOrderBadge.h"
 #include "model/AppModel.h"
 #include "model/InternetMemory.h"
+#include "shell/ContentView.h"
+#include "shell/Frames.h"
+#include "shell/ModelSheets.h"
 #include "shell/Widgets.h"
 
 #include <QApplication>
@@ -288,4 +291,23 @@ TEST(ServiceOrderSheetSize, FollowsTheNumberOfServicesAndTheirTexts)
     EXPECT_GT(columns.serviceWidth, 220);
     EXPECT_EQ(columns.addressWidth, 60);
     EXPECT_EQ(columns.sheetWidth(), 274 + columns.serviceWidth + 60);
+}
+
+TEST(ServiceOrderSheetInWindow, TheMainWindowPresentsItAndEscapeClosesItAsDoneDoes)
+{
+    ModelRoot machine;
+    AppModel model;
+    ContentView window(model);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    model.setShowingServiceOrder(true);
+    Sheet* sheet = window.openSheet(ModelSheets::Kind::serviceOrder);
+    ASSERT_TRUE(sheet);
+    auto* content = qobject_cast<ServiceOrderSheet*>(sheet->content());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(sheet->width(), content->columns().sheetWidth());
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(model.showingServiceOrder());
+    EXPECT_FALSE(window.openSheet(ModelSheets::Kind::serviceOrder));
 }

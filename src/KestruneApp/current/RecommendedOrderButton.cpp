@@ -17,6 +17,11 @@ RecommendedOrderButton::RecommendedOrderButton(AppModel& model, Popover::Side si
     connect(&m_model, &AppModel::serviceOrderChanged, this, follow);
 }
 
+RecommendedOrderButton::~RecommendedOrderButton()
+{
+    closePopover();
+}
+
 OrderConfirmation* RecommendedOrderButton::confirmation() const
 {
     return m_popover ? qobject_cast<OrderConfirmation*>(m_popover->content()) : nullptr;
@@ -28,12 +33,12 @@ void RecommendedOrderButton::setConfirmingRecommended(bool confirming)
         return;
     m_confirming = confirming;
     if (confirming)
-        open();
+        openPopover();
     else
-        close();
+        closePopover();
 }
 
-void RecommendedOrderButton::open()
+void RecommendedOrderButton::openPopover()
 {
     auto* panel = new OrderConfirmation(
         m_model.recommendedOrderLines(), [this] { setConfirmingRecommended(false); },
@@ -43,7 +48,7 @@ void RecommendedOrderButton::open()
     m_popover->present();
 }
 
-void RecommendedOrderButton::close()
+void RecommendedOrderButton::closePopover()
 {
     Popover* shown = m_popover;
     m_popover = nullptr;

@@ -18,6 +18,8 @@ class RecommendedOrderButton : public QPushButton
 
 public:
     RecommendedOrderButton(AppModel& model, Popover::Side side, QWidget* parent = nullptr);
+    // An open popover is closed first: it must not report its closing to a button half gone.
+    ~RecommendedOrderButton() override;
 
     bool confirmingRecommended() const { return m_confirming; }
     void setConfirmingRecommended(bool confirming);
@@ -25,8 +27,8 @@ public:
     OrderConfirmation* confirmation() const;
 
 private:
-    void open();
-    void close();
+    void openPopover();
+    void closePopover();
     void confirm();
 
     AppModel& m_model;
