@@ -241,7 +241,8 @@ QRect ServiceOrderDelegate::capsuleRect(const QRect& row, const ServiceRecord& s
     const int width = metrics.horizontalAdvance(capsuleText(service)) + 10;
     const int height = metrics.height() + 2;
     const int name = std::min(QFontMetrics(Theme::font(12)).horizontalAdvance(service.name),
-        m_columns.serviceWidth - width - 6 - (m_model.riskyVLANIDs().isEmpty() ? 0 : 15));
+        m_columns.serviceWidth - width - 6
+            - (m_model.riskyVLANIDs().contains(service.serviceID) ? 16 : 0));
     return QRect(row.left() + m_columns.serviceX() + std::max(0, name) + 6,
         row.top() + (row.height() - height) / 2, width, height);
 }
