@@ -3,7 +3,7 @@
 // each checked in the emulated system's preferences.json and user defaults afterwards.
 
 #include "current/ServiceOrderSheet.h"
-#include "../fixtures/model/ModelRoot.h"
+#include "../model/ModelTestSupport.h"
 #include "current/OrderConfirmation.h"
 #include "current/RecommendedOrderButton.h"
 #include "current/ServiceOrderBadge.h"

@@ -4,7 +4,7 @@
 // internet path any more.
 
 #include "current/ServiceOrderStrip.h"
-#include "../fixtures/model/ModelRoot.h"
+#include "../model/ModelTestSupport.h"
 #include "current/OrderConfirmation.h"
 #include "current/RecommendedOrderButton.h"
 #include "current/ServiceOrderBadge.h"
