@@ -74,6 +74,13 @@ public:
             painter->fillRect(text.adjusted(-2, 0, 2, 0), fill);
         }
         const LineList::Line& line = m_list->lines()[index.row()];
+        painter->setFont(m_list->font());
+        if (!line.lead.isEmpty() && style.symbolWidth > 0) {
+            painter->setPen(Theme::colour(Theme::Colour::secondary));
+            painter->drawText(QRect(option.rect.left() + style.margin, top, style.symbolWidth,
+                                  m_list->fontMetrics().height()),
+                Qt::AlignRight | Qt::AlignTop, line.lead);
+        }
         if (!line.symbol.isEmpty() && style.symbolWidth > 0) {
             const int side = qMin(style.symbolWidth, m_list->fontMetrics().height());
             const QRect cell(option.rect.left() + style.margin, top, style.symbolWidth,
@@ -82,9 +89,16 @@ public:
                 .paint(
                     painter, QRect(cell.center() - QPoint(side / 2, side / 2), QSize(side, side)));
         }
-        painter->setFont(m_list->font());
         painter->setPen(Theme::colour(Theme::Colour::primary));
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.text);
+        const QRect room = text.adjusted(0, 0, -m_list->trailRoom(line), 0);
+        QRect used;
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.text, &used);
+        if (!line.trail.isEmpty()) {
+            painter->setPen(Theme::colour(Theme::Colour::secondary));
+            painter->drawText(QRect(room.left() + used.width() + style.trailGap, top,
+                                  m_list->trailRoom(line), m_list->fontMetrics().height()),
+                Qt::AlignLeft | Qt::AlignTop, line.trail);
+        }
         painter->restore();
     }
 
@@ -142,7 +156,7 @@ void LineList::setTexts(const QStringList& texts)
     QList<Line> lines;
     lines.reserve(texts.size());
     for (const QString& text : texts)
-        lines.append({text, {}});
+        lines.append({text, {}, {}, {}});
     setLines(lines);
 }
 
@@ -154,6 +168,18 @@ const QList<LineList::Line>& LineList::lines() const
 int LineList::textWidth(int width) const
 {
     return qMax(1, width - 2 * m_style.margin - m_style.symbolWidth - m_style.symbolGap);
+}
+
+int LineList::trailRoom(const Line& line) const
+{
+    if (line.trail.isEmpty())
+        return 0;
+    return QFontMetrics(font()).horizontalAdvance(line.trail) + m_style.trailGap;
+}
+
+int LineList::measure(const Line& line, int room) const
+{
+    return measure(line.text, qMax(1, room - trailRoom(line)));
 }
 
 int LineList::measure(const QString& text, int room) const
@@ -172,7 +198,7 @@ int LineList::lineHeight(int row, int width) const
     if (room != m_heightsWidth) {
         m_heights.assign(size_t(m_model->lines.size()), 0);
         for (size_t i = 0; i < m_heights.size(); ++i)
-            m_heights[i] = measure(m_model->lines[qsizetype(i)].text, room);
+            m_heights[i] = measure(m_model->lines[qsizetype(i)], room);
         m_heightsWidth = room;
     }
     return row >= 0 && size_t(row) < m_heights.size() ? m_heights[size_t(row)] : 0;
@@ -193,7 +219,7 @@ int LineList::heightForWidth(int width) const
     const int room = textWidth(width - 2 * frameWidth());
     int height = 2 * m_style.margin + 2 * frameWidth();
     for (qsizetype row = 0; row < m_model->lines.size() && height < m_style.maximumHeight; ++row)
-        height += measure(m_model->lines[row].text, room) + (row > 0 ? m_style.spacing : 0);
+        height += measure(m_model->lines[row], room) + (row > 0 ? m_style.spacing : 0);
     return qMin(m_style.maximumHeight, height);
 }
 

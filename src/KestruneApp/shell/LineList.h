@@ -23,6 +23,11 @@ public:
         QString text;
         // A symbol name (Symbols.h), or empty for none.
         QString symbol;
+        // A short text in the symbol column, at its trailing edge, in the secondary colour
+        // (a number that ranks the line), or empty for none.
+        QString lead;
+        // A short text right after the line's text, in the secondary colour, or empty.
+        QString trail;
         bool operator==(const Line&) const = default;
     };
 
@@ -34,6 +39,8 @@ public:
         int symbolWidth = 0;
         int symbolGap = 0;
         Theme::Colour symbolTint = Theme::Colour::accent;
+        // Between the text and its trail.
+        int trailGap = 8;
         // The list never grows taller than this; it scrolls beyond.
         int maximumHeight = 220;
     };
@@ -57,8 +64,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Drawing support for the delegate: the text area's width and one line's text height.
+    // Drawing support for the delegate: the text area's width, the part of it a line's
+    // trail takes, and one line's text height.
     int textWidth(int width) const;
+    int trailRoom(const Line& line) const;
     int lineHeight(int row, int width) const;
 
 protected:
@@ -68,6 +77,8 @@ protected:
 
 private:
     int measure(const QString& text, int room) const;
+    // The height of a line's text, its trail's room taken from `room`.
+    int measure(const Line& line, int room) const;
     void copySelection() const;
 
     Style m_style;

@@ -19,6 +19,7 @@ PanelLayout::PanelLayout(int width, const Theme::PanelMetrics& metrics, QWidget*
     m_column->setSpacing(0);
 
     auto* head = new QVBoxLayout;
+    m_head = head;
     head->setContentsMargins(metrics.headMargins);
     head->setSpacing(metrics.headSpacing);
     m_title = makeLabel({}, metrics.titlePoints, metrics.titleWeight, std::nullopt, this);

@@ -30,6 +30,8 @@ public:
     const Theme::PanelMetrics& metrics() const { return m_metrics; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* detailLabel() const { return m_detail; }
+    // The head under the title and detail, for a line that belongs there (a verdict).
+    QVBoxLayout* headLayout() const { return m_head; }
     // Shown verbatim; an empty detail takes no room.
     void setTitle(const QString& title);
     void setDetail(const QString& detail);
@@ -57,6 +59,7 @@ private:
     QVBoxLayout* m_column;
     QLabel* m_title;
     QLabel* m_detail;
+    QVBoxLayout* m_head;
     QHBoxLayout* m_buttons;
     int m_leadingCount = 0;
 };

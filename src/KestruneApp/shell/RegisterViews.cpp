@@ -1,15 +1,20 @@
 #include "shell/ViewRegistry.h"
 
+#include "current/OrderConfirmation.h"
+#include "current/ServiceOrderSheet.h"
+
 namespace Views
 {
 
-// The tab views and sheets register here as they are built, for example:
-//   registry.currentView = [](AppModel& model, QWidget* parent) {
-//       return new CurrentView(model, parent);
-//   };
 void registerViews(Registry& registry)
 {
-    (void)registry;
+    registry.serviceOrderSheet
+        = [](AppModel& model, QWidget* parent) { return new ServiceOrderSheet(model, parent); };
+    registry.orderConfirmation
+        = [](const QList<AppModel::OrderLine>& lines, std::function<void()> cancel,
+              std::function<void()> confirm, QWidget* parent) {
+              return new OrderConfirmation(lines, std::move(cancel), std::move(confirm), parent);
+          };
 }
 
 } // namespace Views

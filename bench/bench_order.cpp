@@ -1,0 +1,76 @@
+// Opening the service order sheet on a show-sized machine: 4094 VLANs beside the sample
+// machine's adapters, 4099 services in the shown Location. Opening it (the sheet made, its
+// columns measured, presented and drawn once) is measured side by side with the model's
+// reload of the same machine; the ratio is the counter "x_reload" and must stay at most 1.
+
+#include "GeneratedMachine.h"
+#include "ThreadTime.h"
+
+#include "current/ServiceOrderSheet.h"
+#include "model/AppModel.h"
+#include "shell/Frames.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+constexpr int kVLANs = 4094;
+
+void BM_OpenServiceOrderSheet(benchmark::State& state)
+{
+    GeneratedRoot root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    AppModel model;
+    model.reload();
+    if (model.serviceOrder().size() < kVLANs) {
+        std::fprintf(stderr, "expected at least %d services, read %lld\n", kVLANs,
+            qlonglong(model.serviceOrder().size()));
+        std::abort();
+    }
+    double reload_ns = 0;
+    double sheet_ns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        renew(root.prefsFile, bytes);
+        state.ResumeTiming();
+        reload_ns += timed([&] { model.reload(); });
+        std::unique_ptr<Sheet> sheet;
+        sheet_ns += timed([&] {
+            model.setShowingServiceOrder(true);
+            sheet = std::make_unique<Sheet>(nullptr, new ServiceOrderSheet(model), [] {});
+            sheet->present();
+            benchmark::DoNotOptimize(sheet->grab());
+        });
+        state.PauseTiming();
+        sheet->dismissByOwner();
+        sheet.reset();
+        model.setShowingServiceOrder(false);
+        state.ResumeTiming();
+    }
+    const double runs = double(state.iterations());
+    state.counters["services"] = double(model.serviceOrder().size());
+    state.counters["reload_ms"] = reload_ns / runs / 1e6;
+    state.counters["open_sheet_ms"] = sheet_ns / runs / 1e6;
+    state.counters["x_reload"] = sheet_ns / reload_ns;
+}
+BENCHMARK(BM_OpenServiceOrderSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

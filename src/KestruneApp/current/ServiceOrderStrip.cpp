@@ -1,0 +1,59 @@
+#include "current/ServiceOrderStrip.h"
+
+#include "current/RecommendedOrderButton.h"
+#include "current/ServiceOrderBadge.h"
+#include "model/AppModel.h"
+#include "shell/Frames.h"
+#include "shell/PlainText.h"
+#include "shell/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+ServiceOrderStrip::ServiceOrderStrip(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_open(new QPushButton(QStringLiteral("Service order…"), this))
+    , m_badge(new ServiceOrderBadge(model, this))
+    , m_apply(new RecommendedOrderButton(model, Popover::Side::above, this))
+{
+    setFont(Theme::font(12));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 8, 18, 8);
+    row->setSpacing(10);
+    row->addWidget(m_open);
+    row->addWidget(m_badge);
+    row->addStretch(1);
+    row->addWidget(m_apply);
+    m_apply->setToolTip(QStringLiteral("Internet first, then the adapters, then the closed VLANs"));
+
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        // The sheet opens without the error of an earlier write.
+        m_model.setOrderError(std::nullopt);
+        m_model.setShowingServiceOrder(true);
+    });
+    m_hasRisk = !m_model.riskyVLANs().isEmpty();
+    m_apply->setVisible(m_hasRisk);
+    connect(&m_model, &AppModel::riskyVLANsChanged, this, [this] { riskChanged(); });
+    refreshHelp();
+    connect(&m_model, &AppModel::selectedLocationChanged, this, [this] { refreshHelp(); });
+}
+
+void ServiceOrderStrip::riskChanged()
+{
+    const bool hasRisk = !m_model.riskyVLANs().isEmpty();
+    if (hasRisk == m_hasRisk)
+        return;
+    m_hasRisk = hasRisk;
+    // The popover closes with the last VLAN that outranked the internet path.
+    if (!hasRisk)
+        m_apply->setConfirmingRecommended(false);
+    m_apply->setVisible(hasRisk);
+}
+
+void ServiceOrderStrip::refreshHelp()
+{
+    PlainText::setToolTip(m_open,
+        QStringLiteral("See which service ranks above which in ") + m_model.selectedLocation()
+            + QStringLiteral(", and change it"));
+}
