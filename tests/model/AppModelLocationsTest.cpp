@@ -302,3 +302,45 @@ TEST_F(AppModelLocations, ARenameStoredButNotAppliedStillTakesItsMarksAlong)
     EXPECT_EQ(stored(marksKey + QStringLiteral("Stage")), marks);
     EXPECT_TRUE(model.internetServiceIDs().contains(vlanService().serviceID));
 }
+
+// The sheets disable their buttons, but a queued second Return or another caller reaches
+// the model all the same: what the sheet would refuse never reaches the store.
+TEST_F(AppModelLocations, RefusesACreateOrRenameTheSheetWouldRefuse)
+{
+    const QByteArray preferences = machine.preferences();
+    const struct {
+        const char* name;
+        bool sheetOpen;
+    } creates[] = {{"", true}, {" \n\t", true}, {"automatic", true}, {"Studio", false}};
+    for (const auto& create : creates) {
+        model.beginCreatingLocation();
+        model.setNewLocationName(QString::fromUtf8(create.name));
+        model.setCreatingLocation(create.sheetOpen);
+        model.createLocation();
+        EXPECT_EQ(model.creatingLocation(), create.sheetOpen) << create.name;
+        EXPECT_FALSE(model.newLocationError()) << create.name;
+    }
+    model.setSelectedAdapter(QStringLiteral("en5"));
+    for (const char* name : {"Box (left)", "  ", "Box)"}) {
+        model.beginRenamingAdapter();
+        model.setAdapterNewName(QString::fromUtf8(name));
+        model.commitAdapterRename();
+        EXPECT_EQ(model.renamingAdapter(), QStringLiteral("en5")) << name;
+    }
+    EXPECT_FALSE(model.result());
+    EXPECT_EQ(machine.preferences(), preferences);
+}
+
+TEST_F(AppModelLocations, ASecondCreateAfterTheSheetClosedWritesNothing)
+{
+    model.beginCreatingLocation();
+    model.setNewLocationName(QStringLiteral("Studio"));
+    model.createLocation();
+    ASSERT_TRUE(model.result());
+    ASSERT_TRUE(model.result()->succeeded);
+    const QByteArray afterFirst = machine.preferences();
+    model.setResult(std::nullopt);
+    model.createLocation(); // the Location list has not been read again yet
+    EXPECT_FALSE(model.result());
+    EXPECT_EQ(machine.preferences(), afterFirst);
+}

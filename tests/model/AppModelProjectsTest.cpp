@@ -304,3 +304,32 @@ TEST(AppModelProjects, AFIFOGivenAsAProjectIsRefusedWithoutBlocking)
     EXPECT_TRUE(model.result()->message.contains(QStringLiteral("it is not a regular file")))
         << model.result()->message.toStdString();
 }
+
+TEST(AppModelProjects, ConfirmRefusesAHostTheSheetWouldRefuse)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    saveOnStageLeft(path);
+    ModelRoot second;
+    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
+    const auto fileBytes = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    const QByteArray before = fileBytes();
+    AppModel model;
+    model.loadProfile(path);
+    ASSERT_TRUE(model.pendingImport());
+    const QList<DraftPtr> rows = model.drafts();
+    for (const char* host : {"", "  ", "300", "12", "1a"}) {
+        model.setImportHostOctet(QString::fromUtf8(host));
+        model.confirmImport();
+        EXPECT_TRUE(model.pendingImport()) << host;
+        EXPECT_EQ(model.pendingImportURL(), path) << host;
+    }
+    EXPECT_EQ(model.drafts(), rows);
+    EXPECT_EQ(model.tab(), AppTab::current);
+    EXPECT_FALSE(model.result());
+    EXPECT_EQ(fileBytes(), before);
+}

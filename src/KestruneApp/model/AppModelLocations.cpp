@@ -34,7 +34,8 @@ bool AppModel::canRenameAdapter() const
 
 void AppModel::commitAdapterRename()
 {
-    if (!m_renamingAdapter)
+    // A name the sheet refuses (brackets, blank) never reaches the store, whoever calls.
+    if (!m_renamingAdapter || !canRenameAdapter())
         return;
     const QString bsd = *m_renamingAdapter;
     const QString to = trimmedWhitespaceAndNewlines(m_adapterNewName);
@@ -105,6 +106,10 @@ QString AppModel::stageNewLocation(
 
 void AppModel::createLocation()
 {
+    // Only from the open sheet with a usable name: a second Return after the sheet closed,
+    // or a name already taken, never reaches the store.
+    if (!m_creatingLocation || !canCreateLocation())
+        return;
     const QString name = trimmedWhitespaceAndNewlines(m_newLocationName);
     setNewLocationError(std::nullopt);
     const bool switchNow = m_switchToNewLocation;

@@ -90,7 +90,8 @@ bool AppModel::canConfirmImport() const
 
 void AppModel::confirmImport()
 {
-    if (!m_pendingImport)
+    // An empty, out-of-range or taken host never reaches the project file or the rows.
+    if (!m_pendingImport || !canConfirmImport())
         return;
     const Profile profile = *m_pendingImport;
     const QString host = trimmedSpacesAndTabs(m_importHostOctet);
