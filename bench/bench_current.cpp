@@ -1,0 +1,183 @@
+// The Current tab on a show-sized machine (4094 VLANs, each with a service), measured side by
+// side in one run against what it stands on:
+// - building the tab and drawing its first screen, against the same on a machine of 40 VLANs
+//   (the model's own reload not counted): counter "x_40_vlans", at most 2;
+// - a reload that changes one row with the tab on screen, against the model's reload alone:
+//   counter "x_model_reload", at most 1.3;
+// - ticking the VLAN table's select-all with the tab on screen, against the model's reload:
+//   counter "x_model_reload", at most 0.25.
+
+#include "GeneratedMachine.h"
+
+#include "current/CurrentHeadings.h"
+#include "current/CurrentView.h"
+#include "model/AppModel.h"
+#include "model/ServiceEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace
+{
+
+constexpr int kVLANs = 4094;
+constexpr int kFewVLANs = 40;
+
+// CPU time of this thread, where the model, the store and the views all run.
+double threadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+template <typename Work> double timed(Work work)
+{
+    const double start = threadNanoseconds();
+    work();
+    return threadNanoseconds() - start;
+}
+
+void expectRows(const AppModel& model, int vlans)
+{
+    if (model.vlanRows().size() != vlans) {
+        std::fprintf(stderr, "expected %d VLAN rows, read %lld\n", vlans,
+            qlonglong(model.vlanRows().size()));
+        std::abort();
+    }
+}
+
+// A model that has read the machine of `root`.
+std::unique_ptr<AppModel> readModel(GeneratedRoot& root, int vlans)
+{
+    qputenv("KESTRUNE_SYSTEM_ROOT", root.path.toLocal8Bit());
+    auto model = std::make_unique<AppModel>();
+    model->reload();
+    expectRows(*model, vlans);
+    return model;
+}
+
+// The tab made, laid out and drawn once, as the window shows it first.
+void firstScreen(AppModel& model)
+{
+    CurrentView view(model);
+    view.resize(1340, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(view.grab().cacheKey());
+}
+
+// Lets the view catch up with what the model told it, then draws it.
+void redraw(CurrentView& view)
+{
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(view.grab().cacheKey());
+}
+
+void BM_FirstScreenAgainst40VLANs(benchmark::State& state)
+{
+    GeneratedRoot few(kFewVLANs);
+    GeneratedRoot many(kVLANs);
+    const auto fewModel = readModel(few, kFewVLANs);
+    const auto manyModel = readModel(many, kVLANs);
+    double many_ns = 0;
+    double few_ns = 0;
+    for (auto _ : state) {
+        many_ns += timed([&] { firstScreen(*manyModel); });
+        few_ns += timed([&] { firstScreen(*fewModel); });
+    }
+    const double runs = double(state.iterations());
+    state.counters["4094_ms"] = many_ns / runs / 1e6;
+    state.counters["40_ms"] = few_ns / runs / 1e6;
+    state.counters["x_40_vlans"] = many_ns / few_ns;
+}
+BENCHMARK(BM_FirstScreenAgainst40VLANs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReloadChangingOneRow(benchmark::State& state)
+{
+    GeneratedRoot root(kVLANs);
+    const QByteArray before = readFile(root.prefsFile);
+    QByteArray after = before;
+    after.replace("\"VLAN 2000 (en0)\"", "\"VLAN 2000 (en0) B\"");
+    const auto shown = readModel(root, kVLANs);
+    const auto alone = readModel(root, kVLANs);
+    CurrentView view(*shown);
+    view.resize(1340, 700);
+    view.show();
+    redraw(view);
+    double view_ns = 0;
+    double model_ns = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        const QByteArray& bytes = flip ? after : before;
+        renew(root.prefsFile, bytes);
+        view_ns += timed([&] {
+            shown->reload();
+            redraw(view);
+        });
+        renew(root.prefsFile, bytes);
+        model_ns += timed([&] { alone->reload(); });
+    }
+    const double runs = double(state.iterations());
+    state.counters["with_view_ms"] = view_ns / runs / 1e6;
+    state.counters["model_ms"] = model_ns / runs / 1e6;
+    state.counters["x_model_reload"] = view_ns / model_ns;
+}
+BENCHMARK(BM_ReloadChangingOneRow)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void BM_SelectAllVLANs(benchmark::State& state)
+{
+    GeneratedRoot root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    const auto shown = readModel(root, kVLANs);
+    const auto alone = readModel(root, kVLANs);
+    CurrentView view(*shown);
+    view.resize(1340, 700);
+    view.show();
+    redraw(view);
+    ColumnHeader* header = view.vlansHeader();
+    if (!header)
+        std::abort();
+    double select_ns = 0;
+    double model_ns = 0;
+    for (auto _ : state) {
+        select_ns += timed([&] {
+            header->selectAll()->click();
+            redraw(view);
+        });
+        if (shown->selectedIDs().size() != kVLANs)
+            std::abort();
+        state.PauseTiming();
+        shown->setSelectedIDs({});
+        redraw(view);
+        renew(root.prefsFile, bytes);
+        state.ResumeTiming();
+        model_ns += timed([&] { alone->reload(); });
+    }
+    const double runs = double(state.iterations());
+    state.counters["select_all_ms"] = select_ns / runs / 1e6;
+    state.counters["model_ms"] = model_ns / runs / 1e6;
+    state.counters["x_model_reload"] = select_ns / model_ns;
+}
+BENCHMARK(BM_SelectAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
