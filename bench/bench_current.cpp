@@ -89,16 +89,22 @@ void BM_FirstScreenAgainst40VLANs(benchmark::State& state)
     const auto manyModel = readModel(many, kVLANs);
     double many_ns = 0;
     double few_ns = 0;
+    // Each goes first in turn, so neither always meets the caches the other left.
+    bool manyFirst = false;
     for (auto _ : state) {
-        many_ns += timed([&] { firstScreen(*manyModel); });
+        manyFirst = !manyFirst;
+        if (manyFirst)
+            many_ns += timed([&] { firstScreen(*manyModel); });
         few_ns += timed([&] { firstScreen(*fewModel); });
+        if (!manyFirst)
+            many_ns += timed([&] { firstScreen(*manyModel); });
     }
     const double runs = double(state.iterations());
     state.counters["4094_ms"] = many_ns / runs / 1e6;
     state.counters["40_ms"] = few_ns / runs / 1e6;
     state.counters["x_40_vlans"] = many_ns / few_ns;
 }
-BENCHMARK(BM_FirstScreenAgainst40VLANs)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstScreenAgainst40VLANs)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ReloadChangingOneRow(benchmark::State& state)
 {
