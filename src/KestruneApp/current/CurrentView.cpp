@@ -1,12 +1,15 @@
 #include "current/CurrentView.h"
 
+#include "current/BulkActions.h"
 #include "current/CurrentHeadings.h"
+#include "current/CurrentOffers.h"
 #include "current/ServiceRow.h"
 #include "model/ServiceEdit.h"
 #include "shell/ColumnGrid.h"
 #include "shell/KeyedRowList.h"
 #include "shell/Widgets.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -35,7 +38,7 @@ QWidget* makeRowLine(ColumnGrid::Table table, const ServiceRowView::Actions& act
     column->setSpacing(0);
     auto* row = new ServiceRowView(table, actions, line);
     // A row edited in its cells or its "More…" popover may end the last edit of the tab.
-    QObject::connect(row, &ServiceRowView::edited, view, &CurrentView::closeGonePanels);
+    QObject::connect(row, &ServiceRowView::edited, view, &CurrentView::rowEdited);
     column->addWidget(row);
     column->addWidget(new RowSeparator(line));
     return line;
@@ -68,20 +71,38 @@ CurrentView::CurrentView(AppModel& model, QWidget* parent)
     column->addWidget(m_list, 1);
     makeKinds();
     // The foot bar of bulk actions and the service order strip stand here, each under a
-    // divider, once they are made above.
+    // divider.
+    m_actions = new BulkActions(model, this);
     addFoot(column, m_actions);
     addFoot(column, m_orderStrip);
+    connectActions();
+    makePanels();
 
     connect(&model, &AppModel::rowsChanged, this, &CurrentView::rowsChanged);
-    for (auto signal :
-        {&AppModel::selectedIDsChanged, &AppModel::liveChanged, &AppModel::adaptersChanged,
-            &AppModel::addressPlanChanged, &AppModel::selectedLocationChanged,
-            &AppModel::nameColumnWidthChanged, &AppModel::loadErrorChanged})
+    for (auto signal : {&AppModel::selectedIDsChanged, &AppModel::liveChanged,
+             &AppModel::adaptersChanged, &AppModel::addressPlanChanged,
+             &AppModel::selectedLocationChanged, &AppModel::nameColumnWidthChanged,
+             &AppModel::loadErrorChanged, &AppModel::existingChanged,
+             &AppModel::adapterNameSyncChanged, &AppModel::adaptersNotInLocationChanged})
         connect(&model, signal, this, &CurrentView::refreshRows);
-    for (auto signal : {&AppModel::existingChanged, &AppModel::adapterNameSyncChanged,
-             &AppModel::adaptersNotInLocationChanged})
-        connect(&model, signal, this, &CurrentView::closeGonePanels);
+    connect(this, &CurrentView::stateChanged, this, &CurrentView::syncPanels);
     rowsChanged();
+}
+
+void CurrentView::connectActions()
+{
+    const auto opens = [this](bool State::*field) {
+        return [this, field] {
+            State next = m_state;
+            next.*field = true;
+            setState(next);
+        };
+    };
+    connect(m_actions, &BulkActions::turnOnClicked, this, opens(&State::confirmingTurnOn));
+    connect(m_actions, &BulkActions::turnOffClicked, this, opens(&State::confirmingTurnOff));
+    connect(m_actions, &BulkActions::deleteClicked, this, opens(&State::confirmingBulkDelete));
+    connect(m_actions, &BulkActions::saveAllClicked, this, opens(&State::confirmingSaveAll));
+    connect(m_actions, &BulkActions::revertAllClicked, this, opens(&State::confirmingRevertAll));
 }
 
 void CurrentView::addFoot(QVBoxLayout* column, QWidget* part)
@@ -115,20 +136,7 @@ void CurrentView::makeKinds()
                  QWidget* parent) { return makeRowLine(table, actions, this, parent); },
                 bind, unbind, ServiceRowView::rowHeight() + 1, nullptr});
 
-    const auto heading = [this](Kind kind, const QString& title, bool key, int top) {
-        m_list->setKind(kind,
-            {[title, key, top](
-                 QWidget* parent) { return new SectionHeading(title, key, top, parent); },
-                [this, kind](QWidget* widget, const QString&) {
-                    auto* heading = static_cast<SectionHeading*>(widget);
-                    heading->setCount(kind == adaptersHeadingLine ? adapterRows().size()
-                                                                  : m_model.vlanRows().size());
-                    heading->setLoadError(m_model.loadError());
-                },
-                nullptr, 0, nullptr});
-    };
-    heading(adaptersHeadingLine, QStringLiteral("Adapters"), true, 12);
-    heading(vlansHeadingLine, QStringLiteral("VLANs"), false, 22);
+    makeHeadingKinds();
 
     const auto header = [this](Kind kind, const QString& first, bool vlans) {
         m_list->setKind(kind,
@@ -162,6 +170,53 @@ void CurrentView::makeKinds()
              return line;
          },
             [](QWidget*, const QString&) {}, nullptr, 0, nullptr});
+}
+
+void CurrentView::makeHeadingKinds()
+{
+    const auto open = [this](const std::function<void(State&)>& change) {
+        State next = m_state;
+        change(next);
+        setState(next);
+    };
+    m_list->setKind(adaptersHeadingLine,
+        {[this, open](QWidget* parent) {
+             auto* heading = new SectionHeading(QStringLiteral("Adapters"), true, 12, parent);
+             auto* offers = new AdapterOffers(heading);
+             heading->notes()->addWidget(offers);
+             connect(
+                 offers, &AdapterOffers::adapterChosen, this, [open](const AdapterRecord& adapter) {
+                     open([&](State& state) { state.addingAdapter = adapter; });
+                 });
+             return heading;
+         },
+            [this](QWidget* widget, const QString&) {
+                auto* heading = static_cast<SectionHeading*>(widget);
+                heading->setCount(adapterRows().size());
+                heading->setLoadError(m_model.loadError());
+                offersIn<AdapterOffers>(heading)->refresh(m_model);
+            },
+            nullptr, 0, nullptr});
+    m_list->setKind(vlansHeadingLine,
+        {[this, open](QWidget* parent) {
+             auto* heading = new SectionHeading(QStringLiteral("VLANs"), false, 22, parent);
+             auto* offers = new VLANOffers(heading);
+             heading->notes()->addWidget(offers);
+             connect(offers, &VLANOffers::reparentClicked, this,
+                 [open] { open([](State& state) { state.confirmingReparent = true; }); });
+             connect(offers, &VLANOffers::addAllClicked, this,
+                 [open] { open([](State& state) { state.confirmingAddAll = true; }); });
+             connect(offers, &VLANOffers::nameSyncClicked, this,
+                 [open] { open([](State& state) { state.confirmingNameSync = true; }); });
+             return heading;
+         },
+            [this](QWidget* widget, const QString&) {
+                auto* heading = static_cast<SectionHeading*>(widget);
+                heading->setCount(m_model.vlanRows().size());
+                heading->setLoadError(m_model.loadError());
+                offersIn<VLANOffers>(heading)->refresh(m_model);
+            },
+            nullptr, 0, nullptr});
 }
 
 QList<ServiceEditPtr> CurrentView::adapterRows() const
@@ -200,14 +255,35 @@ void CurrentView::rowsChanged()
         lines.append({noVLANsID, noVLANsLine});
     // Rebinds every built row: a persisting id may stand for a new object now.
     m_list->setRows(lines);
-    refreshWidth();
-    closeGonePanels();
+    modelChanged();
 }
 
 void CurrentView::refreshRows()
 {
     m_list->refresh();
+    modelChanged();
+}
+
+void CurrentView::rowEdited()
+{
+    modelChanged();
+}
+
+void CurrentView::modelChanged()
+{
     refreshWidth();
+    closeGonePanels();
+    syncPanels();
+    // The foot bar walks every row: once per turn of the event loop, however many values
+    // changed in it.
+    if (!std::exchange(m_footPending, true))
+        QTimer::singleShot(0, this, &CurrentView::refreshFoot);
+}
+
+void CurrentView::refreshFoot()
+{
+    m_footPending = false;
+    m_actions->refresh();
 }
 
 void CurrentView::refreshWidth()
@@ -276,13 +352,8 @@ void CurrentView::setAllSelected(const QList<ServiceEditPtr>& rows, bool on)
 
 void CurrentView::closeGonePanels()
 {
-    qsizetype orphans = 0;
-    for (const VLANRecord& vlan : m_model.existing())
-        orphans += vlan.live ? 0 : 1;
-    bool noneWithoutService = true;
-    for (const ServiceEditPtr& row : std::as_const(m_rowsByID))
-        if (row->source().kind == RowSource::Kind::vlan && !row->source().serviceID)
-            noneWithoutService = false;
+    const qsizetype orphans = VLANOffers::orphans(m_model);
+    const bool noneWithoutService = VLANOffers::missing(m_model) == 0;
     QStringList notInLocation;
     for (const AdapterRecord& adapter : m_model.adaptersNotInLocation())
         notInLocation.append(adapter.bsdName);

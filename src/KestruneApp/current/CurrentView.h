@@ -6,12 +6,18 @@
 // revert and the switch to the "Add VLANs" tab go through the model.
 
 #include "model/AppModel.h"
+#include "shell/Frames.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
+class BulkActions;
 class ColumnHeader;
 class KeyedRowList;
 class NoVLANsLine;
@@ -47,7 +53,21 @@ public:
     static const QString vlansRuleID;
     static const QString noVLANsID;
 
+    // The confirmation panels the tab opens from its offers and its foot bar.
+    enum class Panel {
+        addAdapter,
+        reparent,
+        addAll,
+        nameSync,
+        turnOn,
+        turnOff,
+        bulkDelete,
+        saveAll,
+        revertAll,
+    };
+
     explicit CurrentView(AppModel& model, QWidget* parent = nullptr);
+    ~CurrentView() override;
 
     AppModel& model() const { return m_model; }
     KeyedRowList* list() const { return m_list; }
@@ -58,6 +78,9 @@ public:
     ColumnHeader* adaptersHeader() const;
     ColumnHeader* vlansHeader() const;
     NoVLANsLine* noVLANs() const;
+    BulkActions* actions() const { return m_actions; }
+    // The open panel, none while it is closed.
+    Popover* panel(Panel which) const;
 
     const State& state() const { return m_state; }
     void setState(const State& state);
@@ -68,12 +91,49 @@ public:
 
     // Closes the panels whose subject went away (the tab's change watchers).
     void closeGonePanels();
+    // A row's fields changed, in its cells or its "More…" popover.
+    void rowEdited();
 
 Q_SIGNALS:
     void stateChanged();
 
 private:
+    // One panel: when it is open, where it stands, what it shows and what confirm does.
+    struct PanelSlot {
+        Panel which = Panel::addAdapter;
+        Popover::Side side = Popover::Side::below;
+        std::function<bool(const State&)> isOpen;
+        std::function<void(State&)> close;
+        std::function<QWidget*()> anchor;
+        // The title, detail and list of the moment (none for the panel without a list).
+        std::function<void(QString&, QString&, QList<PlannedChange>&)> describe;
+        // What confirm does with the list shown.
+        std::function<void(const QList<PlannedChange>&)> confirm;
+        QString confirmLabel;
+        bool destructive = false;
+        QPointer<Popover> popover;
+        QList<PlannedChange> shown;
+    };
+
     void makeKinds();
+    void makeHeadingKinds();
+    void connectActions();
+    void modelChanged();
+    void refreshFoot();
+    // Panels (CurrentPanels.cpp).
+    void makePanels();
+    void makeBulkPanels();
+    QWidget* makePanelContent(PanelSlot& slot);
+    PanelSlot* slotOf(Panel which) const;
+    void closePanel(Panel which);
+    void syncPanels();
+    QString deleteTitle(qsizetype count) const;
+    QString revertTitle() const;
+    template <typename Offers> static Offers* offersIn(QWidget* heading)
+    {
+        return heading ? heading->findChild<Offers*>() : nullptr;
+    }
+
     void addFoot(QVBoxLayout* column, QWidget* part);
     void rowsChanged();
     void refreshRows();
@@ -85,8 +145,10 @@ private:
     KeyedRowList* m_list = nullptr;
     // The foot bar of bulk actions and the service order strip; each plugs in where it is
     // made in the constructor.
-    QWidget* m_actions = nullptr;
+    BulkActions* m_actions = nullptr;
     QWidget* m_orderStrip = nullptr;
+    std::vector<std::unique_ptr<PanelSlot>> m_panels;
+    bool m_footPending = false;
     QHash<QString, ServiceEditPtr> m_rowsByID;
     // The watched values as last seen, so a watcher acts only on a change.
     bool m_noOrphans = true;

@@ -1,0 +1,318 @@
+// The confirmation panels of the Current tab's offers and foot bar. Each is a popover driven by
+// one field of the tab's view state: setting it opens the panel at its control, clearing it
+// closes the panel, and a click outside clears it. An open panel shows the list of the moment;
+// its confirm applies exactly the list shown at the press ("Save all…" and the two repair
+// lists that the model re-reads are read again at the press).
+
+#include "current/BulkActions.h"
+#include "current/ChangeConfirmation.h"
+#include "current/CurrentHeadings.h"
+#include "current/CurrentOffers.h"
+#include "current/CurrentView.h"
+#include "model/AppModelSupport.h"
+#include "model/ServiceEdit.h"
+#include "shell/Frames.h"
+#include "shell/KeyedRowList.h"
+#include "shell/LocationConfirmation.h"
+
+#include <QPushButton>
+
+using AppModelSupport::plural;
+
+namespace
+{
+
+using State = CurrentView::State;
+
+QString counted(qsizetype count, const QString& word)
+{
+    return QString::number(count) + QLatin1Char(' ') + word + plural(count);
+}
+
+} // namespace
+
+CurrentView::~CurrentView()
+{
+    // Closed by their owner, so no dismissal calls back into a view going away.
+    for (const auto& slot : m_panels)
+        if (slot->popover)
+            slot->popover->dismissByOwner();
+}
+
+void CurrentView::makePanels()
+{
+    const auto flag = [](bool State::*field) {
+        return std::pair{
+            std::function<bool(const State&)>([field](const State& state) { return state.*field; }),
+            std::function<void(State&)>([field](State& state) { state.*field = false; })};
+    };
+    const auto add = [this](PanelSlot slot) {
+        m_panels.push_back(std::make_unique<PanelSlot>(std::move(slot)));
+    };
+    {
+        PanelSlot slot;
+        slot.which = Panel::addAdapter;
+        slot.isOpen = [](const State& state) { return state.addingAdapter.has_value(); };
+        slot.close = [](State& state) { state.addingAdapter.reset(); };
+        slot.anchor = [this]() -> QWidget* {
+            auto* offers = offersIn<AdapterOffers>(adaptersHeading());
+            return offers ? offers->menuButton() : nullptr;
+        };
+        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+            // The adapter it was opened with; only the Location follows the model.
+            const AdapterRecord& adapter = *m_state.addingAdapter;
+            title = QStringLiteral("Add ") + adapter.friendlyName() + QStringLiteral(" to ")
+                + m_model.selectedLocation() + QStringLiteral("?");
+            detail = QStringLiteral(
+                "It gets a service there, on DHCP, at the bottom of the service order.");
+            changes = {PlannedChange::AddAdapterService{adapter.bsdName, adapter.friendlyName()}};
+        };
+        slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
+        slot.confirmLabel = QStringLiteral("Add");
+        add(std::move(slot));
+    }
+    {
+        PanelSlot slot;
+        slot.which = Panel::reparent;
+        std::tie(slot.isOpen, slot.close) = flag(&State::confirmingReparent);
+        slot.anchor = [this]() -> QWidget* {
+            auto* offers = offersIn<VLANOffers>(vlansHeading());
+            return offers ? offers->reparentButton() : nullptr;
+        };
+        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+            const auto target = VLANOffers::reparentTarget(m_model);
+            const QString to = target ? target->bsdName : QString();
+            title = QStringLiteral("Re-parent ")
+                + counted(VLANOffers::orphans(m_model), QStringLiteral("VLAN"))
+                + QStringLiteral(" onto ") + to + QStringLiteral("?");
+            detail = QStringLiteral("Nothing has changed yet.");
+            changes = target ? m_model.orphanReparentChanges(to) : QList<PlannedChange>();
+        };
+        slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
+        slot.confirmLabel = QStringLiteral("Re-parent");
+        add(std::move(slot));
+    }
+    {
+        PanelSlot slot;
+        slot.which = Panel::addAll;
+        std::tie(slot.isOpen, slot.close) = flag(&State::confirmingAddAll);
+        slot.anchor = [this]() -> QWidget* {
+            auto* offers = offersIn<VLANOffers>(vlansHeading());
+            return offers ? offers->addAllButton() : nullptr;
+        };
+        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+            title = QStringLiteral("Add ")
+                + counted(VLANOffers::missing(m_model), QStringLiteral("VLAN"))
+                + QStringLiteral(" to ") + m_model.selectedLocation() + QStringLiteral("?");
+            detail = QStringLiteral(
+                "Each gets a service there, on DHCP, at the bottom of the service order.");
+            changes = m_model.addToLocationChanges();
+        };
+        slot.confirm = [this](const QList<PlannedChange>&) {
+            m_model.apply(m_model.addToLocationChanges());
+        };
+        slot.confirmLabel = QStringLiteral("Add");
+        add(std::move(slot));
+    }
+    {
+        PanelSlot slot;
+        slot.which = Panel::nameSync;
+        std::tie(slot.isOpen, slot.close) = flag(&State::confirmingNameSync);
+        slot.anchor = [this]() -> QWidget* {
+            auto* offers = offersIn<VLANOffers>(vlansHeading());
+            return offers ? offers->nameSyncButton() : nullptr;
+        };
+        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+            title = QStringLiteral("Add the adapter to these names?");
+            detail = QStringLiteral(
+                "The suffix is written into the real VLAN name, so it shows in System Settings "
+                "too. It's rewritten whenever a VLAN moves, so it can't go stale.");
+            changes = m_model.adapterNameSync();
+        };
+        slot.confirm
+            = [this](const QList<PlannedChange>&) { m_model.apply(m_model.adapterNameSync()); };
+        slot.confirmLabel = QStringLiteral("Rename");
+        add(std::move(slot));
+    }
+    makeBulkPanels();
+}
+
+void CurrentView::makeBulkPanels()
+{
+    const auto add = [this](PanelSlot slot) {
+        slot.side = Popover::Side::above;
+        m_panels.push_back(std::make_unique<PanelSlot>(std::move(slot)));
+    };
+    const auto applyShown = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
+    for (const bool on : {true, false}) {
+        PanelSlot slot;
+        slot.which = on ? Panel::turnOn : Panel::turnOff;
+        bool State::*field = on ? &State::confirmingTurnOn : &State::confirmingTurnOff;
+        slot.isOpen = [field](const State& state) { return state.*field; };
+        slot.close = [field](State& state) { state.*field = false; };
+        slot.anchor = [this, on]() -> QWidget* {
+            return m_actions ? (on ? m_actions->turnOnButton() : m_actions->turnOffButton())
+                             : nullptr;
+        };
+        slot.describe = [this, on](QString& title, QString& detail, QList<PlannedChange>& changes) {
+            changes = m_model.setSelectedEnabledChanges(on);
+            title = (on ? QStringLiteral("Turn on ") : QStringLiteral("Turn off "))
+                + counted(changes.size(), QStringLiteral("service")) + QStringLiteral("?");
+            detail = QStringLiteral("Nothing has changed yet.");
+        };
+        slot.confirm = applyShown;
+        slot.confirmLabel = on ? QStringLiteral("Turn on") : QStringLiteral("Turn off");
+        add(std::move(slot));
+    }
+    {
+        PanelSlot slot;
+        slot.which = Panel::bulkDelete;
+        slot.isOpen = [](const State& state) { return state.confirmingBulkDelete; };
+        slot.close = [](State& state) { state.confirmingBulkDelete = false; };
+        slot.anchor
+            = [this]() -> QWidget* { return m_actions ? m_actions->deleteButton() : nullptr; };
+        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+            changes = m_model.deleteSelectedChanges();
+            title = deleteTitle(changes.size());
+            detail = QStringLiteral(
+                "Each VLAN interface and its network service are removed. This can't be undone, "
+                "but they can be rebuilt from the same tags.");
+        };
+        slot.confirm = applyShown;
+        slot.confirmLabel = QStringLiteral("Delete");
+        slot.destructive = true;
+        add(std::move(slot));
+    }
+    {
+        PanelSlot slot;
+        slot.which = Panel::saveAll;
+        slot.isOpen = [](const State& state) { return state.confirmingSaveAll; };
+        slot.close = [](State& state) { state.confirmingSaveAll = false; };
+        slot.anchor
+            = [this]() -> QWidget* { return m_actions ? m_actions->saveAllButton() : nullptr; };
+        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+            title = QStringLiteral("Save ")
+                + counted(m_model.dirtyRows().size(), QStringLiteral("row"))
+                + QStringLiteral(" in ") + m_model.selectedLocation() + QStringLiteral("?");
+            detail = QStringLiteral("Nothing has changed yet. Everything below is applied "
+                                    "together, or not at all.");
+            changes = m_model.allChanges();
+        };
+        // Read again at the press: a row that became invalid meanwhile blocks the whole list.
+        slot.confirm = [this](const QList<PlannedChange>&) {
+            if (!m_model.dirtyRows().isEmpty() && m_model.rowProblems().isEmpty())
+                m_model.apply(m_model.allChanges());
+        };
+        slot.confirmLabel = QStringLiteral("Save all");
+        add(std::move(slot));
+    }
+    {
+        PanelSlot slot;
+        slot.which = Panel::revertAll;
+        slot.isOpen = [](const State& state) { return state.confirmingRevertAll; };
+        slot.close = [](State& state) { state.confirmingRevertAll = false; };
+        slot.anchor
+            = [this]() -> QWidget* { return m_actions ? m_actions->revertAllButton() : nullptr; };
+        slot.confirm = [this](const QList<PlannedChange>&) { m_model.revertAll(); };
+        slot.confirmLabel = QStringLiteral("Discard");
+        slot.destructive = true;
+        add(std::move(slot));
+    }
+}
+
+QString CurrentView::deleteTitle(qsizetype count) const
+{
+    if (count != 1)
+        return QStringLiteral("Delete ") + QString::number(count) + QStringLiteral(" VLANs?");
+    for (const ServiceEditPtr& row : m_model.selectedRows())
+        if (row->source().kind == RowSource::Kind::vlan)
+            return QStringLiteral("Delete ") + row->source().name + QStringLiteral("?");
+    return QStringLiteral("Delete this VLAN?");
+}
+
+QString CurrentView::revertTitle() const
+{
+    return QStringLiteral("Discard the edits to ")
+        + counted(m_model.dirtyRows().size(), QStringLiteral("row")) + QStringLiteral("?");
+}
+
+QWidget* CurrentView::makePanelContent(PanelSlot& slot)
+{
+    const auto cancel = [this, which = slot.which] { closePanel(which); };
+    const auto confirm = [this, which = slot.which] {
+        PanelSlot* found = slotOf(which);
+        if (!found)
+            return;
+        const QList<PlannedChange> shown = found->shown;
+        const auto action = found->confirm;
+        // The panel closes first; then the model acts.
+        closePanel(which);
+        action(shown);
+    };
+    if (!slot.describe) {
+        return new LocationConfirmation(revertTitle(),
+            QStringLiteral("Each row goes back to what the Mac has. Nothing has been written, so "
+                           "nothing on the Mac changes."),
+            slot.confirmLabel, slot.destructive, cancel, confirm);
+    }
+    QString title;
+    QString detail;
+    slot.describe(title, detail, slot.shown);
+    return new ChangeConfirmation(
+        title, detail, slot.shown, slot.confirmLabel, slot.destructive, nullptr, cancel, confirm);
+}
+
+CurrentView::PanelSlot* CurrentView::slotOf(Panel which) const
+{
+    for (const auto& slot : m_panels)
+        if (slot->which == which)
+            return slot.get();
+    return nullptr;
+}
+
+Popover* CurrentView::panel(Panel which) const
+{
+    const PanelSlot* slot = slotOf(which);
+    return slot ? slot->popover.data() : nullptr;
+}
+
+void CurrentView::closePanel(Panel which)
+{
+    PanelSlot* slot = slotOf(which);
+    if (!slot)
+        return;
+    State next = m_state;
+    slot->close(next);
+    setState(next);
+}
+
+void CurrentView::syncPanels()
+{
+    for (const auto& slot : m_panels) {
+        const bool open = slot->isOpen(m_state);
+        if (!open && slot->popover) {
+            Popover* closing = slot->popover;
+            slot->popover = nullptr;
+            closing->dismissByOwner();
+            closing->deleteLater();
+        } else if (open && !slot->popover) {
+            QWidget* anchor = slot->anchor();
+            if (!anchor)
+                continue;
+            const Panel which = slot->which;
+            slot->popover = new Popover(
+                anchor, makePanelContent(*slot), [this, which] { closePanel(which); }, slot->side);
+            slot->popover->present();
+        } else if (open && slot->describe) {
+            // Redrawn with the values of the moment.
+            QString title;
+            QString detail;
+            slot->describe(title, detail, slot->shown);
+            if (auto* panel = qobject_cast<ChangeConfirmation*>(slot->popover->content()))
+                panel->showChanges(title, detail, slot->shown);
+        } else if (open) {
+            if (auto* panel = qobject_cast<LocationConfirmation*>(slot->popover->content()))
+                panel->setTitle(revertTitle());
+        }
+    }
+}
