@@ -5,10 +5,13 @@
 // - a reload that changes one row with the tab on screen, against the model's reload alone:
 //   counter "x_model_reload", at most 1.3;
 // - ticking the VLAN table's select-all with the tab on screen, against the model's reload:
-//   counter "x_model_reload", at most 0.25.
+//   counter "x_model_reload", at most 0.25;
+// - ticking every row and opening "Turn off…" with its 4094 changes drawn, against the model's
+//   reload: counter "x_model_reload", at most 0.5.
 
 #include "GeneratedMachine.h"
 
+#include "current/BulkActions.h"
 #include "current/CurrentHeadings.h"
 #include "current/CurrentView.h"
 #include "model/AppModel.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -174,6 +178,50 @@ void BM_SelectAllVLANs(benchmark::State& state)
     state.counters["x_model_reload"] = select_ns / model_ns;
 }
 BENCHMARK(BM_SelectAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TurnOffEveryVLAN(benchmark::State& state)
+{
+    GeneratedRoot root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    const auto shown = readModel(root, kVLANs);
+    const auto alone = readModel(root, kVLANs);
+    CurrentView view(*shown);
+    view.resize(1340, 700);
+    view.show();
+    redraw(view);
+    ColumnHeader* header = view.vlansHeader();
+    if (!header)
+        std::abort();
+    double open_ns = 0;
+    double model_ns = 0;
+    for (auto _ : state) {
+        open_ns += timed([&] {
+            view.adaptersHeader()->selectAll()->click();
+            header->selectAll()->click();
+            redraw(view);
+            view.actions()->turnOffButton()->click();
+            Popover* panel = view.panel(CurrentView::Panel::turnOff);
+            if (!panel)
+                std::abort();
+            QCoreApplication::processEvents();
+            benchmark::DoNotOptimize(panel->grab().cacheKey());
+        });
+        state.PauseTiming();
+        CurrentView::State closed = view.state();
+        closed.confirmingTurnOff = false;
+        view.setState(closed);
+        shown->setSelectedIDs({});
+        redraw(view);
+        renew(root.prefsFile, bytes);
+        state.ResumeTiming();
+        model_ns += timed([&] { alone->reload(); });
+    }
+    const double runs = double(state.iterations());
+    state.counters["turn_off_ms"] = open_ns / runs / 1e6;
+    state.counters["model_ms"] = model_ns / runs / 1e6;
+    state.counters["x_model_reload"] = open_ns / model_ns;
+}
+BENCHMARK(BM_TurnOffEveryVLAN)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -155,9 +155,9 @@ TEST_F(CurrentViewTest, AReloadKeepsTheFocusedRowAndItsCursor)
     ASSERT_TRUE(name->hasFocus());
     const ServiceEdit* before = row(1010).get();
     // Another writer changes a different VLAN: the untouched row gets a new object.
-    ModelRoot::write([](VLANStore& store) {
-        store.renameVLAN(1020, QStringLiteral("vlan1"), QStringLiteral("1020 - Lights"));
-    });
+    const QString bsd = row(1020)->source().device;
+    ModelRoot::write(
+        [&](VLANStore& store) { store.renameVLAN(1020, bsd, QStringLiteral("1020 - Lights")); });
     model->reload(false);
     ASSERT_NE(row(1010).get(), before);
     EXPECT_EQ(rowView(row(1010)), view1010);
@@ -179,9 +179,9 @@ TEST_F(CurrentViewTest, AReloadWhileTheSaveConfirmationIsOpenNeverActsOnTheOldRo
     std::weak_ptr<ServiceEdit> old = row(1010);
 
     // Another writer changes the same VLAN: the reload drops the edits for the new picture.
-    ModelRoot::write([](VLANStore& store) {
-        store.renameVLAN(1010, QStringLiteral("vlan0"), QStringLiteral("1010 - Theirs"));
-    });
+    const QString bsd = row(1010)->source().device;
+    ModelRoot::write(
+        [&](VLANStore& store) { store.renameVLAN(1010, bsd, QStringLiteral("1010 - Theirs")); });
     model->reload(false);
     settle();
     EXPECT_TRUE(old.expired());
