@@ -10,6 +10,7 @@
 //   reload: counter "x_model_reload", at most 0.5.
 
 #include "GeneratedMachine.h"
+#include "ThreadTime.h"
 
 #include "current/BulkActions.h"
 #include "current/CurrentHeadings.h"
@@ -26,28 +27,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace
 {
 
 constexpr int kVLANs = 4094;
 constexpr int kFewVLANs = 40;
-
-// CPU time of this thread, where the model, the store and the views all run.
-double threadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-template <typename Work> double timed(Work work)
-{
-    const double start = threadNanoseconds();
-    work();
-    return threadNanoseconds() - start;
-}
 
 void expectRows(const AppModel& model, int vlans)
 {
@@ -85,6 +70,33 @@ void redraw(CurrentView& view)
     benchmark::DoNotOptimize(view.grab().cacheKey());
 }
 
+// A machine of 4094 VLANs read twice: once for the tab on screen, once for the model alone.
+struct ShownTab {
+    GeneratedRoot root{kVLANs};
+    QByteArray bytes = readFile(root.prefsFile);
+    std::unique_ptr<AppModel> shown = readModel(root, kVLANs);
+    std::unique_ptr<AppModel> alone = readModel(root, kVLANs);
+    CurrentView view{*shown};
+    ColumnHeader* vlans = nullptr;
+
+    ShownTab()
+    {
+        view.resize(1340, 700);
+        view.show();
+        redraw(view);
+        vlans = view.vlansHeader();
+        if (!vlans)
+            std::abort();
+    }
+
+    // The model's own reload of the unchanged machine.
+    double modelReload()
+    {
+        renew(root.prefsFile, bytes);
+        return timed([&] { alone->reload(); });
+    }
+};
+
 void BM_FirstScreenAgainst40VLANs(benchmark::State& state)
 {
     GeneratedRoot few(kFewVLANs);
@@ -112,29 +124,22 @@ BENCHMARK(BM_FirstScreenAgainst40VLANs)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_ReloadChangingOneRow(benchmark::State& state)
 {
-    GeneratedRoot root(kVLANs);
-    const QByteArray before = readFile(root.prefsFile);
-    QByteArray after = before;
+    ShownTab tab;
+    QByteArray after = tab.bytes;
     after.replace("\"VLAN 2000 (en0)\"", "\"VLAN 2000 (en0) B\"");
-    const auto shown = readModel(root, kVLANs);
-    const auto alone = readModel(root, kVLANs);
-    CurrentView view(*shown);
-    view.resize(1340, 700);
-    view.show();
-    redraw(view);
     double view_ns = 0;
     double model_ns = 0;
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
-        const QByteArray& bytes = flip ? after : before;
-        renew(root.prefsFile, bytes);
+        const QByteArray& bytes = flip ? after : tab.bytes;
+        renew(tab.root.prefsFile, bytes);
         view_ns += timed([&] {
-            shown->reload();
-            redraw(view);
+            tab.shown->reload();
+            redraw(tab.view);
         });
-        renew(root.prefsFile, bytes);
-        model_ns += timed([&] { alone->reload(); });
+        renew(tab.root.prefsFile, bytes);
+        model_ns += timed([&] { tab.alone->reload(); });
     }
     const double runs = double(state.iterations());
     state.counters["with_view_ms"] = view_ns / runs / 1e6;
@@ -145,32 +150,21 @@ BENCHMARK(BM_ReloadChangingOneRow)->Unit(benchmark::kMillisecond)->Iterations(6)
 
 void BM_SelectAllVLANs(benchmark::State& state)
 {
-    GeneratedRoot root(kVLANs);
-    const QByteArray bytes = readFile(root.prefsFile);
-    const auto shown = readModel(root, kVLANs);
-    const auto alone = readModel(root, kVLANs);
-    CurrentView view(*shown);
-    view.resize(1340, 700);
-    view.show();
-    redraw(view);
-    ColumnHeader* header = view.vlansHeader();
-    if (!header)
-        std::abort();
+    ShownTab tab;
     double select_ns = 0;
     double model_ns = 0;
     for (auto _ : state) {
         select_ns += timed([&] {
-            header->selectAll()->click();
-            redraw(view);
+            tab.vlans->selectAll()->click();
+            redraw(tab.view);
         });
-        if (shown->selectedIDs().size() != kVLANs)
+        if (tab.shown->selectedIDs().size() != kVLANs)
             std::abort();
         state.PauseTiming();
-        shown->setSelectedIDs({});
-        redraw(view);
-        renew(root.prefsFile, bytes);
+        tab.shown->setSelectedIDs({});
+        redraw(tab.view);
         state.ResumeTiming();
-        model_ns += timed([&] { alone->reload(); });
+        model_ns += tab.modelReload();
     }
     const double runs = double(state.iterations());
     state.counters["select_all_ms"] = select_ns / runs / 1e6;
@@ -181,23 +175,14 @@ BENCHMARK(BM_SelectAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TurnOffEveryVLAN(benchmark::State& state)
 {
-    GeneratedRoot root(kVLANs);
-    const QByteArray bytes = readFile(root.prefsFile);
-    const auto shown = readModel(root, kVLANs);
-    const auto alone = readModel(root, kVLANs);
-    CurrentView view(*shown);
-    view.resize(1340, 700);
-    view.show();
-    redraw(view);
-    ColumnHeader* header = view.vlansHeader();
-    if (!header)
-        std::abort();
+    ShownTab tab;
+    CurrentView& view = tab.view;
     double open_ns = 0;
     double model_ns = 0;
     for (auto _ : state) {
         open_ns += timed([&] {
             view.adaptersHeader()->selectAll()->click();
-            header->selectAll()->click();
+            tab.vlans->selectAll()->click();
             redraw(view);
             view.actions()->turnOffButton()->click();
             Popover* panel = view.panel(CurrentView::Panel::turnOff);
@@ -210,11 +195,10 @@ void BM_TurnOffEveryVLAN(benchmark::State& state)
         CurrentView::State closed = view.state();
         closed.confirmingTurnOff = false;
         view.setState(closed);
-        shown->setSelectedIDs({});
+        tab.shown->setSelectedIDs({});
         redraw(view);
-        renew(root.prefsFile, bytes);
         state.ResumeTiming();
-        model_ns += timed([&] { alone->reload(); });
+        model_ns += tab.modelReload();
     }
     const double runs = double(state.iterations());
     state.counters["turn_off_ms"] = open_ns / runs / 1e6;

@@ -4,6 +4,7 @@
 // without a service, internet candidates). The ratio is the counter "x_store_read".
 
 #include "GeneratedMachine.h"
+#include "ThreadTime.h"
 
 #include "VLANKit/VLANStore.h"
 #include "model/AppModel.h"
@@ -16,7 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace
 {
@@ -45,22 +45,6 @@ void storeFullRead()
     benchmark::DoNotOptimize(store.services().size());
     benchmark::DoNotOptimize(store.adaptersWithoutService().size());
     benchmark::DoNotOptimize(store.internetCandidates().size());
-}
-
-// CPU time of this thread, where all of the model and the store run: the ratio then holds on
-// a busy machine too. The files are read from the page cache, so nothing waits on a disk.
-double threadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-template <typename Work> double timed(Work work)
-{
-    const double start = threadNanoseconds();
-    work();
-    return threadNanoseconds() - start;
 }
 
 void BM_ModelReloadKeepingEdits(benchmark::State& state)

@@ -39,18 +39,6 @@ protected:
     }
 };
 
-// The VLAN 1030 on en5 without a service in the Location.
-void addVLANWithoutService()
-{
-    ModelRoot::write([](VLANStore& store) {
-        store.createVLAN(
-            1030, QStringLiteral("1030 - Lights"), QStringLiteral("en5"), IPConfig::dhcp(), true);
-        for (const ServiceRecord& service : store.services())
-            if (service.vlanTag == 1030)
-                store.removeService(service.serviceID, service.name);
-    });
-}
-
 } // namespace
 
 TEST_F(BulkActionsTest, TheSelectionVerbsFollowTheTicksAndTheStoredStates)

@@ -67,6 +67,18 @@ protected:
         return edit ? view->rowView(edit->id()) : nullptr;
     }
 
+    // The VLAN 1030 on en5, without a service in the Location.
+    static void addVLANWithoutService()
+    {
+        ModelRoot::write([](VLANStore& store) {
+            store.createVLAN(1030, QStringLiteral("1030 - Lights"), QStringLiteral("en5"),
+                IPConfig::dhcp(), true);
+            for (const ServiceRecord& service : store.services())
+                if (service.vlanTag == 1030)
+                    store.removeService(service.serviceID, service.name);
+        });
+    }
+
     // Replaces a field's text the way a person does: select all, then type.
     static void retype(QLineEdit* field, const QString& text)
     {

@@ -154,13 +154,7 @@ TEST_F(ServiceRowTest, EmptiedNameMarksTheCellAndTheProblemOpensItsMessage)
 
 TEST_F(ServiceRowTest, AddsAVLANWithoutAServiceToTheLocation)
 {
-    ModelRoot::write([](VLANStore& store) {
-        store.createVLAN(
-            1030, QStringLiteral("1030 - Lights"), QStringLiteral("en5"), IPConfig::dhcp(), true);
-        for (const ServiceRecord& service : store.services())
-            if (service.vlanTag == 1030)
-                store.removeService(service.serviceID, service.name);
-    });
+    addVLANWithoutService();
     start({});
     ServiceEditPtr edit = row(1030);
     ASSERT_TRUE(edit);

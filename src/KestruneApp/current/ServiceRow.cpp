@@ -85,23 +85,6 @@ void syncTextChoices(
     picker->setCurrentIndex(picker->findData(value));
 }
 
-QString modeTitle(IPMode mode)
-{
-    switch (mode) {
-    case IPMode::dhcp:
-        return QStringLiteral("DHCP");
-    case IPMode::manual:
-        return QStringLiteral("Manual");
-    case IPMode::linkLocal:
-        return QStringLiteral("Link-local");
-    case IPMode::off:
-        return QStringLiteral("Off");
-    case IPMode::unknown:
-        return QStringLiteral("Other");
-    }
-    return {};
-}
-
 // A cell of a fixed width holding one control centred in it.
 QWidget* centred(QWidget* control, int width, QWidget* parent)
 {
@@ -435,10 +418,10 @@ void ServiceRowView::refreshChoices()
     }
     if (!source.serviceID)
         return;
-    QList<QPair<QString, int>> modes{{modeTitle(IPMode::dhcp), int(IPMode::dhcp)},
-        {modeTitle(IPMode::manual), int(IPMode::manual)}};
+    QList<QPair<QString, int>> modes{
+        {label(IPMode::dhcp), int(IPMode::dhcp)}, {label(IPMode::manual), int(IPMode::manual)}};
     if (source.ip.mode != IPMode::dhcp && source.ip.mode != IPMode::manual)
-        modes.append({modeTitle(source.ip.mode), int(source.ip.mode)});
+        modes.append({label(source.ip.mode), int(source.ip.mode)});
     syncChoices(m_mode, modes, int(m_edit->mode()));
     QList<QPair<QString, int>> ipv6;
     for (IPv6Mode mode : ipv6ModeSettable())
