@@ -39,185 +39,179 @@ CurrentView::~CurrentView()
             slot->popover->dismissByOwner();
 }
 
-void CurrentView::makePanels()
+CurrentView::PanelSlot CurrentView::flagPanel(Panel which, bool State::*field)
 {
-    const auto flag = [](bool State::*field) {
-        return std::pair{
-            std::function<bool(const State&)>([field](const State& state) { return state.*field; }),
-            std::function<void(State&)>([field](State& state) { state.*field = false; })};
-    };
-    const auto add = [this](PanelSlot slot) {
-        m_panels.push_back(std::make_unique<PanelSlot>(std::move(slot)));
-    };
-    {
-        PanelSlot slot;
-        slot.which = Panel::addAdapter;
-        slot.isOpen = [](const State& state) { return state.addingAdapter.has_value(); };
-        slot.close = [](State& state) { state.addingAdapter.reset(); };
-        slot.anchor = [this]() -> QWidget* {
-            auto* offers = offersIn<AdapterOffers>(adaptersHeading());
-            return offers ? offers->menuButton() : nullptr;
-        };
-        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
-            // The adapter it was opened with; only the Location follows the model.
-            const AdapterRecord& adapter = *m_state.addingAdapter;
-            title = QStringLiteral("Add ") + adapter.friendlyName() + QStringLiteral(" to ")
-                + m_model.selectedLocation() + QStringLiteral("?");
-            detail = QStringLiteral(
-                "It gets a service there, on DHCP, at the bottom of the service order.");
-            changes = {PlannedChange::AddAdapterService{adapter.bsdName, adapter.friendlyName()}};
-        };
-        slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
-        slot.confirmLabel = QStringLiteral("Add");
-        add(std::move(slot));
-    }
-    {
-        PanelSlot slot;
-        slot.which = Panel::reparent;
-        std::tie(slot.isOpen, slot.close) = flag(&State::confirmingReparent);
-        slot.anchor = [this]() -> QWidget* {
-            auto* offers = offersIn<VLANOffers>(vlansHeading());
-            return offers ? offers->reparentButton() : nullptr;
-        };
-        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
-            const auto target = VLANOffers::reparentTarget(m_model);
-            const QString to = target ? target->bsdName : QString();
-            title = QStringLiteral("Re-parent ")
-                + counted(VLANOffers::orphans(m_model), QStringLiteral("VLAN"))
-                + QStringLiteral(" onto ") + to + QStringLiteral("?");
-            detail = QStringLiteral("Nothing has changed yet.");
-            changes = target ? m_model.orphanReparentChanges(to) : QList<PlannedChange>();
-        };
-        slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
-        slot.confirmLabel = QStringLiteral("Re-parent");
-        add(std::move(slot));
-    }
-    {
-        PanelSlot slot;
-        slot.which = Panel::addAll;
-        std::tie(slot.isOpen, slot.close) = flag(&State::confirmingAddAll);
-        slot.anchor = [this]() -> QWidget* {
-            auto* offers = offersIn<VLANOffers>(vlansHeading());
-            return offers ? offers->addAllButton() : nullptr;
-        };
-        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
-            title = QStringLiteral("Add ")
-                + counted(VLANOffers::missing(m_model), QStringLiteral("VLAN"))
-                + QStringLiteral(" to ") + m_model.selectedLocation() + QStringLiteral("?");
-            detail = QStringLiteral(
-                "Each gets a service there, on DHCP, at the bottom of the service order.");
-            changes = m_model.addToLocationChanges();
-        };
-        slot.confirm = [this](const QList<PlannedChange>&) {
-            m_model.apply(m_model.addToLocationChanges());
-        };
-        slot.confirmLabel = QStringLiteral("Add");
-        add(std::move(slot));
-    }
-    {
-        PanelSlot slot;
-        slot.which = Panel::nameSync;
-        std::tie(slot.isOpen, slot.close) = flag(&State::confirmingNameSync);
-        slot.anchor = [this]() -> QWidget* {
-            auto* offers = offersIn<VLANOffers>(vlansHeading());
-            return offers ? offers->nameSyncButton() : nullptr;
-        };
-        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
-            title = QStringLiteral("Add the adapter to these names?");
-            detail = QStringLiteral(
-                "The suffix is written into the real VLAN name, so it shows in System Settings "
-                "too. It's rewritten whenever a VLAN moves, so it can't go stale.");
-            changes = m_model.adapterNameSync();
-        };
-        slot.confirm
-            = [this](const QList<PlannedChange>&) { m_model.apply(m_model.adapterNameSync()); };
-        slot.confirmLabel = QStringLiteral("Rename");
-        add(std::move(slot));
-    }
-    makeBulkPanels();
+    PanelSlot slot;
+    slot.which = which;
+    slot.isOpen = [field](const State& state) { return state.*field; };
+    slot.close = [field](State& state) { state.*field = false; };
+    return slot;
 }
 
-void CurrentView::makeBulkPanels()
+void CurrentView::makePanels()
 {
-    const auto add = [this](PanelSlot slot) {
+    for (PanelSlot (CurrentView::*make)() : {&CurrentView::addAdapterPanel,
+             &CurrentView::reparentPanel, &CurrentView::addAllPanel, &CurrentView::nameSyncPanel})
+        m_panels.push_back(std::make_unique<PanelSlot>((this->*make)()));
+    // The foot bar's panels open above it.
+    for (PanelSlot slot : {enabledPanel(true), enabledPanel(false), deletePanel(), saveAllPanel(),
+             revertAllPanel()}) {
         slot.side = Popover::Side::above;
         m_panels.push_back(std::make_unique<PanelSlot>(std::move(slot)));
+    }
+}
+
+CurrentView::PanelSlot CurrentView::addAdapterPanel()
+{
+    PanelSlot slot;
+    slot.which = Panel::addAdapter;
+    slot.isOpen = [](const State& state) { return state.addingAdapter.has_value(); };
+    slot.close = [](State& state) { state.addingAdapter.reset(); };
+    slot.anchor = [this]() -> QWidget* {
+        auto* offers = offersIn<AdapterOffers>(adaptersHeading());
+        return offers ? offers->menuButton() : nullptr;
     };
-    const auto applyShown = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
-    for (const bool on : {true, false}) {
-        PanelSlot slot;
-        slot.which = on ? Panel::turnOn : Panel::turnOff;
-        bool State::*field = on ? &State::confirmingTurnOn : &State::confirmingTurnOff;
-        slot.isOpen = [field](const State& state) { return state.*field; };
-        slot.close = [field](State& state) { state.*field = false; };
-        slot.anchor = [this, on]() -> QWidget* {
-            return m_actions ? (on ? m_actions->turnOnButton() : m_actions->turnOffButton())
-                             : nullptr;
-        };
-        slot.describe = [this, on](QString& title, QString& detail, QList<PlannedChange>& changes) {
-            changes = m_model.setSelectedEnabledChanges(on);
-            title = (on ? QStringLiteral("Turn on ") : QStringLiteral("Turn off "))
-                + counted(changes.size(), QStringLiteral("service")) + QStringLiteral("?");
-            detail = QStringLiteral("Nothing has changed yet.");
-        };
-        slot.confirm = applyShown;
-        slot.confirmLabel = on ? QStringLiteral("Turn on") : QStringLiteral("Turn off");
-        add(std::move(slot));
-    }
-    {
-        PanelSlot slot;
-        slot.which = Panel::bulkDelete;
-        slot.isOpen = [](const State& state) { return state.confirmingBulkDelete; };
-        slot.close = [](State& state) { state.confirmingBulkDelete = false; };
-        slot.anchor
-            = [this]() -> QWidget* { return m_actions ? m_actions->deleteButton() : nullptr; };
-        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
-            changes = m_model.deleteSelectedChanges();
-            title = deleteTitle(changes.size());
-            detail = QStringLiteral(
-                "Each VLAN interface and its network service are removed. This can't be undone, "
-                "but they can be rebuilt from the same tags.");
-        };
-        slot.confirm = applyShown;
-        slot.confirmLabel = QStringLiteral("Delete");
-        slot.destructive = true;
-        add(std::move(slot));
-    }
-    {
-        PanelSlot slot;
-        slot.which = Panel::saveAll;
-        slot.isOpen = [](const State& state) { return state.confirmingSaveAll; };
-        slot.close = [](State& state) { state.confirmingSaveAll = false; };
-        slot.anchor
-            = [this]() -> QWidget* { return m_actions ? m_actions->saveAllButton() : nullptr; };
-        slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
-            title = QStringLiteral("Save ")
-                + counted(m_model.dirtyRows().size(), QStringLiteral("row"))
-                + QStringLiteral(" in ") + m_model.selectedLocation() + QStringLiteral("?");
-            detail = QStringLiteral("Nothing has changed yet. Everything below is applied "
-                                    "together, or not at all.");
-            changes = m_model.allChanges();
-        };
-        // Read again at the press: a row that became invalid meanwhile blocks the whole list.
-        slot.confirm = [this](const QList<PlannedChange>&) {
-            if (!m_model.dirtyRows().isEmpty() && m_model.rowProblems().isEmpty())
-                m_model.apply(m_model.allChanges());
-        };
-        slot.confirmLabel = QStringLiteral("Save all");
-        add(std::move(slot));
-    }
-    {
-        PanelSlot slot;
-        slot.which = Panel::revertAll;
-        slot.isOpen = [](const State& state) { return state.confirmingRevertAll; };
-        slot.close = [](State& state) { state.confirmingRevertAll = false; };
-        slot.anchor
-            = [this]() -> QWidget* { return m_actions ? m_actions->revertAllButton() : nullptr; };
-        slot.confirm = [this](const QList<PlannedChange>&) { m_model.revertAll(); };
-        slot.confirmLabel = QStringLiteral("Discard");
-        slot.destructive = true;
-        add(std::move(slot));
-    }
+    slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+        // The adapter it was opened with; only the Location follows the model.
+        const AdapterRecord& adapter = *m_state.addingAdapter;
+        title = QStringLiteral("Add ") + adapter.friendlyName() + QStringLiteral(" to ")
+            + m_model.selectedLocation() + QStringLiteral("?");
+        detail = QStringLiteral(
+            "It gets a service there, on DHCP, at the bottom of the service order.");
+        changes = {PlannedChange::AddAdapterService{adapter.bsdName, adapter.friendlyName()}};
+    };
+    slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
+    slot.confirmLabel = QStringLiteral("Add");
+    return slot;
+}
+
+CurrentView::PanelSlot CurrentView::reparentPanel()
+{
+    PanelSlot slot = flagPanel(Panel::reparent, &State::confirmingReparent);
+    slot.anchor = [this]() -> QWidget* {
+        auto* offers = offersIn<VLANOffers>(vlansHeading());
+        return offers ? offers->reparentButton() : nullptr;
+    };
+    slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+        const auto target = VLANOffers::reparentTarget(m_model);
+        const QString to = target ? target->bsdName : QString();
+        title = QStringLiteral("Re-parent ")
+            + counted(VLANOffers::orphans(m_model), QStringLiteral("VLAN"))
+            + QStringLiteral(" onto ") + to + QStringLiteral("?");
+        detail = QStringLiteral("Nothing has changed yet.");
+        changes = target ? m_model.orphanReparentChanges(to) : QList<PlannedChange>();
+    };
+    slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
+    slot.confirmLabel = QStringLiteral("Re-parent");
+    return slot;
+}
+
+CurrentView::PanelSlot CurrentView::addAllPanel()
+{
+    PanelSlot slot = flagPanel(Panel::addAll, &State::confirmingAddAll);
+    slot.anchor = [this]() -> QWidget* {
+        auto* offers = offersIn<VLANOffers>(vlansHeading());
+        return offers ? offers->addAllButton() : nullptr;
+    };
+    slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+        title = QStringLiteral("Add ")
+            + counted(VLANOffers::missing(m_model), QStringLiteral("VLAN")) + QStringLiteral(" to ")
+            + m_model.selectedLocation() + QStringLiteral("?");
+        detail = QStringLiteral(
+            "Each gets a service there, on DHCP, at the bottom of the service order.");
+        changes = m_model.addToLocationChanges();
+    };
+    // Read again at the press.
+    slot.confirm
+        = [this](const QList<PlannedChange>&) { m_model.apply(m_model.addToLocationChanges()); };
+    slot.confirmLabel = QStringLiteral("Add");
+    return slot;
+}
+
+CurrentView::PanelSlot CurrentView::nameSyncPanel()
+{
+    PanelSlot slot = flagPanel(Panel::nameSync, &State::confirmingNameSync);
+    slot.anchor = [this]() -> QWidget* {
+        auto* offers = offersIn<VLANOffers>(vlansHeading());
+        return offers ? offers->nameSyncButton() : nullptr;
+    };
+    slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+        title = QStringLiteral("Add the adapter to these names?");
+        detail = QStringLiteral(
+            "The suffix is written into the real VLAN name, so it shows in System Settings "
+            "too. It's rewritten whenever a VLAN moves, so it can't go stale.");
+        changes = m_model.adapterNameSync();
+    };
+    // Read again at the press.
+    slot.confirm
+        = [this](const QList<PlannedChange>&) { m_model.apply(m_model.adapterNameSync()); };
+    slot.confirmLabel = QStringLiteral("Rename");
+    return slot;
+}
+
+CurrentView::PanelSlot CurrentView::enabledPanel(bool on)
+{
+    PanelSlot slot = on ? flagPanel(Panel::turnOn, &State::confirmingTurnOn)
+                        : flagPanel(Panel::turnOff, &State::confirmingTurnOff);
+    slot.anchor = [this, on]() -> QWidget* {
+        return on ? m_actions->turnOnButton() : m_actions->turnOffButton();
+    };
+    slot.describe = [this, on](QString& title, QString& detail, QList<PlannedChange>& changes) {
+        changes = m_model.setSelectedEnabledChanges(on);
+        title = (on ? QStringLiteral("Turn on ") : QStringLiteral("Turn off "))
+            + counted(changes.size(), QStringLiteral("service")) + QStringLiteral("?");
+        detail = QStringLiteral("Nothing has changed yet.");
+    };
+    slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
+    slot.confirmLabel = on ? QStringLiteral("Turn on") : QStringLiteral("Turn off");
+    return slot;
+}
+
+CurrentView::PanelSlot CurrentView::deletePanel()
+{
+    PanelSlot slot = flagPanel(Panel::bulkDelete, &State::confirmingBulkDelete);
+    slot.anchor = [this]() -> QWidget* { return m_actions->deleteButton(); };
+    slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+        changes = m_model.deleteSelectedChanges();
+        title = deleteTitle(changes.size());
+        detail = QStringLiteral(
+            "Each VLAN interface and its network service are removed. This can't be undone, "
+            "but they can be rebuilt from the same tags.");
+    };
+    slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
+    slot.confirmLabel = QStringLiteral("Delete");
+    slot.destructive = true;
+    return slot;
+}
+
+CurrentView::PanelSlot CurrentView::saveAllPanel()
+{
+    PanelSlot slot = flagPanel(Panel::saveAll, &State::confirmingSaveAll);
+    slot.anchor = [this]() -> QWidget* { return m_actions->saveAllButton(); };
+    slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
+        title = QStringLiteral("Save ") + counted(m_model.dirtyRows().size(), QStringLiteral("row"))
+            + QStringLiteral(" in ") + m_model.selectedLocation() + QStringLiteral("?");
+        detail = QStringLiteral(
+            "Nothing has changed yet. Everything below is applied together, or not at all.");
+        changes = m_model.allChanges();
+    };
+    // Read again at the press: a row that became invalid meanwhile blocks the whole list.
+    slot.confirm = [this](const QList<PlannedChange>&) {
+        if (!m_model.dirtyRows().isEmpty() && m_model.rowProblems().isEmpty())
+            m_model.apply(m_model.allChanges());
+    };
+    slot.confirmLabel = QStringLiteral("Save all");
+    return slot;
+}
+
+CurrentView::PanelSlot CurrentView::revertAllPanel()
+{
+    PanelSlot slot = flagPanel(Panel::revertAll, &State::confirmingRevertAll);
+    slot.anchor = [this]() -> QWidget* { return m_actions->revertAllButton(); };
+    slot.confirm = [this](const QList<PlannedChange>&) { m_model.revertAll(); };
+    slot.confirmLabel = QStringLiteral("Discard");
+    slot.destructive = true;
+    return slot;
 }
 
 QString CurrentView::deleteTitle(qsizetype count) const

@@ -91,18 +91,19 @@ CurrentView::CurrentView(AppModel& model, QWidget* parent)
 
 void CurrentView::connectActions()
 {
-    const auto opens = [this](bool State::*field) {
-        return [this, field] {
-            State next = m_state;
-            next.*field = true;
-            setState(next);
-        };
-    };
+    const auto opens = [this](bool State::*field) { return [this, field] { openPanel(field); }; };
     connect(m_actions, &BulkActions::turnOnClicked, this, opens(&State::confirmingTurnOn));
     connect(m_actions, &BulkActions::turnOffClicked, this, opens(&State::confirmingTurnOff));
     connect(m_actions, &BulkActions::deleteClicked, this, opens(&State::confirmingBulkDelete));
     connect(m_actions, &BulkActions::saveAllClicked, this, opens(&State::confirmingSaveAll));
     connect(m_actions, &BulkActions::revertAllClicked, this, opens(&State::confirmingRevertAll));
+}
+
+void CurrentView::openPanel(bool State::*field)
+{
+    State next = m_state;
+    next.*field = true;
+    setState(next);
 }
 
 void CurrentView::addFoot(QVBoxLayout* column, QWidget* part)
@@ -114,6 +115,13 @@ void CurrentView::addFoot(QVBoxLayout* column, QWidget* part)
 }
 
 void CurrentView::makeKinds()
+{
+    makeRowKinds();
+    makeHeadingKinds();
+    makeHeaderKinds();
+}
+
+void CurrentView::makeRowKinds()
 {
     const ServiceRowView::Actions actions{
         [this](const ServiceEdit& row) { m_model.toggleSelection(&row); },
@@ -135,9 +143,10 @@ void CurrentView::makeKinds()
             {[this, actions, table](
                  QWidget* parent) { return makeRowLine(table, actions, this, parent); },
                 bind, unbind, ServiceRowView::rowHeight() + 1, nullptr});
+}
 
-    makeHeadingKinds();
-
+void CurrentView::makeHeaderKinds()
+{
     const auto header = [this](Kind kind, const QString& first, bool vlans) {
         m_list->setKind(kind,
             {[this, first, vlans](QWidget* parent) {
@@ -174,22 +183,8 @@ void CurrentView::makeKinds()
 
 void CurrentView::makeHeadingKinds()
 {
-    const auto open = [this](const std::function<void(State&)>& change) {
-        State next = m_state;
-        change(next);
-        setState(next);
-    };
     m_list->setKind(adaptersHeadingLine,
-        {[this, open](QWidget* parent) {
-             auto* heading = new SectionHeading(QStringLiteral("Adapters"), true, 12, parent);
-             auto* offers = new AdapterOffers(heading);
-             heading->notes()->addWidget(offers);
-             connect(
-                 offers, &AdapterOffers::adapterChosen, this, [open](const AdapterRecord& adapter) {
-                     open([&](State& state) { state.addingAdapter = adapter; });
-                 });
-             return heading;
-         },
+        {[this](QWidget* parent) { return makeAdaptersHeading(parent); },
             [this](QWidget* widget, const QString&) {
                 auto* heading = static_cast<SectionHeading*>(widget);
                 heading->setCount(adapterRows().size());
@@ -198,18 +193,7 @@ void CurrentView::makeHeadingKinds()
             },
             nullptr, 0, nullptr});
     m_list->setKind(vlansHeadingLine,
-        {[this, open](QWidget* parent) {
-             auto* heading = new SectionHeading(QStringLiteral("VLANs"), false, 22, parent);
-             auto* offers = new VLANOffers(heading);
-             heading->notes()->addWidget(offers);
-             connect(offers, &VLANOffers::reparentClicked, this,
-                 [open] { open([](State& state) { state.confirmingReparent = true; }); });
-             connect(offers, &VLANOffers::addAllClicked, this,
-                 [open] { open([](State& state) { state.confirmingAddAll = true; }); });
-             connect(offers, &VLANOffers::nameSyncClicked, this,
-                 [open] { open([](State& state) { state.confirmingNameSync = true; }); });
-             return heading;
-         },
+        {[this](QWidget* parent) { return makeVLANsHeading(parent); },
             [this](QWidget* widget, const QString&) {
                 auto* heading = static_cast<SectionHeading*>(widget);
                 heading->setCount(m_model.vlanRows().size());
@@ -217,6 +201,33 @@ void CurrentView::makeHeadingKinds()
                 offersIn<VLANOffers>(heading)->refresh(m_model);
             },
             nullptr, 0, nullptr});
+}
+
+QWidget* CurrentView::makeAdaptersHeading(QWidget* parent)
+{
+    auto* heading = new SectionHeading(QStringLiteral("Adapters"), true, 12, parent);
+    auto* offers = new AdapterOffers(heading);
+    heading->notes()->addWidget(offers);
+    connect(offers, &AdapterOffers::adapterChosen, this, [this](const AdapterRecord& adapter) {
+        State next = m_state;
+        next.addingAdapter = adapter;
+        setState(next);
+    });
+    return heading;
+}
+
+QWidget* CurrentView::makeVLANsHeading(QWidget* parent)
+{
+    auto* heading = new SectionHeading(QStringLiteral("VLANs"), false, 22, parent);
+    auto* offers = new VLANOffers(heading);
+    heading->notes()->addWidget(offers);
+    connect(offers, &VLANOffers::reparentClicked, this,
+        [this] { openPanel(&State::confirmingReparent); });
+    connect(
+        offers, &VLANOffers::addAllClicked, this, [this] { openPanel(&State::confirmingAddAll); });
+    connect(offers, &VLANOffers::nameSyncClicked, this,
+        [this] { openPanel(&State::confirmingNameSync); });
+    return heading;
 }
 
 QList<ServiceEditPtr> CurrentView::adapterRows() const

@@ -116,13 +116,26 @@ private:
     };
 
     void makeKinds();
+    void makeRowKinds();
     void makeHeadingKinds();
+    void makeHeaderKinds();
+    QWidget* makeAdaptersHeading(QWidget* parent);
+    QWidget* makeVLANsHeading(QWidget* parent);
+    void openPanel(bool State::*field);
     void connectActions();
     void modelChanged();
     void refreshFoot();
     // Panels (CurrentPanels.cpp).
     void makePanels();
-    void makeBulkPanels();
+    static PanelSlot flagPanel(Panel which, bool State::*field);
+    PanelSlot addAdapterPanel();
+    PanelSlot reparentPanel();
+    PanelSlot addAllPanel();
+    PanelSlot nameSyncPanel();
+    PanelSlot enabledPanel(bool on);
+    PanelSlot deletePanel();
+    PanelSlot saveAllPanel();
+    PanelSlot revertAllPanel();
     QWidget* makePanelContent(PanelSlot& slot);
     PanelSlot* slotOf(Panel which) const;
     void closePanel(Panel which);

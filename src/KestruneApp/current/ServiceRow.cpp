@@ -171,16 +171,7 @@ void ServiceRowView::makeCells()
     m_enabledCell = centred(m_enabled, width(C::on), this);
     m_line->add(C::on, m_enabledCell);
 
-    m_add = new QPushButton(this);
-    m_add->setFixedHeight(kControlHeight);
-    auto* addTitle = new QLabel(m_add);
-    addTitle->setObjectName(QStringLiteral("title"));
-    addTitle->setTextFormat(Qt::PlainText);
-    addTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* addLayout = new QHBoxLayout(m_add);
-    addLayout->setContentsMargins(8, 0, 8, 0);
-    addLayout->addWidget(addTitle, 1);
-    m_line->addSpan(C::ipv4, C::on, m_add);
+    m_line->addSpan(C::ipv4, C::on, makeAddButton());
 
     m_line->add(C::save, makeSaveCell());
     m_more = new QPushButton(QStringLiteral("More…"), this);
@@ -190,6 +181,21 @@ void ServiceRowView::makeCells()
     m_moreDot->move(width(C::more) - 6, 0);
     m_line->add(C::more, m_more);
     m_line->addRest();
+}
+
+QWidget* ServiceRowView::makeAddButton()
+{
+    // A push button whose one-line title stands at its leading edge.
+    m_add = new QPushButton(this);
+    m_add->setFixedHeight(kControlHeight);
+    auto* title = new QLabel(m_add);
+    title->setObjectName(QStringLiteral("title"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(m_add);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->addWidget(title, 1);
+    return m_add;
 }
 
 QWidget* ServiceRowView::makeNameCell()
@@ -267,28 +273,23 @@ void ServiceRowView::connectUser()
         const QSignalBlocker quiet(m_select);
         m_select->setChecked(m_inputs.selected);
     });
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_edit)
-            m_edit->setName(text);
-    });
+    // Each field hands only what the user typed to its setter.
+    const auto typed = [this](QLineEdit* field, void (ServiceEdit::*set)(const QString&)) {
+        connect(field, &QLineEdit::textEdited, this, [this, set](const QString& text) {
+            if (m_edit)
+                (m_edit.get()->*set)(text);
+        });
+    };
+    typed(m_name, &ServiceEdit::setName);
+    typed(m_address, &ServiceEdit::setAddress);
+    typed(m_mask, &ServiceEdit::setSubnetMask);
+    typed(m_router, &ServiceEdit::setRouter);
     if (m_parent)
         connect(m_parent, &QComboBox::activated, this, [this](int index) {
             if (m_edit && index >= 0)
                 m_edit->setParent(m_parent->itemData(index).toString());
         });
     connect(m_mode, &QComboBox::activated, this, &ServiceRowView::userChoseMode);
-    connect(m_address, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_edit)
-            m_edit->setAddress(text);
-    });
-    connect(m_mask, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_edit)
-            m_edit->setSubnetMask(text);
-    });
-    connect(m_router, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_edit)
-            m_edit->setRouter(text);
-    });
     connect(m_ipv6, &QComboBox::activated, this, [this](int index) {
         if (m_edit && index >= 0)
             m_edit->setIpv6(IPv6Mode(m_ipv6->itemData(index).toInt()));

@@ -100,6 +100,7 @@ private:
     int width(ColumnGrid::Column column) const;
     void makeCells();
     QWidget* makeNameCell();
+    QWidget* makeAddButton();
     QWidget* makeAddressCells();
     QWidget* makeSaveCell();
     void connectUser();
