@@ -190,6 +190,22 @@ TEST_F(CurrentViewTest, AReloadWhileTheSaveConfirmationIsOpenNeverActsOnTheOldRo
     EXPECT_FALSE(machine.preferences().contains("Mine"));
 }
 
+TEST_F(CurrentViewTest, APopoverClosesWhenItsRowGoes)
+{
+    start({1010, 1020});
+    ServiceRowView* view1010 = rowView(row(1010));
+    retype(view1010->nameField(), QStringLiteral("Mine"));
+    QTest::mouseClick(view1010->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(view1010->saveConfirmation());
+    const QString bsd = row(1010)->source().device;
+    ModelRoot::write([&](VLANStore& store) { store.removeVLAN(1010, bsd); });
+    model->reload(false);
+    settle();
+    EXPECT_FALSE(row(1010));
+    EXPECT_FALSE(view1010->saveConfirmation());
+    EXPECT_FALSE(view1010->edit());
+}
+
 TEST_F(CurrentViewTest, TheSaveConfirmationAppliesExactlyTheListItShows)
 {
     start({1010});

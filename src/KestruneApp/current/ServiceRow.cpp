@@ -7,7 +7,6 @@
 #include "shell/Theme.h"
 #include "shell/Widgets.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
@@ -341,14 +340,6 @@ void ServiceRowView::unbind()
     closeAll();
     disconnect(m_editConnection);
     m_edit.reset();
-}
-
-bool ServiceRowView::isBusy() const
-{
-    if (m_confirming || m_confirmingAdd || m_showingMore || m_showingProblem)
-        return true;
-    const QWidget* focused = QApplication::focusWidget();
-    return focused && isAncestorOf(focused);
 }
 
 QString ServiceRowView::statusHelp(const ServiceEdit& edit, const QString& location)

@@ -61,8 +61,6 @@ public:
     // Takes the row off any object (it is being put aside); closes its popovers.
     void unbind();
     const ServiceEditPtr& edit() const { return m_edit; }
-    // A row with focus or an open popover must not be given to another id.
-    bool isBusy() const;
 
     // The height of every row, separator excluded.
     static int rowHeight();
