@@ -162,6 +162,21 @@ TEST(WrongOutline, ShowsOnlyWhileWrongAndTakesNoClicks)
     }
 }
 
+TEST(WrongOutline, LeavesTheWidgetsOtherChildrenAlone)
+{
+    // A name cell: a status dot and a field inside one marked widget.
+    QWidget cell;
+    auto* dot = new QWidget(&cell);
+    auto* field = new QLineEdit(&cell);
+    cell.show();
+    for (const bool wrong : {false, true, false}) {
+        setWrong(&cell, wrong);
+        EXPECT_EQ(isWrong(&cell), wrong);
+        EXPECT_TRUE(dot->isVisible());
+        EXPECT_TRUE(field->isVisible());
+    }
+}
+
 TEST(IssueLine, KeepsItsRoomWhileInvisible)
 {
     IssueLine line;

@@ -1,13 +1,17 @@
 #include "shell/ViewRegistry.h"
 
+#include "current/CurrentView.h"
 #include "current/OrderConfirmation.h"
 #include "current/ServiceOrderSheet.h"
 
 namespace Views
 {
 
+// The tab views and sheets register here as they are built.
 void registerViews(Registry& registry)
 {
+    registry.currentView
+        = [](AppModel& model, QWidget* parent) { return new CurrentView(model, parent); };
     registry.serviceOrderSheet
         = [](AppModel& model, QWidget* parent) { return new ServiceOrderSheet(model, parent); };
     registry.orderConfirmation

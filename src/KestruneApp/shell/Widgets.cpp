@@ -201,11 +201,21 @@ protected:
     }
 };
 
+// The outline among a widget's own children. WrongOutline has no meta-object of its own, so a
+// findChild<WrongOutline*>() would take any child widget for it (a status dot, a badge).
+WrongOutline* outlineOf(const QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (auto* outline = dynamic_cast<WrongOutline*>(child))
+            return outline;
+    return nullptr;
+}
+
 } // namespace
 
 void setWrong(QWidget* widget, bool wrong)
 {
-    auto* outline = widget->findChild<WrongOutline*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* outline = outlineOf(widget);
     if (!outline && !wrong)
         return;
     if (!outline)
@@ -217,7 +227,7 @@ void setWrong(QWidget* widget, bool wrong)
 
 bool isWrong(const QWidget* widget)
 {
-    auto* outline = widget->findChild<WrongOutline*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* outline = outlineOf(widget);
     return outline && !outline->isHidden();
 }
 

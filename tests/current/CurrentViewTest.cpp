@@ -1,0 +1,322 @@
+// The Current tab's list: headings, the empty state, the select-all rule, the lazily built
+// rows keyed by id, the watchers that close a panel whose subject went away, and reloads that
+// arrive while a row has the focus or an open popover.
+
+#include "CurrentFixture.h"
+
+#include "current/CurrentHeadings.h"
+#include "shell/ViewRegistry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+class CurrentViewTest : public CurrentFixture
+{
+};
+
+QSet<QString> idsOf(const QList<ServiceEditPtr>& rows)
+{
+    QSet<QString> ids;
+    for (const ServiceEditPtr& row : rows)
+        ids.insert(row->id());
+    return ids;
+}
+
+// Stands in for the "More…" popover: a field bound to the row's DNS servers and a delete
+// button that hands up the row's removal, as the real popover does after its question.
+QWidget* moreStandIn(ServiceEdit& edit, const QString&, std::function<void()>,
+    std::function<void(const PlannedChange&)> remove, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    auto* column = new QVBoxLayout(panel);
+    auto* dns = new QLineEdit(edit.dnsServers(), panel);
+    dns->setObjectName(QStringLiteral("dns"));
+    auto* erase = new QPushButton(QStringLiteral("Delete"), panel);
+    column->addWidget(dns);
+    column->addWidget(erase);
+    QObject::connect(dns, &QLineEdit::textEdited, panel,
+        [&edit](const QString& text) { edit.setDnsServers(text); });
+    const RowSource source = edit.source();
+    QObject::connect(erase, &QPushButton::clicked, panel, [remove, source] {
+        remove(PlannedChange::RemoveVLAN{*source.tag, source.name, source.device});
+    });
+    return panel;
+}
+
+// Registers the stand-in for one test.
+struct MoreStandIn {
+    MoreStandIn()
+        : saved(Views::registry().moreSettings)
+    {
+        Views::registry().moreSettings = moreStandIn;
+    }
+    ~MoreStandIn() { Views::registry().moreSettings = saved; }
+    decltype(Views::Registry::moreSettings) saved;
+};
+
+} // namespace
+
+TEST_F(CurrentViewTest, WithoutVLANsTheHeadingsCountAndTheEmptyStateLeadsToTheAddTab)
+{
+    start({});
+    ASSERT_TRUE(view->adaptersHeading() && view->vlansHeading());
+    EXPECT_EQ(view->adaptersHeading()->countLabel()->text(), QString::number(model->rows().size()));
+    EXPECT_EQ(view->vlansHeading()->countLabel()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(view->adaptersHeading()->legend());
+    EXPECT_FALSE(view->vlansHeading()->legend());
+    EXPECT_FALSE(view->vlansHeader()->selectAll()->isEnabled());
+    EXPECT_TRUE(view->adaptersHeader()->selectAll()->isEnabled());
+    ASSERT_TRUE(view->noVLANs());
+    QTest::mouseClick(view->noVLANs()->addButton(), Qt::LeftButton);
+    EXPECT_EQ(model->tab(), AppTab::add);
+}
+
+TEST_F(CurrentViewTest, SelectAllFollowsItsOwnTableOnly)
+{
+    start({10, 20, 30});
+    const QList<ServiceEditPtr> vlans = model->vlanRows();
+    QList<ServiceEditPtr> adapters;
+    for (const ServiceEditPtr& each : model->rows())
+        if (each->source().kind == RowSource::Kind::adapter)
+            adapters.append(each);
+    ASSERT_GE(adapters.size(), 2);
+    const QSet<QString> twoAdapters{adapters[0]->id(), adapters[1]->id()};
+
+    struct Case {
+        const char* name;
+        QSet<QString> ticked;
+        bool clickVLANs; // click the VLAN table's box, else none
+        QSet<QString> after;
+        bool vlanBox;
+        bool adapterBox;
+    };
+    const QList<Case> cases{
+        {"nothing ticked", {}, false, {}, false, false},
+        {"every VLAN ticked", idsOf(vlans), false, idsOf(vlans), true, false},
+        {"on while two adapters are ticked", twoAdapters, true, twoAdapters + idsOf(vlans), true,
+            false},
+        {"off leaves the adapters", twoAdapters + idsOf(vlans), true, twoAdapters, false, false},
+        {"every adapter ticked", idsOf(adapters), false, idsOf(adapters), false, true},
+        {"all but one VLAN", idsOf(vlans) - QSet<QString>{vlans[1]->id()}, false,
+            idsOf(vlans) - QSet<QString>{vlans[1]->id()}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setSelectedIDs(c.ticked);
+        if (c.clickVLANs)
+            QTest::mouseClick(view->vlansHeader()->selectAll(), Qt::LeftButton);
+        EXPECT_EQ(model->selectedIDs(), c.after);
+        EXPECT_EQ(view->vlansHeader()->selectAll()->isChecked(), c.vlanBox);
+        EXPECT_EQ(view->adaptersHeader()->selectAll()->isChecked(), c.adapterBox);
+        for (const ServiceEditPtr& each : vlans)
+            EXPECT_EQ(rowView(each)->selectBox()->isChecked(), c.after.contains(each->id()));
+    }
+
+    // A VLAN that shows up in a fully ticked table is not ticked: the box turns off.
+    model->setSelectedIDs(idsOf(model->vlanRows()));
+    ModelRoot::addVLANs({40});
+    model->reload(false);
+    EXPECT_EQ(view->vlansHeading()->countLabel()->text(), QStringLiteral("4"));
+    EXPECT_FALSE(view->vlansHeader()->selectAll()->isChecked());
+}
+
+TEST_F(CurrentViewTest, ManyVLANsBuildWidgetsOnlyForTheRowsInView)
+{
+    QList<qint64> tags;
+    for (qint64 tag = 1; tag <= 300; ++tag)
+        tags.append(tag);
+    start(tags);
+    EXPECT_EQ(model->vlanRows().size(), 300);
+    const int built = view->list()->builtCount();
+    EXPECT_LT(built, 60);
+    // Scrolling to the end builds that end, reusing widgets rather than making one per row.
+    ServiceEditPtr last = row(300);
+    ASSERT_TRUE(view->list()->scrollToRow(last->id()));
+    settle();
+    ASSERT_TRUE(rowView(last));
+    EXPECT_EQ(rowView(last)->deviceLabel()->text(), QStringLiteral("300"));
+    EXPECT_LT(view->list()->madeCount(), 120);
+}
+
+TEST_F(CurrentViewTest, AReloadKeepsTheFocusedRowAndItsCursor)
+{
+    start({1010, 1020});
+    ServiceRowView* view1010 = rowView(row(1010));
+    QLineEdit* name = view1010->nameField();
+    name->setFocus();
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->setCursorPosition(3);
+    ASSERT_TRUE(name->hasFocus());
+    const ServiceEdit* before = row(1010).get();
+    // Another writer changes a different VLAN: the untouched row gets a new object.
+    const QString bsd = row(1020)->source().device;
+    ModelRoot::write(
+        [&](VLANStore& store) { store.renameVLAN(1020, bsd, QStringLiteral("1020 - Lights")); });
+    model->reload(false);
+    ASSERT_NE(row(1010).get(), before);
+    EXPECT_EQ(rowView(row(1010)), view1010);
+    EXPECT_EQ(view1010->edit(), row(1010));
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(name->cursorPosition(), 3);
+    // Typing now edits the row the model holds.
+    QTest::keyClicks(name, QStringLiteral("X"));
+    EXPECT_EQ(row(1010)->name(), QStringLiteral("101X0 - Net (DOCK)"));
+}
+
+TEST_F(CurrentViewTest, AReloadWhileTheSaveConfirmationIsOpenNeverActsOnTheOldRow)
+{
+    start({1010});
+    ServiceRowView* view1010 = rowView(row(1010));
+    retype(view1010->nameField(), QStringLiteral("Mine"));
+    QTest::mouseClick(view1010->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(view1010->saveConfirmation());
+    std::weak_ptr<ServiceEdit> old = row(1010);
+
+    // Another writer changes the same VLAN: the reload drops the edits for the new picture.
+    const QString bsd = row(1010)->source().device;
+    ModelRoot::write(
+        [&](VLANStore& store) { store.renameVLAN(1010, bsd, QStringLiteral("1010 - Theirs")); });
+    model->reload(false);
+    settle();
+    EXPECT_TRUE(old.expired());
+    EXPECT_FALSE(view1010->saveConfirmation());
+    EXPECT_EQ(view1010->nameField()->text(), QStringLiteral("1010 - Theirs"));
+    EXPECT_FALSE(machine.preferences().contains("Mine"));
+}
+
+TEST_F(CurrentViewTest, APopoverClosesWhenItsRowGoes)
+{
+    start({1010, 1020});
+    ServiceRowView* view1010 = rowView(row(1010));
+    retype(view1010->nameField(), QStringLiteral("Mine"));
+    QTest::mouseClick(view1010->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(view1010->saveConfirmation());
+    const QString bsd = row(1010)->source().device;
+    ModelRoot::write([&](VLANStore& store) { store.removeVLAN(1010, bsd); });
+    model->reload(false);
+    settle();
+    EXPECT_FALSE(row(1010));
+    EXPECT_FALSE(view1010->saveConfirmation());
+    EXPECT_FALSE(view1010->edit());
+}
+
+TEST_F(CurrentViewTest, TheSaveConfirmationAppliesExactlyTheListItShows)
+{
+    start({1010});
+    ServiceRowView* view1010 = rowView(row(1010));
+    retype(view1010->nameField(), QStringLiteral("First"));
+    QTest::mouseClick(view1010->saveButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view1010->saveConfirmation());
+    ASSERT_TRUE(panel);
+    // The row changes under the open panel: the panel shows the list of the moment.
+    row(1010)->setIpv6(IPv6Mode::off);
+    ASSERT_EQ(panel->lines().size(), 2);
+    EXPECT_EQ(panel->lines(),
+        QStringList({row(1010)->changes()[0].summary(), row(1010)->changes()[1].summary()}));
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(machine.preferences().contains("First"));
+    model->reload(false);
+    ASSERT_TRUE(row(1010));
+    EXPECT_EQ(row(1010)->source().name, QStringLiteral("First"));
+    EXPECT_EQ(row(1010)->source().ipv6, IPv6Mode::off);
+}
+
+TEST_F(CurrentViewTest, AReloadWhileMoreIsOpenFollowsTheRowByID)
+{
+    MoreStandIn standIn;
+    start({1010});
+    ServiceRowView* view1010 = rowView(row(1010));
+    QTest::mouseClick(view1010->moreButton(), Qt::LeftButton);
+    ASSERT_TRUE(view1010->morePopover());
+    auto* dns = view1010->morePopover()->content()->findChild<QLineEdit*>(QStringLiteral("dns"));
+    dns->setFocus();
+    std::weak_ptr<ServiceEdit> old = row(1010);
+
+    // An untouched row is rebuilt by every reload; the popover must not keep the old one.
+    model->reload(false);
+    settle();
+    ASSERT_TRUE(old.expired());
+    ASSERT_TRUE(view1010->morePopover());
+    EXPECT_EQ(rowView(row(1010)), view1010);
+    dns = view1010->morePopover()->content()->findChild<QLineEdit*>(QStringLiteral("dns"));
+    EXPECT_TRUE(dns->hasFocus());
+    QTest::keyClicks(dns, QStringLiteral("9.9.9.9"));
+    EXPECT_EQ(row(1010)->dnsServers(), QStringLiteral("9.9.9.9"));
+}
+
+TEST_F(CurrentViewTest, MoreDeletesTheVLANAndItsRowGoes)
+{
+    MoreStandIn standIn;
+    start({1010, 1020});
+    ServiceRowView* view1010 = rowView(row(1010));
+    QTest::mouseClick(view1010->moreButton(), Qt::LeftButton);
+    ASSERT_TRUE(view1010->morePopover());
+    auto* erase = view1010->morePopover()->content()->findChild<QPushButton*>();
+    QTest::mouseClick(erase, Qt::LeftButton);
+    EXPECT_FALSE(view1010->morePopover());
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    EXPECT_FALSE(machine.preferences().contains("1010 - Net (DOCK)"));
+    EXPECT_TRUE(machine.preferences().contains("1020 - Net"));
+    ASSERT_TRUE(settleAfterWrite());
+    EXPECT_FALSE(row(1010));
+    EXPECT_EQ(view->vlansHeading()->countLabel()->text(), QStringLiteral("1"));
+}
+
+TEST_F(CurrentViewTest, WatchersClosePanelsWhoseSubjectWentAway)
+{
+    start({1010});
+    // Dirty rows: "Save all…" and "Revert all…" close when no row holds an edit any more.
+    row(1010)->setName(QStringLiteral("Edited"));
+    CurrentView::State state;
+    state.confirmingSaveAll = true;
+    state.confirmingRevertAll = true;
+    state.confirmingBulkDelete = true;
+    state.confirmingTurnOn = true;
+    state.confirmingTurnOff = true;
+    view->setState(state);
+    model->revertAll();
+    EXPECT_FALSE(view->state().confirmingSaveAll);
+    EXPECT_FALSE(view->state().confirmingRevertAll);
+    // The bulk panels have no watcher.
+    EXPECT_TRUE(view->state().confirmingBulkDelete);
+    EXPECT_TRUE(view->state().confirmingTurnOn);
+    EXPECT_TRUE(view->state().confirmingTurnOff);
+
+    // Orphans: the VLAN's adapter goes, then comes back.
+    ASSERT_EQ(machine.tool({QStringLiteral("detach"), QStringLiteral("en5")}), 0);
+    model->reload(false);
+    state = view->state();
+    state.confirmingReparent = true;
+    view->setState(state);
+    ASSERT_EQ(machine.tool({QStringLiteral("attach"), QStringLiteral("en5")}), 0);
+    model->reload(false);
+    EXPECT_FALSE(view->state().confirmingReparent);
+}
+
+TEST_F(CurrentViewTest, TheAddAdapterPanelClosesOnlyWhenItsAdapterLeavesTheList)
+{
+    // The DOCK adapter loses its service in the Location.
+    ModelRoot::write([](VLANStore& store) {
+        for (const ServiceRecord& service : store.services())
+            if (service.interfaceBSD == QStringLiteral("en5"))
+                store.removeService(service.serviceID, service.name);
+    });
+    start({});
+    ASSERT_FALSE(model->adaptersNotInLocation().isEmpty());
+    CurrentView::State state;
+    state.addingAdapter = model->adaptersNotInLocation().first();
+    view->setState(state);
+    const QString bsd = state.addingAdapter->bsdName;
+    model->reload(false);
+    EXPECT_TRUE(view->state().addingAdapter);
+    ASSERT_EQ(machine.tool({QStringLiteral("detach"), bsd}), 0);
+    model->reload(false);
+    EXPECT_FALSE(view->state().addingAdapter);
+}

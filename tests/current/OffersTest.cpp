@@ -1,0 +1,116 @@
+// The offers in the headings: their texts and counts, their panels, and panels that close when
+// a reload takes their subject away.
+
+#include "CurrentFixture.h"
+
+#include "current/CurrentHeadings.h"
+#include "current/CurrentOffers.h"
+#include "shell/PlainText.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+namespace
+{
+
+class OffersTest : public CurrentFixture
+{
+protected:
+    VLANOffers* vlanOffers() const { return view->vlansHeading()->findChild<VLANOffers*>(); }
+    AdapterOffers* adapterOffers() const
+    {
+        return view->adaptersHeading()->findChild<AdapterOffers*>();
+    }
+};
+
+void removeServiceOf(qint64 tag)
+{
+    ModelRoot::write([tag](VLANStore& store) {
+        for (const ServiceRecord& service : store.services())
+            if (service.vlanTag == tag)
+                store.removeService(service.serviceID, service.name);
+    });
+}
+
+} // namespace
+
+TEST_F(OffersTest, MissingVLANsAreCountedAndAddedToTheLocation)
+{
+    start({1010, 1020, 1030});
+    EXPECT_FALSE(vlanOffers()->missingWarning()->isVisible());
+    removeServiceOf(1010);
+    model->reload(false);
+    EXPECT_EQ(vlanOffers()->missingWarning()->text(), QStringLiteral("1 not in Automatic"));
+    EXPECT_EQ(vlanOffers()->addAllButton()->text(), QStringLiteral("Add it…"));
+    removeServiceOf(1030);
+    model->reload(false);
+    EXPECT_EQ(vlanOffers()->missingWarning()->text(), QStringLiteral("2 not in Automatic"));
+    EXPECT_EQ(vlanOffers()->addAllButton()->text(), QStringLiteral("Add all 2…"));
+
+    QTest::mouseClick(vlanOffers()->addAllButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view->panel(CurrentView::Panel::addAll));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->panel()->titleLabel()->text(), QStringLiteral("Add 2 VLANs to Automatic?"));
+    EXPECT_EQ(panel->lines().size(), 2);
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    model->reload(false);
+    EXPECT_EQ(VLANOffers::missing(*model), 0);
+    EXPECT_FALSE(vlanOffers()->addAllButton()->isVisible());
+}
+
+TEST_F(OffersTest, TheReparentPanelClosesWhenTheLastOrphanGoes)
+{
+    start({1010});
+    ASSERT_EQ(machine.tool({QStringLiteral("detach"), QStringLiteral("en5")}), 0);
+    model->reload(false);
+    ASSERT_EQ(VLANOffers::orphans(*model), 1);
+    EXPECT_EQ(
+        vlanOffers()->orphanWarning()->text(), QStringLiteral("1 parented to absent hardware"));
+    const auto target = VLANOffers::reparentTarget(*model);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(vlanOffers()->reparentButton()->text(),
+        QStringLiteral("Re-parent onto ") + target->bsdName + QStringLiteral("…"));
+    QTest::mouseClick(vlanOffers()->reparentButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view->panel(CurrentView::Panel::reparent));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->panel()->titleLabel()->text(),
+        QStringLiteral("Re-parent 1 VLAN onto ") + target->bsdName + QStringLiteral("?"));
+    ASSERT_EQ(machine.tool({QStringLiteral("attach"), QStringLiteral("en5")}), 0);
+    model->reload(false);
+    EXPECT_FALSE(view->state().confirmingReparent);
+    EXPECT_FALSE(view->panel(CurrentView::Panel::reparent));
+    EXPECT_FALSE(vlanOffers()->orphanWarning()->isVisible());
+}
+
+TEST_F(OffersTest, AddAdapterMenuOffersTheAdaptersWithoutAServiceAndAddsOne)
+{
+    start({});
+    EXPECT_FALSE(adapterOffers()->menuButton()->isEnabled());
+    EXPECT_EQ(adapterOffers()->menuButton()->toolTip(),
+        PlainText::toolTip(
+            QStringLiteral("Every attached adapter already has a service in Automatic")));
+    ModelRoot::write([](VLANStore& store) {
+        for (const ServiceRecord& service : store.services())
+            if (service.interfaceBSD == QStringLiteral("en5"))
+                store.removeService(service.serviceID, service.name);
+    });
+    model->reload(false);
+    ASSERT_TRUE(adapterOffers()->menuButton()->isEnabled());
+    const QList<QAction*> items = adapterOffers()->menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items.first()->text().startsWith(QStringLiteral("en5 — ")));
+    items.first()->trigger();
+    ChangeConfirmation* panel = panelOf(view->panel(CurrentView::Panel::addAdapter));
+    ASSERT_TRUE(panel);
+    const AdapterRecord adapter = model->adaptersNotInLocation().first();
+    EXPECT_EQ(panel->panel()->titleLabel()->text(),
+        QStringLiteral("Add ") + adapter.friendlyName() + QStringLiteral(" to Automatic?"));
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->state().addingAdapter);
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    model->reload(false);
+    EXPECT_TRUE(model->adaptersNotInLocation().isEmpty());
+}
