@@ -2,7 +2,7 @@
 // The Current tab on a private emulated Mac: the sample machine with VLANs on en5, a model
 // that has read it, and the tab's view shown offscreen at a window's size.
 
-#include "../fixtures/model/ModelRoot.h"
+#include "../model/ModelTestSupport.h"
 #include "current/ChangeConfirmation.h"
 #include "current/CurrentView.h"
 #include "current/ServiceRow.h"

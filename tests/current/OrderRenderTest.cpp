@@ -3,6 +3,7 @@
 // and the layout audit finds nothing cut short or at the edge.
 
 #include "../model/ModelTestSupport.h"
+#include "model/AppModel.h"
 
 #include <QFileInfo>
 #include <QImage>
