@@ -1,4 +1,5 @@
 #include "VLANKit/AddressPlan.h"
+#include "VLANKit/StoredAddressPlan.h"
 
 #include "VLANKit/JsonRead.h"
 #include "VLANKit/TextRules.h"
@@ -8,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -95,22 +99,43 @@ AddressPlan AddressPlan::decode(const QByteArray& data)
     return plan;
 }
 
+namespace
+{
+
+// The stored plan and whether it is stored in the older form; none when nothing usable is
+// stored.
+std::optional<std::pair<AddressPlan, bool>> storedPlan(const platform::UserDefaults& defaults)
+{
+    const QVariant stored = defaults.object(AddressPlan::defaultsKey);
+    if (stored.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    const QByteArray data = stored.toByteArray();
+    try {
+        const AddressPlan plan = AddressPlan::decode(data);
+        // decode succeeded, so the data is a JSON object.
+        const bool older = !QJsonDocument::fromJson(data).object().contains(u"octet1");
+        return std::pair{plan, older};
+    } catch (const VLANError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 AddressPlan AddressPlan::load(platform::UserDefaults& defaults)
 {
-    const QVariant stored = defaults.object(defaultsKey);
-    if (stored.typeId() != QMetaType::QByteArray)
+    const auto stored = storedPlan(defaults);
+    if (!stored)
         return AddressPlan();
-    const QByteArray data = stored.toByteArray();
-    AddressPlan plan;
-    try {
-        plan = decode(data);
-    } catch (const VLANError&) {
-        return AddressPlan();
-    }
-    // decode succeeded, so the data is a JSON object.
-    if (!QJsonDocument::fromJson(data).object().contains(QStringLiteral("octet1")))
-        plan.save(defaults);
-    return plan;
+    if (stored->second)
+        stored->first.save(defaults);
+    return stored->first;
+}
+
+AddressPlan readStoredAddressPlan(const platform::UserDefaults& defaults)
+{
+    const auto stored = storedPlan(defaults);
+    return stored ? stored->first : AddressPlan();
 }
 
 void AddressPlan::save(platform::UserDefaults& defaults) const

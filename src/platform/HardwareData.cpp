@@ -432,10 +432,14 @@ std::optional<QString> openRoot(const QString& root)
         if (tidied.contains(root))
             return std::nullopt;
     }
-    RootLock lock(root);
-    if (!lock.locked())
-        return lock.error();
-    removeLeftovers(root, {kPreferencesFileName, kHardwareFileName, kStateFileName}, true);
+    const QStringList files{kPreferencesFileName, kHardwareFileName, kStateFileName};
+    // A root with nothing left over is only read: not even the lock file is made.
+    if (hasLeftovers(root, files, true)) {
+        RootLock lock(root);
+        if (!lock.locked())
+            return lock.error();
+        removeLeftovers(root, files, true);
+    }
     QMutexLocker guard(&mutex);
     tidied.insert(root);
     return std::nullopt;

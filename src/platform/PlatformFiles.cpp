@@ -340,17 +340,35 @@ bool rootIsWritable(const QString& root)
     return false;
 }
 
-void removeLeftovers(const QString& folder, const QStringList& fileNames, bool probes)
+namespace
 {
-    const QDir dir(folder);
+
+QStringList leftoversIn(const QDir& dir, const QStringList& fileNames, bool probes)
+{
+    QStringList found;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         bool leftover = probes && name.startsWith(kProbeMark);
         for (const QString& file : fileNames)
             leftover = leftover || name.startsWith(file + kTemporaryMark);
         if (leftover)
-            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+            found.append(name);
     }
+    return found;
+}
+
+} // namespace
+
+bool hasLeftovers(const QString& folder, const QStringList& fileNames, bool probes)
+{
+    return !leftoversIn(QDir(folder), fileNames, probes).isEmpty();
+}
+
+void removeLeftovers(const QString& folder, const QStringList& fileNames, bool probes)
+{
+    const QDir dir(folder);
+    for (const QString& name : leftoversIn(dir, fileNames, probes))
+        ::unlink(QFile::encodeName(dir.filePath(name)).constData());
 }
 
 quint32 stableHash(const QString& text)

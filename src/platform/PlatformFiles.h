@@ -88,6 +88,8 @@ bool rootIsWritable(const QString& root);
 // Removes the temporary copies of the named files of `folder` that a killed writer left, and
 // with `probes` the writability probes. Call with the folder's lock held, so that no live
 // writer's copy is taken (a probe lives for a moment only and is never reopened).
+// Whether a crash left temporary copies (or writability probes) of these files in the folder.
+bool hasLeftovers(const QString& folder, const QStringList& fileNames, bool probes);
 void removeLeftovers(const QString& folder, const QStringList& fileNames, bool probes);
 
 // A stable hash of a text (the same in every process), for derived addresses and IDs.

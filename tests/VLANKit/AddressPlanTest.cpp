@@ -1,4 +1,5 @@
 #include "VLANKit/AddressPlan.h"
+#include "VLANKit/StoredAddressPlan.h"
 #include "VLANKit/VLANError.h"
 
 #include "TestSupport.h"
@@ -149,6 +150,17 @@ TEST_F(AddressPlanDefaults, OlderFormIsWrittenBackAtOnce)
         EXPECT_EQ(
             AddressPlan::decode(m_defaults.object(AddressPlan::defaultsKey).toByteArray()), loaded);
     }
+}
+
+TEST_F(AddressPlanDefaults, ReadingForAPictureMigratesTheOlderFormInMemoryOnly)
+{
+    const QByteArray older = R"({"prefix":"10.20.30","host":"5"})";
+    m_defaults.set(AddressPlan::defaultsKey, older);
+    const QByteArray file = testsupport::readFile(m_root.defaultsPath());
+    EXPECT_EQ(readStoredAddressPlan(m_defaults), plan("10", "20", "30", "5"));
+    EXPECT_EQ(testsupport::readFile(m_root.defaultsPath()), file);
+    EXPECT_EQ(AddressPlan::load(m_defaults), readStoredAddressPlan(m_defaults));
+    EXPECT_NE(testsupport::readFile(m_root.defaultsPath()), file);
 }
 
 TEST_F(AddressPlanDefaults, CurrentFormIsNotWrittenBack)

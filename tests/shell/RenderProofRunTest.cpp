@@ -9,7 +9,12 @@
 #include "shell/ContentView.h"
 #include "shell/ViewRegistry.h"
 
+#include "VLANKit/AddressPlan.h"
+#include "platform/UserDefaults.h"
+
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -65,6 +70,22 @@ QStringList modelLines()
             + ContentView::projectsFolder(QStringLiteral(KESTRUNE_BIN_DIR))
                   .value_or(QStringLiteral("none beside the app")),
         ranking};
+}
+
+// Every entry under a folder, by path: a file with its bytes, a folder marked as one.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        QFile file(path);
+        entries.insert(path,
+            walk.fileInfo().isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray("<folder>")
+                                                                       : file.readAll());
+    }
+    return entries;
 }
 
 class RenderProofRun : public ::testing::TestWithParam<std::tuple<const char*, const char*, QSize>>
@@ -132,8 +153,11 @@ TEST(RenderProofRun, FailuresEndWithStatus1AndTheirLine)
         {{QStringLiteral("--render"), QStringLiteral("current"), png, QStringLiteral("--width"),
              QStringLiteral("inf")},
             QStringLiteral("render: the picture cannot be ")},
-        {{QStringLiteral("--render"), QStringLiteral("help"), png, QStringLiteral("--height"),
+        {{QStringLiteral("--render"), QStringLiteral("add"), png, QStringLiteral("--height"),
              QStringLiteral("16385")},
+            QStringLiteral("render: the picture cannot be ")},
+        {{QStringLiteral("--render"), QStringLiteral("add"), png, QStringLiteral("--height"),
+             QStringLiteral("nan")},
             QStringLiteral("render: the picture cannot be ")},
     };
     for (const auto& row : table) {
@@ -208,4 +232,75 @@ TEST(RenderProofRun, AVeryLongNameKeepsThePictureWithinTheLargestSide)
         << run.lines[1].toStdString();
     EXPECT_EQ(QImage(path).width(), 16384);
     EXPECT_LE(QImage(path).height(), 16384);
+}
+
+TEST(RenderProofRun, EverySurfaceLeavesTheSystemAndTheDefaultsAsTheyWere)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    QTemporaryDir out;
+    // The address plan in its older form: a model that is not drawing would migrate it.
+    platform::UserDefaults(root.defaultsPath())
+        .set(AddressPlan::defaultsKey, QByteArray(R"({"prefix":"10.20","host":"7"})"));
+    platform::UserDefaults(root.defaultsPath())
+        .set(QStringLiteral("Kestrune.appearance"), QStringLiteral("light"));
+    const QString project = out.filePath(QStringLiteral("show.json"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(KESTRUNE_FIXTURES "/VLANKit/show-project.json"), project));
+    const QString folder = QFileInfo(root.path()).path();
+    const QMap<QString, QByteArray> before = snapshot(folder);
+    ASSERT_TRUE(before.contains(root.defaultsPath()));
+
+    const QList<QStringList> requests{
+        {QStringLiteral("current"), QStringLiteral("--host"), QStringLiteral("23"),
+            QStringLiteral("--edit"), QStringLiteral("vlan0"), QStringLiteral("--build-on"),
+            QStringLiteral("en5")},
+        {QStringLiteral("add"), QStringLiteral("--draft"), QStringLiteral("30,Lights,manual"),
+            QStringLiteral("--location"), QStringLiteral("Automatic")},
+        {QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("Show"),
+            QStringLiteral("--adapters-only"), QStringLiteral("--switch-now")},
+        {QStringLiteral("rename"), QStringLiteral("--name"), QStringLiteral("Other")},
+        {QStringLiteral("order")},
+        {QStringLiteral("reorder")},
+        {QStringLiteral("import"), QStringLiteral("--project"), project, QStringLiteral("--host"),
+            QStringLiteral("30")},
+        {QStringLiteral("result"), QStringLiteral("--failed")},
+        {QStringLiteral("more"), QStringLiteral("--sample-hardware")},
+        {QStringLiteral("help"), QStringLiteral("--appearance"), QStringLiteral("light")},
+    };
+    for (const QStringList& request : requests) {
+        const QString png = out.filePath(request.first() + QStringLiteral(".png"));
+        const ProofRun run = render(
+            QStringList{QStringLiteral("--render"), request.first(), png} + request.mid(1));
+        EXPECT_NE(run.status, -1) << request.join(' ').toStdString();
+        EXPECT_EQ(snapshot(folder), before) << request.join(' ').toStdString() << '\n'
+                                            << run.lines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(RenderProofRun, TheSizeIsReportedTruncatedAndIgnoredWhereItPlaysNoPart)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("x.png"));
+    const struct {
+        QStringList options;
+        QString size;
+        QSize pixels;
+    } table[] = {
+        {{QStringLiteral("current"), png, QStringLiteral("--width"), QStringLiteral("1400.9"),
+             QStringLiteral("--height"), QStringLiteral("700.5")},
+            QStringLiteral(" 1400×700 "), QSize(1401, 701)},
+        {{QStringLiteral("help"), png, QStringLiteral("--width"), QStringLiteral("nan"),
+             QStringLiteral("--height"), QStringLiteral("inf")},
+            QStringLiteral(" 620×900 "), QSize(620, 900)},
+        {{QStringLiteral("help"), png, QStringLiteral("--height"), QStringLiteral("16385")},
+            QStringLiteral(" 620×900 "), QSize(620, 900)},
+    };
+    for (const auto& row : table) {
+        const ProofRun run = render(QStringList{QStringLiteral("--render")} + row.options);
+        EXPECT_EQ(run.status, 0) << run.lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(run.lines.isEmpty());
+        EXPECT_TRUE(run.lines.first().contains(row.size)) << run.lines.first().toStdString();
+        EXPECT_EQ(QImage(png).size(), row.pixels);
+    }
 }

@@ -1,10 +1,12 @@
 #include "model/AppModel.h"
 
 #include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/StoredAddressPlan.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/Draft.h"
 #include "model/NetworkWatcher.h"
+#include "model/PictureStart.h"
 #include "model/ServiceEdit.h"
 
 #include <QHashFunctions>
@@ -38,8 +40,10 @@ AppModel::BuildResult AppModel::BuildResult::make(bool succeeded, const QString&
 
 AppModel::AppModel(QObject* parent)
     : QObject(parent)
+    , m_isPicture(PictureStart::active())
     , m_internetDefaults(platform::UserDefaults::standard())
-    , m_addressPlan(AddressPlan::load(platform::UserDefaults::standard()))
+    , m_addressPlan(m_isPicture ? readStoredAddressPlan(platform::UserDefaults::standard())
+                                : AddressPlan::load(platform::UserDefaults::standard()))
     , m_thisMac(MachineIdentity::current())
 {
     m_drafts = {std::make_shared<Draft>(QString(), QString())};

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -81,11 +82,17 @@ int DriveProof::run() const
     action.sa_flags = SA_RESTART;
     sigaction(SIGUSR1, &action, nullptr);
     QSocketNotifier source(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&source, &QSocketNotifier::activated, [this] {
+    QObject::connect(&source, &QSocketNotifier::activated, [this, &source] {
         char drain[64];
         while (::read(g_signalPipe[0], drain, sizeof drain) > 0) { }
+        // The render waits in event loops of its own: signals arriving meanwhile stay in the
+        // pipe and wake the source once the step is over, for one further step.
+        source.setEnabled(false);
         workStep();
+        source.setEnabled(true);
     });
+    // The render's own window closing must not end the main loop.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     say(QStringLiteral("drive-proof: ready"));
     QCoreApplication::exec();
     return 0;

@@ -6,6 +6,7 @@
 
 #include "model/AppModel.h"
 #include "model/Draft.h"
+#include "model/PictureStart.h"
 #include "model/ServiceEdit.h"
 #include "platform/Machine.h"
 #include "shell/ContentView.h"
@@ -35,6 +36,11 @@ namespace
 // Larger pictures are refused: they would take gigabytes to draw.
 constexpr double kLargestSide = 16384;
 
+bool usableSide(double points)
+{
+    return std::isfinite(points) && points <= kLargestSide;
+}
+
 void say(const QString& line)
 {
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
@@ -54,12 +60,19 @@ QString whole(double value)
     return QString::number(qint64(std::trunc(value)));
 }
 
-// What a surface gives to draw: the view and its size, or a failure already said.
+// What a surface gives to draw: the view and its size in points, or a failure already said.
 struct Surface {
     QWidget* view = nullptr;
-    QSize size;
+    QSizeF points;
     bool failed = false;
 };
+
+// The picture covers a size of fractional points with whole pixels; the report gives the size
+// truncated.
+QSize pixelsFor(const QSizeF& points)
+{
+    return capped(QSize(int(std::ceil(points.width())), int(std::ceil(points.height()))));
+}
 
 Surface failure(const QString& line)
 {
@@ -120,22 +133,17 @@ private:
     Surface modelSheet(QWidget* root, ModelSheets::Kind kind);
     Surface notDrawnYet();
     Surface moreSurface(QWidget* root);
-    int finish(QWidget* root, const QSize& size);
-    void report(const QSize& size, const AuditResult& audit);
+    int finish(QWidget* root, const QSizeF& points);
+    void report(const QSizeF& points, const AuditResult& audit);
 
     const RenderProof& m_request;
+    // Held before the model is made, so that its start-up writes nothing.
+    PictureStart m_pictureStart;
     AppModel m_model;
 };
 
 int RenderProof::draw() const
 {
-    if (!std::isfinite(width) || !std::isfinite(height) || width > kLargestSide
-        || height > kLargestSide) {
-        say(QStringLiteral("render: the picture cannot be ") + QString::number(width)
-            + QStringLiteral("×") + QString::number(height)
-            + QStringLiteral(" — width and height must be finite and at most 16384"));
-        return 1;
-    }
     Pulse::setStill();
     Theme::applyAppearance(dark ? Appearance::dark : Appearance::light);
     RenderDrawing drawing(*this);
@@ -162,12 +170,11 @@ int RenderDrawing::run()
     auto* layout = new QVBoxLayout(&root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(surface.view, 0, Qt::AlignCenter);
-    return finish(&root, surface.size);
+    return finish(&root, surface.points);
 }
 
 bool RenderDrawing::setUpModel()
 {
-    m_model.setIsPicture(true);
     if (m_request.location)
         m_model.setPinnedLocation(*m_request.location);
     if (m_request.host) {
@@ -205,7 +212,7 @@ Surface RenderDrawing::makeSurface(QWidget* root)
     case S::help: {
         auto* help = new HelpView(root);
         help->setFixedSize(620, 900);
-        return {help, QSize(620, 900), false};
+        return {help, QSizeF(620, 900), false};
     }
     case S::newLocation:
         m_model.beginCreatingLocation();
@@ -256,6 +263,13 @@ Surface RenderDrawing::notDrawnYet()
 
 Surface RenderDrawing::mainWindow(QWidget* root)
 {
+    // Checked before taking the largest: a size that is not a number would drop out of it.
+    if (!usableSide(m_request.width) || !usableSide(m_request.height)) {
+        return failure(QStringLiteral("render: the picture cannot be ")
+            + QString::number(m_request.width) + QStringLiteral("×")
+            + QString::number(m_request.height)
+            + QStringLiteral(" — width and height must be finite and at most 16384"));
+    }
     const bool add = m_request.surface == RenderProof::Surface::add;
     m_model.setTab(add ? AppTab::add : AppTab::current);
     if (!m_request.drafts.isEmpty()) {
@@ -276,10 +290,9 @@ Surface RenderDrawing::mainWindow(QWidget* root)
     const double w = std::max({1280.0, m_request.width, m_model.nameColumnWidth() + 1124});
     const double h = std::max(620.0, m_request.height);
     auto* view = new ContentView(m_model, root);
-    const QSize size = capped(QSize(int(std::ceil(w)), int(std::ceil(h))));
     view->setMinimumSize(0, 0);
-    view->setFixedSize(size);
-    return {view, size, false};
+    view->setFixedSize(pixelsFor(QSizeF(w, h)));
+    return {view, QSizeF(w, h), false};
 }
 
 Surface RenderDrawing::sheet(QWidget* root, QWidget* view)
@@ -287,7 +300,7 @@ Surface RenderDrawing::sheet(QWidget* root, QWidget* view)
     (void)root;
     const QSize size = capped(fittingSize(view));
     view->setFixedSize(size);
-    return {view, size, false};
+    return {view, QSizeF(size), false};
 }
 
 Surface RenderDrawing::modelSheet(QWidget* root, ModelSheets::Kind kind)
@@ -337,8 +350,9 @@ Surface RenderDrawing::moreSurface(QWidget* root)
             *row, m_model.selectedLocation(), [] {}, [](const PlannedChange&) {}, root));
 }
 
-int RenderDrawing::finish(QWidget* root, const QSize& size)
+int RenderDrawing::finish(QWidget* root, const QSizeF& points)
 {
+    const QSize size = pixelsFor(points);
     root->resize(size);
     root->show();
     for (int i = 0; i < 3; ++i) {
@@ -372,14 +386,14 @@ int RenderDrawing::finish(QWidget* root, const QSize& size)
     }
     file.close();
     const AuditResult audit = textControls(root);
-    report(size, audit);
+    report(points, audit);
     return audit.clipped.isEmpty() && audit.atEdge.isEmpty() ? 0 : 2;
 }
 
-void RenderDrawing::report(const QSize& size, const AuditResult& audit)
+void RenderDrawing::report(const QSizeF& points, const AuditResult& audit)
 {
     say(QStringLiteral("render: ") + RenderProof::name(m_request.surface) + QLatin1Char(' ')
-        + whole(size.width()) + QStringLiteral("×") + whole(size.height()) + QLatin1Char(' ')
+        + whole(points.width()) + QStringLiteral("×") + whole(points.height()) + QLatin1Char(' ')
         + (m_request.dark ? QStringLiteral("dark") : QStringLiteral("light"))
         + QStringLiteral(" → ") + m_request.output);
     qsizetype adapters = 0;
