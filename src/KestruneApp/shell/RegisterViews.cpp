@@ -1,5 +1,6 @@
 #include "shell/ViewRegistry.h"
 
+#include "add/AddView.h"
 #include "current/CurrentView.h"
 #include "current/OrderConfirmation.h"
 #include "current/ServiceOrderSheet.h"
@@ -19,6 +20,7 @@ void registerViews(Registry& registry)
               std::function<void()> confirm, QWidget* parent) {
               return new OrderConfirmation(lines, std::move(cancel), std::move(confirm), parent);
           };
+    registry.addView = [](AppModel& model, QWidget* parent) { return new AddView(model, parent); };
 }
 
 } // namespace Views

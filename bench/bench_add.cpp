@@ -1,0 +1,231 @@
+// The Add VLANs tab on a show-sized machine (4094 VLANs, each with a service), measured side
+// by side in one run, in CPU time of the main thread:
+// - filling the tab with a project of 4094 build rows and drawing its first screen, against
+//   the same with 40 rows: "x_40_rows" at most 2;
+// - typing one character into a row, until the rows' problems and the status line are up to
+//   date, against the model's reload: "x_reload" at most 0.05;
+// - opening the plan sheet for 4094 new VLANs (planning them, making the sheet and drawing
+//   it), against the model's reload: "x_reload" at most 1.
+
+#include "GeneratedMachine.h"
+
+#include "add/AddView.h"
+#include "add/DraftRow.h"
+#include "model/AppModel.h"
+#include "model/Draft.h"
+#include "shell/Theme.h"
+#include "shell/ViewRegistry.h"
+#include "shell/Widgets.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace
+{
+
+constexpr int kVLANs = 4094;
+
+double threadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+template <typename Work> double timed(Work work)
+{
+    const double start = threadNanoseconds();
+    work();
+    return threadNanoseconds() - start;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A key typed into a field, as the window system hands it over.
+void typeKey(QWidget* field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(field, &press);
+    QApplication::sendEvent(field, &release);
+}
+
+void require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "benchmark setup failed: %s\n", what);
+        std::abort();
+    }
+}
+
+QList<DraftPtr> project(int rows, int firstTag = 1)
+{
+    QList<DraftPtr> drafts;
+    for (int i = 0; i < rows; ++i)
+        drafts.append(std::make_shared<Draft>(
+            QString::number(firstTag + i), QStringLiteral("Stage ") + QString::number(i)));
+    return drafts;
+}
+
+// The tab as the main window holds it, 1340 by 760 points.
+struct Window {
+    QWidget frame;
+    AddView* view = nullptr;
+
+    explicit Window(AppModel& model)
+    {
+        view = new AddView(model, &frame);
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        frame.resize(1340, 760);
+        frame.show();
+        settle();
+    }
+};
+
+double reloadOnce(AppModel& model, const GeneratedRoot& root, const QByteArray& bytes)
+{
+    renew(root.prefsFile, bytes);
+    return timed([&] { model.reload(); });
+}
+
+double fillAndDraw(AppModel& model, const QList<DraftPtr>& drafts)
+{
+    return timed([&] {
+        model.setDrafts(drafts);
+        Window window(model);
+        benchmark::DoNotOptimize(window.frame.grab().cacheKey());
+    });
+}
+
+void BM_FillTabWith4094RowsAgainst40(benchmark::State& state)
+{
+    GeneratedRoot root(kVLANs);
+    AppModel model;
+    model.reload();
+    require(model.existing().size() == kVLANs, "the machine's VLANs");
+    const QList<DraftPtr> big = project(kVLANs);
+    const QList<DraftPtr> small = project(40);
+    double big_ns = 0;
+    double small_ns = 0;
+    for (auto _ : state) {
+        big_ns += fillAndDraw(model, big);
+        small_ns += fillAndDraw(model, small);
+    }
+    const double runs = double(state.iterations());
+    state.counters["rows_4094_ms"] = big_ns / runs / 1e6;
+    state.counters["rows_40_ms"] = small_ns / runs / 1e6;
+    state.counters["x_40_rows"] = big_ns / small_ns;
+}
+BENCHMARK(BM_FillTabWith4094RowsAgainst40)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TypeOneCharacterAgainstReload(benchmark::State& state)
+{
+    GeneratedRoot root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    AppModel model;
+    model.reload();
+    model.setDrafts(project(kVLANs));
+    Window window(model);
+    DraftRow* row = window.view->draftRow(model.drafts().first()->id());
+    require(row != nullptr, "the first row is built");
+    QLineEdit* name = row->nameField();
+    QLineEdit* tag = row->tagField();
+    QApplication::setActiveWindow(&window.frame);
+    double type_ns = 0;
+    double reload_ns = 0;
+    int keys = 0;
+    for (auto _ : state) {
+        // A name typed and a tag changed, each with its reaction, problems and status line.
+        for (QLineEdit* field : {name, tag}) {
+            field->setFocus();
+            type_ns += timed([&] {
+                typeKey(field);
+                settle();
+            });
+            ++keys;
+        }
+        reload_ns += reloadOnce(model, root, bytes);
+        settle();
+        row = window.view->draftRow(model.drafts().first()->id());
+        name = row->nameField();
+        tag = row->tagField();
+    }
+    require(window.view->statusLabel()->text().endsWith(QStringLiteral("need attention")),
+        "the status line counts the rows' problems");
+    const double runs = double(state.iterations());
+    state.counters["key_ms"] = type_ns / keys / 1e6;
+    state.counters["reload_ms"] = reload_ns / runs / 1e6;
+    state.counters["x_reload"] = (type_ns / keys) / (reload_ns / runs);
+}
+BENCHMARK(BM_TypeOneCharacterAgainstReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenPlanSheetFor4094NewVLANsAgainstReload(benchmark::State& state)
+{
+    GeneratedRoot full(kVLANs);
+    const QByteArray bytes = readFile(full.prefsFile);
+    AppModel loaded;
+    loaded.reload();
+    GeneratedRoot empty(0);
+    AppModel building;
+    building.reload();
+    building.setSelectedAdapter(QStringLiteral("en0"));
+    building.setDrafts(project(kVLANs));
+    require(building.canBuild(), "4094 rows can be built on the empty machine");
+    const auto& makeSheet = Views::registry().planSheet;
+    double open_ns = 0;
+    double reload_ns = 0;
+    for (auto _ : state) {
+        qputenv("KESTRUNE_SYSTEM_ROOT", empty.path.toLocal8Bit());
+        open_ns += timed([&] {
+            building.preparePlan();
+            require(building.pendingPlan().has_value(), "a plan");
+            if (makeSheet) {
+                std::unique_ptr<QWidget> sheet(makeSheet(
+                    building.pendingPlan()->plan, [] {}, [] {}, nullptr));
+                sheet->show();
+                settle();
+                benchmark::DoNotOptimize(sheet->grab().cacheKey());
+            }
+        });
+        building.setPendingPlan(std::nullopt);
+        qputenv("KESTRUNE_SYSTEM_ROOT", full.path.toLocal8Bit());
+        reload_ns += reloadOnce(loaded, full, bytes);
+    }
+    const double runs = double(state.iterations());
+    state.counters["sheet"] = makeSheet ? 1 : 0;
+    state.counters["open_ms"] = open_ns / runs / 1e6;
+    state.counters["reload_ms"] = reload_ns / runs / 1e6;
+    state.counters["x_reload"] = open_ns / reload_ns;
+}
+BENCHMARK(BM_OpenPlanSheetFor4094NewVLANsAgainstReload)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::applyAppearance(Appearance::dark);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
