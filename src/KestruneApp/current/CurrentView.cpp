@@ -3,6 +3,7 @@
 #include "current/BulkActions.h"
 #include "current/CurrentHeadings.h"
 #include "current/CurrentOffers.h"
+#include "current/ServiceOrderStrip.h"
 #include "current/ServiceRow.h"
 #include "model/ServiceEdit.h"
 #include "shell/ColumnGrid.h"
@@ -74,6 +75,7 @@ CurrentView::CurrentView(AppModel& model, QWidget* parent)
     // divider.
     m_actions = new BulkActions(model, this);
     addFoot(column, m_actions);
+    m_orderStrip = new ServiceOrderStrip(model, this);
     addFoot(column, m_orderStrip);
     connectActions();
     makePanels();

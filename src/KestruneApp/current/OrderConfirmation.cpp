@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace
 {
 
@@ -49,16 +51,8 @@ OrderConfirmation::OrderConfirmation(const QList<AppModel::OrderLine>& lines,
     m_panel->setDetail(QStringLiteral(
         "Internet first, then the adapters, then the closed VLANs. Nothing has changed yet."));
     m_panel->addBlock(m_list);
-    m_cancel = m_panel->addCancelButton();
-    m_confirm = m_panel->addConfirmButton(QStringLiteral("Apply"));
-    connect(m_cancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] {
-        if (cancel)
-            cancel();
-    });
-    connect(m_confirm, &QPushButton::clicked, this, [confirm = std::move(confirm)] {
-        if (confirm)
-            confirm();
-    });
+    std::tie(m_cancel, m_confirm) = m_panel->addCancelAndConfirm(
+        QStringLiteral("Apply"), false, std::move(cancel), std::move(confirm));
     setLines(lines);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include <tuple>
+
 LocationConfirmation::LocationConfirmation(const QString& title, const QString& detail,
     const QString& confirmLabel, bool destructive, std::function<void()> cancel,
     std::function<void()> confirm, QWidget* parent)
@@ -9,14 +11,6 @@ LocationConfirmation::LocationConfirmation(const QString& title, const QString& 
 {
     setTitle(title);
     setDetail(detail);
-    m_cancel = addCancelButton();
-    m_confirm = addConfirmButton(confirmLabel, destructive);
-    connect(m_cancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] {
-        if (cancel)
-            cancel();
-    });
-    connect(m_confirm, &QPushButton::clicked, this, [confirm = std::move(confirm)] {
-        if (confirm)
-            confirm();
-    });
+    std::tie(m_cancel, m_confirm)
+        = addCancelAndConfirm(confirmLabel, destructive, std::move(cancel), std::move(confirm));
 }

@@ -112,6 +112,22 @@ QPushButton* PanelLayout::addConfirmButton(const QString& title, bool destructiv
     return button;
 }
 
+std::pair<QPushButton*, QPushButton*> PanelLayout::addCancelAndConfirm(const QString& confirmTitle,
+    bool destructive, std::function<void()> cancel, std::function<void()> confirm)
+{
+    QPushButton* cancelButton = addCancelButton();
+    QPushButton* confirmButton = addConfirmButton(confirmTitle, destructive);
+    connect(cancelButton, &QPushButton::clicked, this, [cancel = std::move(cancel)] {
+        if (cancel)
+            cancel();
+    });
+    connect(confirmButton, &QPushButton::clicked, this, [confirm = std::move(confirm)] {
+        if (confirm)
+            confirm();
+    });
+    return {cancelButton, confirmButton};
+}
+
 QPushButton* PanelLayout::makeButton(const QString& title)
 {
     auto* button = new QPushButton(PlainText::title(title), this);

@@ -9,7 +9,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -50,6 +52,9 @@ public:
     QPushButton* addCancelButton(const QString& title = QStringLiteral("Cancel"));
     // Return presses it; prominent, red when destructive.
     QPushButton* addConfirmButton(const QString& title, bool destructive = false);
+    // "Cancel" and the confirm button, each calling only its action (a missing one: nothing).
+    std::pair<QPushButton*, QPushButton*> addCancelAndConfirm(const QString& confirmTitle,
+        bool destructive, std::function<void()> cancel, std::function<void()> confirm);
     QHBoxLayout* buttonRow() const { return m_buttons; }
 
 private:
