@@ -30,9 +30,10 @@ QSet<QString> idsOf(const QList<ServiceEditPtr>& rows)
 
 // Stands in for the "More…" popover: a field bound to the row's DNS servers and a delete
 // button that hands up the row's removal, as the real popover does after its question.
-QWidget* moreStandIn(ServiceEdit& edit, const QString&, std::function<void()>,
+QWidget* moreStandIn(const ServiceEditPtr& held, const QString&, std::function<void()>,
     std::function<void(const PlannedChange&)> remove, QWidget* parent)
 {
+    const ServiceEdit& edit = *held;
     auto* panel = new QWidget(parent);
     auto* column = new QVBoxLayout(panel);
     auto* dns = new QLineEdit(edit.dnsServers(), panel);
@@ -41,7 +42,7 @@ QWidget* moreStandIn(ServiceEdit& edit, const QString&, std::function<void()>,
     column->addWidget(dns);
     column->addWidget(erase);
     QObject::connect(dns, &QLineEdit::textEdited, panel,
-        [&edit](const QString& text) { edit.setDnsServers(text); });
+        [held](const QString& text) { held->setDnsServers(text); });
     const RowSource source = edit.source();
     QObject::connect(erase, &QPushButton::clicked, panel, [remove, source] {
         remove(PlannedChange::RemoveVLAN{*source.tag, source.name, source.device});

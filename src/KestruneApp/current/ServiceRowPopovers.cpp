@@ -191,7 +191,7 @@ QWidget* ServiceRowView::makeMoreContent()
     // The popover edits this object; holding it keeps it alive until the popover goes.
     m_moreEdit = m_edit;
     return make(
-        *m_moreEdit, m_inputs.location, [this] { closePopover(m_showingMore); },
+        m_moreEdit, m_inputs.location, [this] { closePopover(m_showingMore); },
         [this](const PlannedChange& change) {
             const QList<PlannedChange> changes{change};
             closePopover(m_showingMore);

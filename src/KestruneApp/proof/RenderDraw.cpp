@@ -103,11 +103,11 @@ QString sampleOutcome()
         "Turned 1021 - Music Dept (DOCK) off.\nTurned 1099 - Internet (DOCK) off.");
 }
 
-ServiceEdit* rowForDevice(const AppModel& model, const QString& device)
+ServiceEditPtr rowForDevice(const AppModel& model, const QString& device)
 {
     for (const auto& row : model.rows()) {
         if (row->source().device == device)
-            return row.get();
+            return row;
     }
     return nullptr;
 }
@@ -281,7 +281,7 @@ Surface RenderDrawing::mainWindow(QWidget* root)
         m_model.setDrafts(rows);
     }
     if (m_request.edit) {
-        ServiceEdit* row = rowForDevice(m_model, *m_request.edit);
+        const ServiceEditPtr row = rowForDevice(m_model, *m_request.edit);
         if (!row)
             return failure(QStringLiteral("render: no row for ") + *m_request.edit);
         row->setMode(row->mode() == IPMode::manual ? IPMode::dhcp : IPMode::manual);
@@ -316,7 +316,7 @@ Surface RenderDrawing::modelSheet(QWidget* root, ModelSheets::Kind kind)
 
 Surface RenderDrawing::moreSurface(QWidget* root)
 {
-    ServiceEdit* row = nullptr;
+    ServiceEditPtr row;
     if (m_request.edit) {
         row = rowForDevice(m_model, *m_request.edit);
         if (!row)
@@ -325,13 +325,13 @@ Surface RenderDrawing::moreSurface(QWidget* root)
         const auto vlans = m_model.vlanRows();
         for (const auto& candidate : vlans) {
             if (!row && candidate->hasMoreSettings())
-                row = candidate.get();
+                row = candidate;
         }
         if (!row && !vlans.isEmpty())
-            row = vlans.first().get();
+            row = vlans.first();
         for (const auto& candidate : m_model.rows()) {
             if (!row && candidate->source().kind == RowSource::Kind::adapter)
-                row = candidate.get();
+                row = candidate;
         }
         if (!row)
             return failure(QStringLiteral("render: no row to show More… for"));
@@ -347,7 +347,7 @@ Surface RenderDrawing::moreSurface(QWidget* root)
         return notDrawnYet();
     return sheet(root,
         views.moreSettings(
-            *row, m_model.selectedLocation(), [] {}, [](const PlannedChange&) {}, root));
+            row, m_model.selectedLocation(), [] {}, [](const PlannedChange&) {}, root));
 }
 
 int RenderDrawing::finish(QWidget* root, const QSizeF& points)

@@ -101,6 +101,11 @@ private:
 void markDefaultButton(QPushButton* button, bool destructive)
 {
     button->setProperty(kRole, QByteArray("default"));
+    markProminentButton(button, destructive);
+}
+
+void markProminentButton(QPushButton* button, bool destructive)
+{
     button->setAutoDefault(false);
     new ProminentPainter(button, destructive);
 }

@@ -17,6 +17,8 @@ class QPushButton;
 // Return presses this button (when enabled); drawn prominent, red when destructive, else in
 // the accent colour.
 void markDefaultButton(QPushButton* button, bool destructive = false);
+// Drawn like the default button, without taking Return: an action that must be clicked.
+void markProminentButton(QPushButton* button, bool destructive = false);
 // Escape presses this button.
 void markCancelButton(QPushButton* button);
 QPushButton* defaultButton(QWidget* content);

@@ -2,6 +2,7 @@
 
 #include "add/AddView.h"
 #include "current/CurrentView.h"
+#include "current/MoreSettings.h"
 #include "current/OrderConfirmation.h"
 #include "current/ServiceOrderSheet.h"
 
@@ -21,6 +22,13 @@ void registerViews(Registry& registry)
               return new OrderConfirmation(lines, std::move(cancel), std::move(confirm), parent);
           };
     registry.addView = [](AppModel& model, QWidget* parent) { return new AddView(model, parent); };
+    registry.moreSettings
+        = [](const ServiceEditPtr& edit, const QString& location, std::function<void()> close,
+              std::function<void(const PlannedChange&)> remove, QWidget* parent) -> QWidget* {
+        if (!edit)
+            return nullptr;
+        return new MoreSettings(edit, location, std::move(close), std::move(remove), parent);
+    };
 }
 
 } // namespace Views

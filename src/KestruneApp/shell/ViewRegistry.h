@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 class ServiceEdit;
@@ -35,8 +36,10 @@ struct Registry {
     std::function<QWidget*(const QList<AppModel::OrderLine>& lines, std::function<void()> cancel,
         std::function<void()> confirm, QWidget* parent)>
         orderConfirmation;
-    std::function<QWidget*(ServiceEdit& edit, const QString& location, std::function<void()> close,
-        std::function<void(const PlannedChange&)> remove, QWidget* parent)>
+    // Held by shared pointer: the popover must never act on a row a reload has freed.
+    std::function<QWidget*(const std::shared_ptr<ServiceEdit>& edit, const QString& location,
+        std::function<void()> close, std::function<void(const PlannedChange&)> remove,
+        QWidget* parent)>
         moreSettings;
 };
 
