@@ -59,6 +59,16 @@ void PanelLayout::setDetail(const QString& detail)
     m_detail->setVisible(!detail.isEmpty());
 }
 
+void PanelLayout::addToHead(QWidget* widget, int extraSpaceAbove)
+{
+    if (extraSpaceAbove > 0) {
+        QMargins margins = widget->contentsMargins();
+        margins.setTop(margins.top() + extraSpaceAbove);
+        widget->setContentsMargins(margins);
+    }
+    m_head->addWidget(widget);
+}
+
 QVBoxLayout* PanelLayout::addBlock()
 {
     auto* block = new QVBoxLayout;

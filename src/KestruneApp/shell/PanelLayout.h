@@ -37,6 +37,9 @@ public:
     // Shown verbatim; an empty detail takes no room.
     void setTitle(const QString& title);
     void setDetail(const QString& detail);
+    // A widget under the title and detail, inside the head (a result's message lines, a second
+    // paragraph), with `extraSpaceAbove` points more than the head's spacing.
+    void addToHead(QWidget* widget, int extraSpaceAbove = 0);
 
     // A new body block under a divider, with the body margins and spacing.
     QVBoxLayout* addBlock();
@@ -62,9 +65,9 @@ private:
 
     Theme::PanelMetrics m_metrics;
     QVBoxLayout* m_column;
+    QVBoxLayout* m_head;
     QLabel* m_title;
     QLabel* m_detail;
-    QVBoxLayout* m_head;
     QHBoxLayout* m_buttons;
     int m_leadingCount = 0;
 };

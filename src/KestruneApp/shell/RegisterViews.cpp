@@ -1,6 +1,8 @@
 #include "shell/ViewRegistry.h"
 
 #include "add/AddView.h"
+#include "add/PlanSheet.h"
+#include "add/ResultSheet.h"
 #include "current/CurrentView.h"
 #include "current/MoreSettings.h"
 #include "current/OrderConfirmation.h"
@@ -28,6 +30,14 @@ void registerViews(Registry& registry)
         if (!edit)
             return nullptr;
         return new MoreSettings(edit, location, std::move(close), std::move(remove), parent);
+    };
+    registry.planSheet = [](const Plan& plan, std::function<void()> confirm,
+                             std::function<void()> cancel, QWidget* parent) -> QWidget* {
+        return new PlanSheet(plan, std::move(confirm), std::move(cancel), parent);
+    };
+    registry.resultSheet = [](const AppModel::BuildResult& result, std::function<void()> dismiss,
+                               QWidget* parent) -> QWidget* {
+        return new ResultSheet(result, std::move(dismiss), parent);
     };
 }
 

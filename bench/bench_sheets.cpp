@@ -1,0 +1,93 @@
+// Opening the plan sheet for a build of 4094 VLANs (the sheet made, sized, shown and drawn
+// once) measured side by side with the model's reload of a machine of 4094 VLANs. The ratio
+// is the counter "x_model_reload"; it must stay at or below 1.
+
+#include "GeneratedMachine.h"
+#include "ThreadTime.h"
+
+#include "add/PlanSheet.h"
+#include "model/AppModel.h"
+#include "shell/Frames.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr int kVLANs = 4094;
+
+Plan creations(int count)
+{
+    Plan plan{QStringLiteral("en5"), {}};
+    plan.changes.reserve(count);
+    for (int tag = 1; tag <= count; ++tag) {
+        const QString octet = QString::number(tag % 1000 < 256 ? tag % 1000 : tag % 100);
+        plan.changes.append(PlannedChange::CreateVLAN{tag,
+            QString::number(tag) + QStringLiteral(" - Stage feed ") + QString::number(tag)
+                + QStringLiteral(" (DOCK)"),
+            IPConfig{IPMode::manual, QStringLiteral("10.20.") + octet + QStringLiteral(".69"),
+                QStringLiteral("255.255.255.0"), std::nullopt, {}},
+            true});
+    }
+    return plan;
+}
+
+void BM_PlanSheetOpensAgainstReload(benchmark::State& state)
+{
+    GeneratedRoot root(kVLANs);
+    const QByteArray bytes = readFile(root.prefsFile);
+    AppModel model;
+    model.reload();
+    if (model.vlanRows().size() != kVLANs) {
+        std::fprintf(stderr, "expected %d VLAN rows, read %lld\n", kVLANs,
+            qlonglong(model.vlanRows().size()));
+        std::abort();
+    }
+    const Plan plan = creations(kVLANs);
+    QWidget window;
+    window.resize(1340, 760);
+    window.show();
+
+    double sheet_ns = 0;
+    double model_ns = 0;
+    for (auto _ : state) {
+        Sheet* sheet = nullptr;
+        sheet_ns += timed([&] {
+            sheet = new Sheet(&window,
+                new PlanSheet(
+                    plan, [] {}, [] {}),
+                {});
+            sheet->present();
+            QCoreApplication::processEvents();
+            benchmark::DoNotOptimize(sheet->grab().size());
+        });
+        state.PauseTiming();
+        delete sheet;
+        renew(root.prefsFile, bytes);
+        state.ResumeTiming();
+        model_ns += timed([&] { model.reload(); });
+    }
+    const double runs = double(state.iterations());
+    state.counters["sheet_ms"] = sheet_ns / runs / 1e6;
+    state.counters["reload_ms"] = model_ns / runs / 1e6;
+    state.counters["x_model_reload"] = sheet_ns / model_ns;
+}
+BENCHMARK(BM_PlanSheetOpensAgainstReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

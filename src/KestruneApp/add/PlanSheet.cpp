@@ -1,0 +1,81 @@
+#include "add/PlanSheet.h"
+
+#include "add/SymbolNote.h"
+#include "model/AppModelSupport.h"
+#include "shell/LineList.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+QString PlanSheet::sentence(const Plan& plan)
+{
+    const qsizetype count = plan.changes.size();
+    return QStringLiteral("Nothing has been changed yet. These ") + QString::number(count)
+        + QStringLiteral(" change") + AppModelSupport::plural(count)
+        + QStringLiteral(" will be applied to ") + plan.adapterBSD
+        + QStringLiteral(" as a single transaction.");
+}
+
+QString PlanSheet::symbolName(PlannedChange::Kind kind)
+{
+    using K = PlannedChange::Kind;
+    switch (kind) {
+    case K::createVLAN:
+        return QStringLiteral("plus.circle.fill");
+    case K::reparent:
+        return QStringLiteral("arrow.triangle.swap");
+    case K::retag:
+    case K::setServiceIP:
+    case K::setIPv6:
+    case K::setDNS:
+        return QStringLiteral("network");
+    case K::setEnabled:
+    case K::setServiceEnabled:
+        return QStringLiteral("power");
+    case K::removeVLAN:
+    case K::removeService:
+        return QStringLiteral("trash");
+    case K::rename:
+    case K::renameAdapter:
+        return QStringLiteral("character.cursor.ibeam");
+    case K::addService:
+    case K::addAdapterService:
+        return QStringLiteral("plus.circle");
+    case K::setHardware:
+        return QStringLiteral("cable.connector");
+    }
+    return {};
+}
+
+PlanSheet::PlanSheet(
+    const Plan& plan, std::function<void()> confirm, std::function<void()> cancel, QWidget* parent)
+    : PanelLayout(620, Theme::sheetPanel(), parent)
+{
+    setTitle(QStringLiteral("Review changes"));
+    setDetail(sentence(plan));
+    m_sentence = detailLabel();
+
+    LineList::Style style;
+    style.points = 12;
+    style.margin = 20;
+    style.spacing = 7;
+    style.symbolWidth = 15;
+    style.symbolGap = 9;
+    style.symbolTint = Theme::Colour::accent;
+    style.maximumHeight = 260;
+    m_changes = new LineList(style, this);
+    QList<LineList::Line> lines;
+    lines.reserve(plan.changes.size());
+    for (const PlannedChange& change : plan.changes)
+        lines.append({change.summary(), symbolName(change.kind())});
+    m_changes->setLines(lines);
+    addBlock(m_changes);
+
+    addLeading(new SymbolNote(QStringLiteral("lock.fill"),
+        QStringLiteral("You'll be asked for an admin password if macOS hasn't already cached it."),
+        11, Theme::Colour::secondary, this));
+    m_cancel = addCancelButton();
+    m_build = addConfirmButton(QStringLiteral("Build"));
+    connect(m_cancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
+    connect(m_build, &QPushButton::clicked, this, [confirm = std::move(confirm)] { confirm(); });
+}

@@ -1,0 +1,146 @@
+// The plan sheet and the result sheet in the main window: a build read, confirmed and
+// reported; cancelled; refused by the system; and the sheets' own lines, width and keys.
+
+#include "SheetWindow.h"
+
+#include "add/PlanSheet.h"
+#include "add/ResultSheet.h"
+#include "model/Draft.h"
+#include "shell/LineList.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class PlanAndResult : public ::testing::Test
+{
+protected:
+    // Two build rows on the dock adapter, and the plan for them on screen.
+    PlanSheet* preparePlan()
+    {
+        w.model.setSelectedAdapter(QStringLiteral("en5"));
+        w.model.setDrafts(
+            {std::make_shared<Draft>(QStringLiteral("1010"), QStringLiteral("Control")),
+                std::make_shared<Draft>(QStringLiteral("1020"), QStringLiteral("Sound"))});
+        w.model.preparePlan();
+        return w.content<PlanSheet>(SheetSlot::plan);
+    }
+
+    SheetWindow w;
+};
+
+} // namespace
+
+TEST_F(PlanAndResult, ABuildIsReadConfirmedWithReturnAndReported)
+{
+    PlanSheet* plan = preparePlan();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->width(), 620);
+    EXPECT_EQ(plan->titleLabel()->text(), QStringLiteral("Review changes"));
+    EXPECT_EQ(plan->sentenceLabel()->text(),
+        QStringLiteral("Nothing has been changed yet. These 2 changes will be applied to en5 as "
+                       "a single transaction."));
+    const QList<LineList::Line>& lines = plan->changeList()->lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].symbol, QStringLiteral("plus.circle.fill"));
+    EXPECT_EQ(lines[0].text, w.model.pendingPlan()->plan.changes[0].summary());
+    const QByteArray before = w.machine.preferences();
+
+    // Return twice: the sheet closes at the first and builds once.
+    Sheet* sheet = w.sheet(SheetSlot::plan);
+    SheetWindow::type(sheet, Qt::Key_Return);
+    SheetWindow::type(sheet, Qt::Key_Return);
+    EXPECT_FALSE(w.model.pendingPlan());
+    EXPECT_FALSE(w.sheet(SheetSlot::plan));
+
+    ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->headerLabel()->text(), QStringLiteral("Done"));
+    EXPECT_EQ(result->messageList()->lines().size(), 2);
+    const QByteArray after = w.machine.preferences();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.count("1010 - Control"), 2) << "the VLAN and its service, once each";
+    EXPECT_EQ(after.count("1020 - Sound"), 2);
+
+    SheetWindow::type(w.sheet(SheetSlot::result), Qt::Key_Escape);
+    EXPECT_FALSE(w.model.result());
+    EXPECT_FALSE(w.sheet(SheetSlot::result));
+}
+
+TEST_F(PlanAndResult, CancelWritesNothingAndAnotherBuildOpensAFreshSheet)
+{
+    ASSERT_TRUE(preparePlan());
+    const QByteArray before = w.machine.preferences();
+    SheetWindow::click(w.content<PlanSheet>(SheetSlot::plan)->cancelButton());
+    EXPECT_FALSE(w.model.pendingPlan());
+    EXPECT_FALSE(w.sheet(SheetSlot::plan));
+    EXPECT_FALSE(w.model.result());
+
+    PlanSheet* again = preparePlan();
+    ASSERT_TRUE(again);
+    SheetWindow::type(w.sheet(SheetSlot::plan), Qt::Key_Escape);
+    EXPECT_FALSE(w.model.pendingPlan());
+    EXPECT_EQ(w.machine.preferences(), before);
+}
+
+TEST_F(PlanAndResult, ARefusedCommitSaysCouldntDoThatAndLeavesTheSystemAlone)
+{
+    ASSERT_EQ(w.machine.tool(
+                  {QStringLiteral("fault"), QStringLiteral("commit"), QStringLiteral("disk full")}),
+        0);
+    ASSERT_TRUE(preparePlan());
+    const QByteArray before = w.machine.preferences();
+    SheetWindow::click(w.content<PlanSheet>(SheetSlot::plan)->buildButton());
+    ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->headerLabel()->text(), QStringLiteral("Couldn't do that"));
+    EXPECT_TRUE(
+        result->messageList()->lines().constFirst().text.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(w.machine.preferences(), before);
+    SheetWindow::click(result->okButton());
+    EXPECT_FALSE(w.model.result());
+}
+
+TEST(PlanSheet, AnEmptyPlanStillBuildsAndALongOneScrolls)
+{
+    int confirmed = 0;
+    PlanSheet empty(
+        Plan{QStringLiteral("en5"), {}}, [&] { ++confirmed; }, [] {});
+    EXPECT_TRUE(empty.sentenceLabel()->text().contains(QStringLiteral("These 0 changes")));
+    EXPECT_TRUE(empty.buildButton()->isEnabled());
+    SheetWindow::click(empty.buildButton());
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(empty.changeList()->heightForWidth(620), 40) << "only the margins";
+
+    Plan plan{QStringLiteral("en5"), {}};
+    for (int tag = 1; tag <= 300; ++tag)
+        plan.changes.append(PlannedChange::CreateVLAN{tag, QStringLiteral("Same"), {}, true});
+    PlanSheet full(
+        plan, [] {}, [] {});
+    EXPECT_EQ(full.changeList()->lines().size(), 300) << "identical lines are all shown";
+    EXPECT_EQ(full.changeList()->heightForWidth(620), 260);
+    EXPECT_LT(fittingSize(&full).height(), 500);
+}
+
+TEST(ResultSheet, ShowsEveryLineAndAnswersOKAndEscapeOnce)
+{
+    int dismissed = 0;
+    const auto result = AppModel::BuildResult::make(true, QStringLiteral("one\n\n100% %1\n"));
+    ResultSheet sheet(result, [&] { ++dismissed; });
+    EXPECT_EQ(static_cast<QWidget&>(sheet).width(), 360);
+    QStringList shown;
+    for (const LineList::Line& line : sheet.messageList()->lines())
+        shown.append(line.text);
+    EXPECT_EQ(shown,
+        (QStringList{QStringLiteral("one"), QString(), QStringLiteral("100% %1"), QString()}));
+    // The empty lines take a line's height like any other.
+    const int lineHeight = QFontMetrics(sheet.messageList()->font()).height();
+    EXPECT_EQ(sheet.messageList()->heightForWidth(320), 4 * lineHeight + 3 * 4);
+    SheetWindow::click(sheet.okButton());
+    EXPECT_EQ(dismissed, 1);
+    QTest::keyClick(sheet.okButton(), Qt::Key_Escape);
+    EXPECT_EQ(dismissed, 2);
+}
