@@ -1,7 +1,10 @@
 #include "shell/ViewRegistry.h"
 
 #include "add/AddView.h"
+#include "add/ImportProfileSheet.h"
+#include "add/NewLocationSheet.h"
 #include "add/PlanSheet.h"
+#include "add/RenameAdapterSheet.h"
 #include "add/ResultSheet.h"
 #include "current/CurrentView.h"
 #include "current/MoreSettings.h"
@@ -38,6 +41,17 @@ void registerViews(Registry& registry)
     registry.resultSheet = [](const AppModel::BuildResult& result, std::function<void()> dismiss,
                                QWidget* parent) -> QWidget* {
         return new ResultSheet(result, std::move(dismiss), parent);
+    };
+    registry.importProfileSheet
+        = [](AppModel& model, const Profile& profile, QWidget* parent) -> QWidget* {
+        return new ImportProfileSheet(model, profile, parent);
+    };
+    registry.newLocationSheet = [](AppModel& model, int formWidth, QWidget* parent) -> QWidget* {
+        return new NewLocationSheet(model, formWidth, parent);
+    };
+    registry.renameAdapterSheet
+        = [](AppModel& model, const QString& bsdName, QWidget* parent) -> QWidget* {
+        return new RenameAdapterSheet(model, bsdName, parent);
     };
 }
 

@@ -1,0 +1,213 @@
+#include "add/ImportProfileSheet.h"
+
+#include "VLANKit/MachineIdentity.h"
+#include "VLANKit/TextRules.h"
+#include "add/ImportPreviewList.h"
+#include "model/AppModel.h"
+#include "shell/PlainText.h"
+#include "shell/Widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace
+{
+
+Theme::PanelMetrics importMetrics()
+{
+    Theme::PanelMetrics metrics = Theme::sheetPanel();
+    metrics.buttonPoints = 12;
+    return metrics;
+}
+
+// A part of the form between the two dividers: 20 points at the sides, `top` above.
+QVBoxLayout* part(QWidget* widget, int top, int spacing)
+{
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(20, top, 20, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+QLabel* text(const QString& value, int points, QWidget* parent)
+{
+    return PanelLayout::makeLabel(value, points, QFont::Normal, std::nullopt, parent);
+}
+
+} // namespace
+
+ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, QWidget* parent)
+    : PanelLayout(620, importMetrics(), parent)
+    , m_model(model)
+    , m_profile(profile)
+{
+    setTitle(QStringLiteral("Set up this Mac for “") + profile.name + QStringLiteral("”"));
+    setDetail(QStringLiteral(
+        "Every machine on this project shares the same VLANs and differs only by its last "
+        "octet. Give this one an octet nobody else has taken."));
+
+    auto* form = new QWidget(this);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!profile.roster().isEmpty())
+        column->addWidget(m_roster = makeRoster());
+    if (QWidget* question = makeQuestion())
+        column->addWidget(question);
+    column->addWidget(makeHostRow());
+    m_issueBlock = new QWidget(form);
+    part(m_issueBlock, 6, 0)->addWidget(m_issue = new IssueLine(m_issueBlock));
+    column->addWidget(m_issueBlock);
+    m_preview = new ImportPreviewList(form);
+    column->addWidget(m_preview);
+    addBlock(form);
+
+    QLabel* count
+        = text(QString::number(profile.entries.size()) + QStringLiteral(" VLANs"), 11, this);
+    count->setWordWrap(false);
+    Theme::setTextColour(count, Theme::Colour::secondary);
+    addLeading(count);
+    m_cancel = addCancelButton();
+    m_confirm = addConfirmButton(QStringLiteral("Set up this Mac"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_model.setPendingImport(std::nullopt);
+        m_model.setPendingImportURL(std::nullopt);
+    });
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
+        if (m_model.canConfirmImport())
+            m_model.confirmImport();
+    });
+    // Connected after the field shows the offered host: that value is not filtered.
+    connect(&model, &AppModel::importHostOctetChanged, this, &ImportProfileSheet::hostChanged);
+    refresh();
+}
+
+QWidget* ImportProfileSheet::makeRoster()
+{
+    auto* block = new QWidget(this);
+    QVBoxLayout* column = part(block, 14, 4);
+    auto* title = new QLabel(block);
+    Theme::columnLabel(title, QStringLiteral("Already set up"));
+    column->addWidget(title);
+    const MachineIdentity& mac = m_model.thisMac();
+    for (const HostAssignment& entry : m_profile.roster()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        QLabel* host = text(QStringLiteral(".") + entry.host, 11, block);
+        host->setWordWrap(false);
+        host->setFixedWidth(40);
+        QLabel* machine = text(entry.machine, 11, block);
+        machine->setWordWrap(false);
+        const bool mine = mac.made(entry);
+        Theme::setTextColour(machine, mine ? Theme::Colour::accent : Theme::Colour::secondary);
+        row->addWidget(host);
+        row->addWidget(machine);
+        const QString marker = mine  ? QStringLiteral("— this Mac")
+            : mac.mayHaveMade(entry) ? QStringLiteral("— this Mac, or another with its name")
+                                     : QString();
+        if (!marker.isEmpty()) {
+            QLabel* note = text(marker, 11, block);
+            note->setWordWrap(false);
+            Theme::setTextColour(note, Theme::Colour::secondary);
+            row->addWidget(note);
+        }
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    return block;
+}
+
+QWidget* ImportProfileSheet::makeQuestion()
+{
+    if (!m_model.pendingImport())
+        return nullptr;
+    const Profile::Claim claim = m_model.pendingImport()->claim(m_model.thisMac());
+    if (claim.kind() != Profile::Claim::Kind::sameName)
+        return nullptr;
+    const HostAssignment entry = *claim.assignment();
+    auto* block = new QWidget(this);
+    QVBoxLayout* column = part(block, 16, 8);
+    column->addWidget(
+        text(QStringLiteral("A Mac named ") + entry.machine + QStringLiteral(" already has .")
+                + entry.host + QStringLiteral(" in this project. Is that this Mac?"),
+            12, block));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    const QString suggested = m_model.pendingImport()->suggestedHost();
+    m_yes = new QPushButton(
+        PlainText::title(QStringLiteral("Yes, this Mac: keep .") + entry.host), block);
+    m_no = new QPushButton(
+        PlainText::title(QStringLiteral("No, another Mac: take .") + suggested), block);
+    for (QPushButton* button : {m_yes, m_no}) {
+        button->setFont(Theme::font(12));
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    m_no->setEnabled(!suggested.isEmpty());
+    row->addStretch(1);
+    column->addLayout(row);
+    connect(m_yes, &QPushButton::clicked, this,
+        [this, host = entry.host] { m_model.setImportHostOctet(host); });
+    connect(m_no, &QPushButton::clicked, this, [this] {
+        // Worked out again at the press.
+        const auto& pending = m_model.pendingImport();
+        m_model.setImportHostOctet(pending ? pending->suggestedHost() : QString());
+    });
+    return block;
+}
+
+QWidget* ImportProfileSheet::makeHostRow()
+{
+    auto* block = new QWidget(this);
+    auto* row = new QHBoxLayout(block);
+    row->setContentsMargins(20, 16, 20, 0);
+    row->setSpacing(10);
+    QLabel* label
+        = text(QStringLiteral("This Mac (") + m_model.thisMac().name + QStringLiteral(") is host"),
+            13, block);
+    label->setWordWrap(false);
+    m_host = new QLineEdit(block);
+    m_host->setPlaceholderText(QStringLiteral("N"));
+    m_host->setFont(Theme::font(13));
+    m_host->setAlignment(Qt::AlignCenter);
+    m_host->setFixedWidth(56);
+    row->addWidget(label);
+    row->addWidget(m_host);
+    row->addStretch(1);
+    connect(m_host, &QLineEdit::textEdited, this,
+        [this](const QString& typed) { m_model.setImportHostOctet(typed); });
+    return block;
+}
+
+void ImportProfileSheet::hostChanged()
+{
+    // Every change is filtered, the claim buttons' too; the filtered value comes back here
+    // once more and is left as it is.
+    const QString filtered = hostDigits(m_model.importHostOctet());
+    if (filtered != m_model.importHostOctet()) {
+        m_model.setImportHostOctet(filtered);
+        return;
+    }
+    refresh();
+}
+
+void ImportProfileSheet::refresh()
+{
+    const QString& host = m_model.importHostOctet();
+    if (m_host->text() != host) {
+        const QSignalBlocker quiet(m_host);
+        const int cursor = m_host->cursorPosition();
+        m_host->setText(host);
+        m_host->setCursorPosition(std::min<int>(cursor, int(host.size())));
+    }
+    const std::optional<QString> issue = m_model.importHostIssue();
+    m_issue->setIssue(issue);
+    m_issueBlock->setVisible(issue.has_value());
+    const bool hostChosen = !TextRules::trimmedSpacesAndTabs(host).isEmpty();
+    m_preview->setLines(preview(m_profile, host), hostChosen);
+    m_confirm->setEnabled(m_model.canConfirmImport());
+}

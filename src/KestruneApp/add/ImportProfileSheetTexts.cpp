@@ -1,0 +1,39 @@
+// The import sheet's preview and host filter, apart from its widgets.
+
+#include "add/ImportProfileSheet.h"
+
+#include "VLANKit/TextRules.h"
+
+#include <QStringView>
+
+QList<ImportProfileSheet::PreviewLine> ImportProfileSheet::preview(
+    const Profile& profile, const QString& host)
+{
+    const Profile moved = profile.rehosted(TextRules::trimmedSpacesAndTabs(host));
+    QList<PreviewLine> lines;
+    for (qsizetype i = 0; i < profile.entries.size() && i < moved.entries.size(); ++i) {
+        const ProfileEntry& entry = profile.entries[i];
+        const ProfileEntry& after = moved.entries[i];
+        if (entry.ip.mode != IPMode::manual || !entry.ip.address || !after.ip.address)
+            continue;
+        lines.append({entry.name, *entry.ip.address, *after.ip.address});
+    }
+    return lines;
+}
+
+QString ImportProfileSheet::hostDigits(const QString& text)
+{
+    // Walked by code point: a digit outside the Basic Multilingual Plane is two UTF-16 units
+    // and counts, and is kept, as one character.
+    QString kept;
+    int count = 0;
+    for (const char32_t code : QStringView(text).toUcs4()) {
+        if (count == 3)
+            break;
+        if (!QChar::isNumber(code))
+            continue;
+        kept.append(QString::fromUcs4(&code, 1));
+        ++count;
+    }
+    return kept;
+}

@@ -1,0 +1,162 @@
+#include "add/NewLocationSheet.h"
+
+#include "add/SteadyNote.h"
+#include "shell/PlainText.h"
+#include "shell/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QVBoxLayout* group(QVBoxLayout* form)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(5);
+    form->addLayout(column);
+    return column;
+}
+
+QLabel* columnTitle(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    Theme::columnLabel(label, text);
+    return label;
+}
+
+} // namespace
+
+NewLocationSheet::NewLocationSheet(AppModel& model, int formWidth, QWidget* parent)
+    : PanelLayout(formWidth + 40, Theme::sheetPanel(), parent)
+    , m_model(model)
+    , m_formWidth(formWidth)
+{
+    setTitle(QStringLiteral("New Location"));
+    setDetail(QStringLiteral(
+        "A Location is a saved set of network settings. Keeping a show's VLANs in their own "
+        "Location leaves your everyday setup untouched."));
+    makeForm();
+    m_cancel = addCancelButton();
+    m_create = addConfirmButton(QStringLiteral("Create"));
+
+    connect(m_name, &QLineEdit::textEdited, this,
+        [this](const QString& text) { m_model.setNewLocationName(text); });
+    connect(m_start, &QComboBox::activated, this, [this](int index) {
+        const QVariant start = m_start->itemData(index);
+        if (start.isValid())
+            m_model.setNewLocationStart(m_starts.value(start.value<qsizetype>()));
+    });
+    connect(m_switch, &QCheckBox::clicked, this,
+        [this](bool ticked) { m_model.setSwitchToNewLocation(ticked); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_model.creatingLocation())
+            m_model.setCreatingLocation(false);
+    });
+    connect(m_create, &QPushButton::clicked, this, [this] {
+        if (m_model.canCreateLocation())
+            m_model.createLocation();
+    });
+    connect(&model, &AppModel::locationsChanged, this, [this] {
+        fillPicker();
+        refresh();
+    });
+    for (auto signal : {&AppModel::newLocationNameChanged, &AppModel::newLocationErrorChanged,
+             &AppModel::newLocationStartChanged, &AppModel::switchToNewLocationChanged,
+             &AppModel::selectedLocationChanged, &AppModel::rowsChanged})
+        connect(&model, signal, this, &NewLocationSheet::refresh);
+    fillPicker();
+    refresh();
+}
+
+void NewLocationSheet::makeForm()
+{
+    QVBoxLayout* form = addBlock();
+    form->setSpacing(14);
+
+    QVBoxLayout* name = group(form);
+    name->addWidget(columnTitle(QStringLiteral("Name"), this));
+    m_name = new HintField(QStringLiteral("Required"), this);
+    m_name->setFont(Theme::font(13));
+    m_message = new IssueLine(this);
+    name->addWidget(m_name);
+    name->addWidget(m_message);
+
+    QVBoxLayout* start = group(form);
+    start->addWidget(columnTitle(QStringLiteral("Starts as"), this));
+    m_start = new QComboBox(this);
+    m_start->setMaximumWidth(m_formWidth);
+    m_start->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_startDetail = new SteadyNote(this);
+    start->addWidget(m_start, 0, Qt::AlignLeft);
+    start->addWidget(m_startDetail);
+
+    QVBoxLayout* switching = group(form);
+    m_switch = new QCheckBox(QStringLiteral("Switch to it now"), this);
+    m_switch->setFont(Theme::font(12));
+    PlainText::setToolTip(m_switch,
+        QStringLiteral("Make the new Location the one this Mac uses, as soon as it is made"));
+    m_switchNote = new SteadyNote(this);
+    switching->addWidget(m_switch);
+    switching->addWidget(m_switchNote);
+}
+
+void NewLocationSheet::fillPicker()
+{
+    m_starts = starts(m_model.locations());
+    const QSignalBlocker quiet(m_start);
+    m_start->clear();
+    for (qsizetype i = 0; i + 1 < m_starts.size(); ++i)
+        m_start->addItem(QStringLiteral("A copy of ") + m_starts[i].name, QVariant::fromValue(i));
+    m_start->insertSeparator(m_start->count());
+    m_start->addItem(QStringLiteral("Adapters only"), QVariant::fromValue(m_starts.size() - 1));
+}
+
+void NewLocationSheet::refresh()
+{
+    if (m_name->text() != m_model.newLocationName()) {
+        const QSignalBlocker quiet(m_name);
+        m_name->setText(m_model.newLocationName());
+    }
+    std::optional<QString> message = m_model.newLocationIssue();
+    if (!message)
+        message = m_model.newLocationError();
+    m_message->setIssue(message);
+
+    const AppModel::LocationStart& start = m_model.newLocationStart();
+    int index = -1;
+    if (!start.isCopy())
+        index = m_start->count() - 1;
+    else if (const qsizetype at = m_starts.indexOf(start); at >= 0)
+        index = int(at);
+    if (m_start->currentIndex() != index) {
+        const QSignalBlocker quiet(m_start);
+        m_start->setCurrentIndex(index);
+    }
+    QStringList details;
+    for (const AppModel::LocationStart& each : std::as_const(m_starts))
+        details.append(detail(each, m_model.locations()));
+    m_startDetail->show(details, detail(start, m_model.locations()));
+
+    if (m_switch->isChecked() != m_model.switchToNewLocation()) {
+        const QSignalBlocker quiet(m_switch);
+        m_switch->setChecked(m_model.switchToNewLocation());
+    }
+    m_switchNote->show({m_model.newLocationSwitchNote(true), m_model.newLocationSwitchNote(false)},
+        m_model.newLocationSwitchNote(m_model.switchToNewLocation()));
+    m_create->setEnabled(m_model.canCreateLocation());
+}
+
+QLabel* NewLocationSheet::startDetail() const
+{
+    return m_startDetail->shownLabel();
+}
+
+QLabel* NewLocationSheet::switchNote() const
+{
+    return m_switchNote->shownLabel();
+}

@@ -1,0 +1,135 @@
+#include "add/RenameAdapterSheet.h"
+
+#include "add/SymbolNote.h"
+#include "model/AppModel.h"
+#include "shell/PlainText.h"
+#include "shell/Widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// The sample VLAN name on a capsule filled with the faintest foreground.
+class Capsule : public QLabel
+{
+public:
+    explicit Capsule(QWidget* parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(Theme::font(11, QFont::Medium));
+        setContentsMargins(7, 2, 7, 2);
+        Theme::setTextColour(this, Theme::Colour::primary);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QColor fill = Theme::colour(Theme::Colour::primary);
+            fill.setAlphaF(0.1);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            const qreal radius = height() / 2.0;
+            painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
+Theme::PanelMetrics renameMetrics()
+{
+    Theme::PanelMetrics metrics = Theme::sheetPanel();
+    metrics.buttonPoints = 12;
+    return metrics;
+}
+
+} // namespace
+
+RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, QWidget* parent)
+    : PanelLayout(520, renameMetrics(), parent)
+    , m_model(model)
+    , m_bsdName(bsdName)
+{
+    m_title = titleLabel();
+    m_identity = detailLabel();
+    QLabel* why = makeLabel(
+        QStringLiteral("Two identical adapters report the same hardware name, so a name of your "
+                       "own is the only way to tell the dock from the dongle. Keep it short — "
+                       "this name shows in VLAN names, in the picker above, and in System "
+                       "Settings' own list."),
+        12, QFont::Normal, Theme::Colour::secondary, this);
+    addToHead(why, 2);
+
+    QVBoxLayout* group = addBlock();
+    group->setSpacing(10);
+    m_field = new QLineEdit(this);
+    m_field->setPlaceholderText(QStringLiteral("DONGLE"));
+    m_field->setFont(Theme::font(13));
+    m_issue = new IssueLine(this);
+    auto* preview = new QHBoxLayout;
+    preview->setSpacing(6);
+    QLabel* reads = makeLabel(
+        QStringLiteral("VLANs will read"), 11, QFont::Normal, Theme::Colour::secondary, this);
+    reads->setWordWrap(false);
+    m_sample = new Capsule(this);
+    preview->addWidget(reads);
+    preview->addWidget(m_sample);
+    preview->addStretch(1);
+    group->addWidget(m_field);
+    group->addWidget(m_issue);
+    group->addLayout(preview);
+
+    addLeading(new SymbolNote(QStringLiteral("info.circle"),
+        QStringLiteral("Applies in every Location"), 11, Theme::Colour::secondary, this));
+    m_cancel = addCancelButton();
+    m_rename = addConfirmButton(QStringLiteral("Name adapter"));
+
+    connect(m_field, &QLineEdit::textEdited, this,
+        [this](const QString& text) { m_model.setAdapterNewName(text); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_model.renamingAdapter())
+            m_model.setRenamingAdapter(std::nullopt);
+    });
+    connect(m_rename, &QPushButton::clicked, this, [this] {
+        if (m_model.canRenameAdapter())
+            m_model.commitAdapterRename();
+    });
+    for (auto signal : {&AppModel::adapterNewNameChanged, &AppModel::adaptersChanged})
+        connect(&model, signal, this, &RenameAdapterSheet::refresh);
+    refresh();
+}
+
+void RenameAdapterSheet::refresh()
+{
+    const AdapterRecord* record = nullptr;
+    for (const AdapterRecord& adapter : m_model.adapters()) {
+        if (adapter.bsdName == m_bsdName) {
+            record = &adapter;
+            break;
+        }
+    }
+    setTitle(record && record->isNamed() ? QStringLiteral("Rename this adapter")
+                                         : QStringLiteral("Name this adapter"));
+    setDetail(m_bsdName + QStringLiteral(" — ") + (record ? record->displayName : QString()));
+    if (m_field->text() != m_model.adapterNewName()) {
+        const QSignalBlocker quiet(m_field);
+        m_field->setText(m_model.adapterNewName());
+    }
+    const std::optional<QString> issue = m_model.adapterNameIssue();
+    m_issue->setIssue(issue);
+    m_issue->setVisible(issue.has_value());
+    PlainText::setText(m_sample,
+        QStringLiteral("1010 - Control (") + previewLabel(m_model.adapterNewName(), m_bsdName)
+            + QStringLiteral(")"));
+    m_rename->setEnabled(m_model.canRenameAdapter());
+}

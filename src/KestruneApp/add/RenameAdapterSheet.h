@@ -1,0 +1,48 @@
+#pragma once
+// The sheet in which a VLAN-capable adapter gets a name of its own (its service's name): the
+// adapter's BSD and hardware names, the name field, the model's issue with it, and how a VLAN
+// name will read. 520 points wide; the issue line appears and goes with the issue. The rename
+// itself is the model's.
+
+#include "shell/PanelLayout.h"
+
+#include <QString>
+
+class AppModel;
+class IssueLine;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class RenameAdapterSheet : public PanelLayout
+{
+    Q_OBJECT
+
+public:
+    RenameAdapterSheet(AppModel& model, const QString& bsdName, QWidget* parent = nullptr);
+
+    // The label VLAN names would carry: the first word (split at spaces only) of the name
+    // trimmed of white space and line breaks, or the BSD name when there is none.
+    static QString previewLabel(const QString& typedName, const QString& bsdName);
+
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* identityLabel() const { return m_identity; }
+    QLineEdit* nameField() const { return m_field; }
+    IssueLine* issueLine() const { return m_issue; }
+    QLabel* sampleLabel() const { return m_sample; }
+    QPushButton* renameButton() const { return m_rename; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    void refresh();
+
+    AppModel& m_model;
+    QString m_bsdName;
+    QLabel* m_title = nullptr;
+    QLabel* m_identity = nullptr;
+    QLineEdit* m_field = nullptr;
+    IssueLine* m_issue = nullptr;
+    QLabel* m_sample = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_rename = nullptr;
+};

@@ -1,0 +1,256 @@
+// The project import sheet driven as a person does: a project saved on another machine
+// opened here, a host claimed, previewed and confirmed into the project file and the build
+// rows; hosts refused; the host filter; the claim question; Cancel leaving nothing behind.
+
+#include "SheetWindow.h"
+
+#include "VLANKit/ProfileIO.h"
+#include "add/ImportPreviewList.h"
+#include "add/ImportProfileSheet.h"
+#include "model/Draft.h"
+#include "shell/Widgets.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+IPConfig manual(const QString& address)
+{
+    return IPConfig{IPMode::manual, address, QStringLiteral("255.255.255.0"), std::nullopt, {}};
+}
+
+const MachineIdentity stageLeft{QStringLiteral("Stage Left"), QStringLiteral("aaaaaaaaaaaa")};
+const MachineIdentity stageRight{QStringLiteral("Stage Right"), QStringLiteral("bbbbbbbbbbbb")};
+
+// A project of Stage Left, which holds host 12: two Manual VLANs and one on DHCP.
+Profile showProject()
+{
+    Profile show;
+    show.name = QStringLiteral("Show");
+    show.hostOctet = QStringLiteral("12");
+    show.addressPrefix = QStringLiteral("10.20");
+    show.entries = {{10, QStringLiteral("Control"), manual(QStringLiteral("10.20.10.12")), true},
+        {20, QStringLiteral("Sound"), manual(QStringLiteral("10.20.20.12")), true},
+        {30, QStringLiteral("Video"), IPConfig::dhcp(), true}};
+    return show.recording(stageLeft, QStringLiteral("12"));
+}
+
+class ImportSheet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        w.model.setThisMac(stageRight);
+        ProfileIO::write(showProject(), path);
+    }
+
+    ImportProfileSheet* open()
+    {
+        w.model.loadProfile(path);
+        return w.content<ImportProfileSheet>(SheetSlot::importProfile);
+    }
+
+    // Selects the field's text and types over it, as a person does.
+    static void retype(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            SheetWindow::typeText(field, text);
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("Show.json"));
+    SheetWindow w;
+};
+
+} // namespace
+
+TEST_F(ImportSheet, ClaimsAFreeHostPreviewsItAndRecordsIt)
+{
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->width(), 620);
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Set up this Mac for “Show”"));
+    ASSERT_TRUE(sheet->rosterBlock());
+    EXPECT_FALSE(sheet->yesButton()) << "no question: no entry carries this Mac's name";
+    EXPECT_EQ(sheet->hostField()->text(), QStringLiteral("13"));
+    EXPECT_TRUE(sheet->previewList()->hostChosen());
+    EXPECT_EQ(sheet->previewList()->lines().size(), 2) << "the DHCP entry has no address";
+    EXPECT_EQ(sheet->previewList()->lines()[0].after, QStringLiteral("10.20.10.13"));
+
+    retype(sheet->hostField(), QStringLiteral("40"));
+    EXPECT_EQ(w.model.importHostOctet(), QStringLiteral("40"));
+    EXPECT_EQ(sheet->previewList()->lines()[1].after, QStringLiteral("10.20.20.40"));
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+    QTest::keyClick(sheet->hostField(), Qt::Key_Return);
+
+    EXPECT_FALSE(w.model.pendingImport());
+    EXPECT_FALSE(w.model.pendingImportURL());
+    EXPECT_FALSE(w.sheet(SheetSlot::importProfile));
+    EXPECT_FALSE(w.model.result());
+    QStringList roster;
+    for (const HostAssignment& claim : ProfileIO::read(path).roster())
+        roster.append(claim.host + QLatin1Char(' ') + claim.machine);
+    EXPECT_EQ(
+        roster, (QStringList{QStringLiteral("12 Stage Left"), QStringLiteral("40 Stage Right")}));
+    EXPECT_EQ(w.model.tab(), AppTab::add);
+    ASSERT_EQ(w.model.drafts().size(), 3);
+    EXPECT_EQ(w.model.drafts()[0]->address(), QStringLiteral("10.20.10.40"));
+    EXPECT_EQ(w.model.drafts()[2]->mode(), IPMode::dhcp);
+}
+
+TEST_F(ImportSheet, AHostTheSheetRefusesKeepsItOpenAndTheFileAsItWas)
+{
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    const QByteArray before = testsupport::readFile(path);
+    const int height = w.height(SheetSlot::importProfile);
+    EXPECT_FALSE(sheet->issueLine()->isVisibleTo(sheet));
+    const struct {
+        const char* typed;
+        const char* issue;
+    } table[] = {
+        {"12", "Host .12 is already assigned to Stage Left."},
+        {"999", "Must be a number from 0 to 255."},
+        {"٣", "Must be a number from 0 to 255."}, // a digit of another script stays, unread
+    };
+    for (const auto& row : table) {
+        retype(sheet->hostField(), QString::fromUtf8(row.typed));
+        EXPECT_EQ(sheet->hostField()->text(), QString::fromUtf8(row.typed));
+        EXPECT_TRUE(sheet->issueLine()->isVisibleTo(sheet)) << row.typed;
+        EXPECT_EQ(sheet->issueLine()->text(), QString::fromUtf8(row.issue));
+        EXPECT_FALSE(sheet->confirmButton()->isEnabled()) << row.typed;
+        EXPECT_GT(w.height(SheetSlot::importProfile), height) << "the line makes room";
+        QTest::keyClick(sheet->hostField(), Qt::Key_Return);
+        EXPECT_TRUE(w.model.pendingImport()) << row.typed;
+    }
+    // 999 is not a host: the preview shows each address unchanged after the arrow.
+    retype(sheet->hostField(), QStringLiteral("999"));
+    EXPECT_EQ(sheet->previewList()->lines()[0].after, QStringLiteral("10.20.10.12"));
+    retype(sheet->hostField(), QString());
+    EXPECT_FALSE(sheet->issueLine()->isVisibleTo(sheet));
+    EXPECT_EQ(w.height(SheetSlot::importProfile), height);
+    EXPECT_FALSE(sheet->previewList()->hostChosen());
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+    EXPECT_EQ(testsupport::readFile(path), before);
+}
+
+TEST_F(ImportSheet, TheHostFieldKeepsThreeNumberCharacters)
+{
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    const struct {
+        const char* typed;
+        bool paste;
+        const char* kept;
+    } table[] = {
+        {"1a2", false, "12"},
+        {"4567", false, "456"},
+        {"-.7", false, "7"},
+        {"192.168.1.20", true, "192"},
+        {"x𝟏𝟐𝟑𝟒", true, "𝟏𝟐𝟑"},
+    };
+    for (const auto& row : table) {
+        retype(sheet->hostField(), QString());
+        const QString typed = QString::fromUtf8(row.typed);
+        if (row.paste) {
+            QApplication::clipboard()->setText(typed);
+            QTest::keyClick(sheet->hostField(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            SheetWindow::typeText(sheet->hostField(), typed);
+        }
+        EXPECT_EQ(sheet->hostField()->text(), QString::fromUtf8(row.kept)) << row.typed;
+        EXPECT_EQ(w.model.importHostOctet(), QString::fromUtf8(row.kept)) << row.typed;
+    }
+}
+
+TEST_F(ImportSheet, CancelLeavesTheFileTheRowsAndThePlanAsTheyWere)
+{
+    const QByteArray before = testsupport::readFile(path);
+    const QList<DraftPtr> rows = w.model.drafts();
+    const AddressPlan plan = w.model.addressPlan();
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    retype(sheet->hostField(), QStringLiteral("77"));
+    QTest::keyClick(sheet->hostField(), Qt::Key_Escape);
+    EXPECT_FALSE(w.model.pendingImport());
+    EXPECT_FALSE(w.model.pendingImportURL());
+    EXPECT_FALSE(w.sheet(SheetSlot::importProfile));
+    EXPECT_EQ(w.model.drafts(), rows);
+    EXPECT_EQ(w.model.addressPlan(), plan);
+    EXPECT_EQ(w.model.tab(), AppTab::current);
+    EXPECT_EQ(testsupport::readFile(path), before);
+    EXPECT_FALSE(QFile::exists(w.machine.temp.defaultsPath())
+        && testsupport::readFile(w.machine.temp.defaultsPath()).contains("Kestrune.addressPlan"));
+
+    // Closing the sheet with the window's button drops the file as well.
+    ASSERT_TRUE(open());
+    w.sheet(SheetSlot::importProfile)->close();
+    EXPECT_FALSE(w.model.pendingImport());
+    EXPECT_FALSE(w.model.pendingImportURL());
+}
+
+TEST_F(ImportSheet, AnEntryWithThisMacsNameAsksWhetherItIsThisMac)
+{
+    // Stage Right claimed 20 from a machine that recorded no id.
+    Profile project = showProject();
+    project.assignments->append(
+        {QStringLiteral("20"), QStringLiteral("Stage Right"), std::nullopt});
+    ProfileIO::write(project, path);
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->yesButton());
+    EXPECT_EQ(sheet->yesButton()->text(), QStringLiteral("Yes, this Mac: keep .20"));
+    EXPECT_EQ(sheet->noButton()->text(), QStringLiteral("No, another Mac: take .21"));
+    EXPECT_EQ(sheet->hostField()->text(), QString());
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+    EXPECT_FALSE(sheet->previewList()->hostChosen());
+    const auto marker = [&](const char* text) {
+        for (QLabel* label : sheet->rosterBlock()->findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(text))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(marker("— this Mac, or another with its name"));
+
+    SheetWindow::click(sheet->yesButton());
+    EXPECT_EQ(sheet->hostField()->text(), QStringLiteral("20"));
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+    EXPECT_TRUE(sheet->yesButton()->isVisible()) << "the question stays";
+    SheetWindow::click(sheet->noButton());
+    EXPECT_EQ(w.model.importHostOctet(), QStringLiteral("21"));
+    SheetWindow::click(sheet->confirmButton());
+    const QList<HostAssignment> roster = ProfileIO::read(path).roster();
+    ASSERT_EQ(roster.size(), 3);
+    EXPECT_EQ(roster[2].host, QStringLiteral("21"));
+    EXPECT_EQ(roster[2].machineID, stageRight.id);
+    EXPECT_EQ(roster[1].machineID, std::nullopt) << "the other entry is kept as it was";
+}
+
+TEST_F(ImportSheet, EveryHostTakenLeavesNothingToSuggest)
+{
+    Profile project = showProject();
+    QList<HostAssignment> all;
+    for (int host = 1; host <= 254; ++host)
+        all.append({QString::number(host),
+            host == 7 ? QStringLiteral("Stage Right") : QStringLiteral("Other"),
+            host == 7 ? std::nullopt : std::optional<QString>(QString::number(host))});
+    project.assignments = all;
+    ProfileIO::write(project, path);
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->noButton());
+    EXPECT_EQ(sheet->noButton()->text(), QStringLiteral("No, another Mac: take ."));
+    EXPECT_FALSE(sheet->noButton()->isEnabled());
+}

@@ -1,0 +1,243 @@
+// The new Location sheet and the adapter name sheet driven as a person does: a Location made
+// as a copy or from the adapters, switched to or not, found in the emulated system; names
+// refused; the sheet's steady height; an adapter named, previewed and carried into its VLANs'
+// names; and failures that leave the system as it was.
+
+#include "SheetWindow.h"
+
+#include "add/NewLocationSheet.h"
+#include "add/RenameAdapterSheet.h"
+#include "add/ResultSheet.h"
+#include "shell/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The names of the Locations in preferences.json, and the current one's.
+struct Sets {
+    QStringList names;
+    QString current;
+};
+
+Sets setsOf(const QByteArray& preferences)
+{
+    const QJsonObject root = QJsonDocument::fromJson(preferences).object();
+    Sets sets;
+    const QString currentID = root.value(QStringLiteral("CurrentSet")).toString();
+    for (const QJsonValue& set : root.value(QStringLiteral("Sets")).toArray()) {
+        const QJsonObject object = set.toObject();
+        const QString name = object.value(QStringLiteral("Name")).toString();
+        sets.names.append(name);
+        if (object.value(QStringLiteral("SetID")).toString() == currentID)
+            sets.current = name;
+    }
+    return sets;
+}
+
+class NewLocation : public ::testing::Test
+{
+protected:
+    NewLocationSheet* open()
+    {
+        w.model.beginCreatingLocation();
+        return w.content<NewLocationSheet>(SheetSlot::newLocation);
+    }
+
+    SheetWindow w;
+};
+
+} // namespace
+
+TEST_F(NewLocation, MakesACopyAndSwitchesToIt)
+{
+    NewLocationSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->width(), 480);
+    EXPECT_EQ(sheet->startPicker()->currentText(), QStringLiteral("A copy of Automatic"));
+    EXPECT_FALSE(sheet->createButton()->isEnabled());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_TRUE(w.model.creatingLocation()) << "Return with no name does nothing";
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Studio"));
+    EXPECT_EQ(w.model.newLocationName(), QStringLiteral("Studio"));
+    SheetWindow::click(sheet->switchToggle());
+    EXPECT_TRUE(w.model.switchToNewLocation());
+    EXPECT_EQ(sheet->switchNote()->text(),
+        QStringLiteral("This Mac switches to it as soon as it is made."));
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return); // the sheet has closed: nothing more
+
+    EXPECT_FALSE(w.model.creatingLocation());
+    EXPECT_FALSE(w.sheet(SheetSlot::newLocation));
+    ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->headerLabel()->text(), QStringLiteral("Done"));
+    const Sets sets = setsOf(w.machine.preferences());
+    EXPECT_EQ(sets.names.count(QStringLiteral("Studio")), 1);
+    EXPECT_EQ(sets.current, QStringLiteral("Studio"));
+}
+
+TEST_F(NewLocation, MakesOneFromTheAdaptersOnlyAndStays)
+{
+    NewLocationSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    sheet->startPicker()->setFocus();
+    QTest::keyClick(sheet->startPicker(), Qt::Key_End);
+    EXPECT_EQ(w.model.newLocationStart(), AppModel::LocationStart::adaptersOnly());
+    EXPECT_TRUE(sheet->startDetail()->text().startsWith(
+        QStringLiteral("A service for each attached adapter")));
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Bare"));
+    SheetWindow::click(sheet->createButton());
+    const Sets sets = setsOf(w.machine.preferences());
+    EXPECT_EQ(sets.names.count(QStringLiteral("Bare")), 1);
+    EXPECT_EQ(sets.current, QStringLiteral("Automatic"));
+    ASSERT_TRUE(w.model.result());
+    EXPECT_EQ(w.model.result()->message,
+        QStringLiteral("Created 'Bare' with a service for each attached adapter. Choose it in "
+                       "the Location menu to switch this Mac to it."));
+}
+
+TEST_F(NewLocation, KeepsItsHeightAndRefusesATakenName)
+{
+    NewLocationSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    const int height = w.height(SheetSlot::newLocation);
+    const QByteArray before = w.machine.preferences();
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("AUTOMATIC"));
+    EXPECT_TRUE(sheet->messageLine()->isShowing());
+    EXPECT_EQ(
+        sheet->messageLine()->text(), QStringLiteral("A Location with that name already exists."));
+    EXPECT_FALSE(sheet->createButton()->isEnabled());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_TRUE(w.model.creatingLocation());
+    EXPECT_EQ(w.height(SheetSlot::newLocation), height) << "the message line kept its room";
+    sheet->startPicker()->setFocus();
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(sheet->startPicker(), key);
+        EXPECT_EQ(w.height(SheetSlot::newLocation), height);
+    }
+    SheetWindow::click(sheet->switchToggle());
+    EXPECT_EQ(w.height(SheetSlot::newLocation), height);
+    EXPECT_EQ(w.machine.preferences(), before);
+    QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
+    EXPECT_FALSE(w.model.creatingLocation());
+    EXPECT_EQ(w.machine.preferences(), before);
+}
+
+TEST_F(NewLocation, AFailedCreateShowsTheErrorAndStaysOpen)
+{
+    ASSERT_EQ(w.machine.tool({QStringLiteral("auth"), QStringLiteral("deny")}), 0);
+    NewLocationSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    const QByteArray before = w.machine.preferences();
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Studio"));
+    SheetWindow::click(sheet->createButton());
+    EXPECT_TRUE(w.model.creatingLocation());
+    EXPECT_TRUE(sheet->messageLine()->isShowing());
+    EXPECT_EQ(sheet->messageLine()->text(), *w.model.newLocationError());
+    EXPECT_TRUE(sheet->createButton()->isEnabled());
+    EXPECT_EQ(w.machine.preferences(), before);
+    // Typing clears the error.
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("s"));
+    EXPECT_FALSE(sheet->messageLine()->isShowing());
+}
+
+namespace
+{
+
+class AdapterName : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ModelRoot::addVLANs({10, 20}, QStringLiteral("en7"));
+        w.model.reload();
+    }
+
+    RenameAdapterSheet* open(const QString& bsd)
+    {
+        w.model.setSelectedAdapter(bsd);
+        w.model.beginRenamingAdapter();
+        return w.content<RenameAdapterSheet>(SheetSlot::renameAdapter);
+    }
+
+    SheetWindow w;
+};
+
+} // namespace
+
+TEST_F(AdapterName, NamesTheAdapterAndItsVLANsFollow)
+{
+    RenameAdapterSheet* sheet = open(QStringLiteral("en7"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->width(), 520);
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Name this adapter"));
+    EXPECT_EQ(sheet->identityLabel()->text(), QStringLiteral("en7 — USB 10/100/1000 LAN"));
+    EXPECT_EQ(sheet->sampleLabel()->text(), QStringLiteral("1010 - Control (en7)"));
+    EXPECT_FALSE(sheet->renameButton()->isEnabled());
+
+    const int height = w.height(SheetSlot::renameAdapter);
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("  Stage (left"));
+    EXPECT_FALSE(sheet->issueLine()->isHidden());
+    EXPECT_EQ(sheet->issueLine()->text(),
+        QStringLiteral("Brackets clash with the adapter suffix in VLAN names."));
+    EXPECT_GT(w.height(SheetSlot::renameAdapter), height);
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_EQ(w.model.renamingAdapter(), QStringLiteral("en7")) << "refused: still open";
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(sheet->nameField(), Qt::Key_Backspace);
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("left dongle "));
+    EXPECT_TRUE(sheet->issueLine()->isHidden());
+    EXPECT_EQ(w.height(SheetSlot::renameAdapter), height);
+    EXPECT_EQ(sheet->sampleLabel()->text(), QStringLiteral("1010 - Control (Stage)"));
+
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_FALSE(w.model.renamingAdapter());
+    ASSERT_TRUE(w.model.result());
+    EXPECT_TRUE(w.model.result()->succeeded) << w.model.result()->message.toStdString();
+    const QByteArray preferences = w.machine.preferences();
+    EXPECT_TRUE(preferences.contains("Stage left dongle"));
+    EXPECT_TRUE(preferences.contains("10 - Net (Stage)"));
+    EXPECT_TRUE(preferences.contains("20 - Net (Stage)"));
+}
+
+TEST_F(AdapterName, ANamedAdapterIsRenamedAndAFailureChangesNothing)
+{
+    RenameAdapterSheet* sheet = open(QStringLiteral("en5"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Rename this adapter"));
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("DOCK"));
+    EXPECT_EQ(sheet->sampleLabel()->text(), QStringLiteral("1010 - Control (DOCK)"));
+    const QByteArray before = w.machine.preferences();
+    const QByteArray defaults = w.machine.temp.defaultsPath().isEmpty() ? QByteArray() : [&] {
+        QFile file(w.machine.temp.defaultsPath());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    ASSERT_EQ(w.machine.tool(
+                  {QStringLiteral("fault"), QStringLiteral("commit"), QStringLiteral("disk full")}),
+        0);
+    QTest::keyClick(sheet->nameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Box"));
+    SheetWindow::click(sheet->renameButton());
+    ASSERT_TRUE(w.model.result());
+    EXPECT_FALSE(w.model.result()->succeeded);
+    EXPECT_EQ(w.machine.preferences(), before);
+    EXPECT_EQ(testsupport::readFile(w.machine.temp.defaultsPath()), defaults);
+
+    // Escape on a fresh sheet closes it and writes nothing.
+    ASSERT_TRUE(open(QStringLiteral("en5")));
+    QTest::keyClick(w.sheet(SheetSlot::renameAdapter), Qt::Key_Escape);
+    EXPECT_FALSE(w.model.renamingAdapter());
+}
