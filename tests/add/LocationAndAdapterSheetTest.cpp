@@ -194,7 +194,7 @@ TEST_F(AdapterName, NamesTheAdapterAndItsVLANsFollow)
     EXPECT_GT(w.height(SheetSlot::renameAdapter), height);
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
     EXPECT_EQ(w.model.renamingAdapter(), QStringLiteral("en7")) << "refused: still open";
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 5; ++i) // "(left"
         QTest::keyClick(sheet->nameField(), Qt::Key_Backspace);
     QTest::keyClicks(sheet->nameField(), QStringLiteral("left dongle "));
     EXPECT_TRUE(sheet->issueLine()->isHidden());

@@ -59,7 +59,9 @@ TEST_F(PlanAndResult, ABuildIsReadConfirmedWithReturnAndReported)
     ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->headerLabel()->text(), QStringLiteral("Done"));
-    EXPECT_EQ(result->messageList()->lines().size(), 2);
+    const QList<LineList::Line>& message = result->messageList()->lines();
+    ASSERT_EQ(message.size(), 1);
+    EXPECT_EQ(message[0].text, QStringLiteral("Built 2 VLANs on en5."));
     const QByteArray after = w.machine.preferences();
     EXPECT_NE(after, before);
     EXPECT_EQ(after.count("1010 - Control"), 2) << "the VLAN and its service, once each";

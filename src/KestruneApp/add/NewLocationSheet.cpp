@@ -101,7 +101,8 @@ void NewLocationSheet::makeForm()
     PlainText::setToolTip(m_switch,
         QStringLiteral("Make the new Location the one this Mac uses, as soon as it is made"));
     m_switchNote = new SteadyNote(this);
-    switching->addWidget(m_switch);
+    // As wide as its box and title: a click beside them would be a click on nothing.
+    switching->addWidget(m_switch, 0, Qt::AlignLeft);
     switching->addWidget(m_switchNote);
 }
 

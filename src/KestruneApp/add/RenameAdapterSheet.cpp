@@ -60,7 +60,6 @@ RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, 
     , m_model(model)
     , m_bsdName(bsdName)
 {
-    m_title = titleLabel();
     m_identity = detailLabel();
     QLabel* why = makeLabel(
         QStringLiteral("Two identical adapters report the same hardware name, so a name of your "

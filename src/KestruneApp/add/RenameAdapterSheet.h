@@ -25,7 +25,6 @@ public:
     // trimmed of white space and line breaks, or the BSD name when there is none.
     static QString previewLabel(const QString& typedName, const QString& bsdName);
 
-    QLabel* titleLabel() const { return m_title; }
     QLabel* identityLabel() const { return m_identity; }
     QLineEdit* nameField() const { return m_field; }
     IssueLine* issueLine() const { return m_issue; }
@@ -38,7 +37,6 @@ private:
 
     AppModel& m_model;
     QString m_bsdName;
-    QLabel* m_title = nullptr;
     QLabel* m_identity = nullptr;
     QLineEdit* m_field = nullptr;
     IssueLine* m_issue = nullptr;

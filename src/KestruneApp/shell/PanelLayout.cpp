@@ -144,5 +144,8 @@ QPushButton* PanelLayout::makeButton(const QString& title)
     button->setAutoDefault(false);
     if (m_metrics.buttonPoints > 0)
         button->setFont(Theme::font(m_metrics.buttonPoints));
+    // A long title keeps the same room on each side as a short one gets from the style's
+    // minimum width, so it never runs into the button's edge.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
     return button;
 }
