@@ -8,6 +8,8 @@
 //   it), against the model's reload: "x_reload" at most 1.
 
 #include "GeneratedMachine.h"
+#include "ThreadTime.h"
+#include "ViewBenchmarks.h"
 
 #include "add/AddView.h"
 #include "add/DraftRow.h"
@@ -27,26 +29,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace
 {
 
 constexpr int kVLANs = 4094;
-
-double threadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-template <typename Work> double timed(Work work)
-{
-    const double start = threadNanoseconds();
-    work();
-    return threadNanoseconds() - start;
-}
 
 void settle()
 {
@@ -220,12 +207,5 @@ BENCHMARK(BM_OpenPlanSheetFor4094NewVLANsAgainstReload)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::applyAppearance(Appearance::dark);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runViewBenchmarks(argc, argv, [] { Theme::applyAppearance(Appearance::dark); });
 }

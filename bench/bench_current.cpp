@@ -11,6 +11,7 @@
 
 #include "GeneratedMachine.h"
 #include "ThreadTime.h"
+#include "ViewBenchmarks.h"
 
 #include "current/BulkActions.h"
 #include "current/CurrentHeadings.h"
@@ -18,11 +19,11 @@
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPixmap>
 #include <QPushButton>
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -211,11 +212,5 @@ BENCHMARK(BM_TurnOffEveryVLAN)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runViewBenchmarks(argc, argv);
 }

@@ -5,12 +5,11 @@
 
 #include "GeneratedMachine.h"
 #include "ThreadTime.h"
+#include "ViewBenchmarks.h"
 
 #include "current/ServiceOrderSheet.h"
 #include "model/AppModel.h"
 #include "shell/Frames.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -66,11 +65,5 @@ BENCHMARK(BM_OpenServiceOrderSheet)->Unit(benchmark::kMillisecond)->Iterations(5
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runViewBenchmarks(argc, argv);
 }

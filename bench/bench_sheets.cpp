@@ -4,13 +4,13 @@
 
 #include "GeneratedMachine.h"
 #include "ThreadTime.h"
+#include "ViewBenchmarks.h"
 
 #include "add/PlanSheet.h"
 #include "model/AppModel.h"
 #include "shell/Frames.h"
 
-#include <QApplication>
-
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -83,11 +83,5 @@ BENCHMARK(BM_PlanSheetOpensAgainstReload)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runViewBenchmarks(argc, argv);
 }

@@ -67,7 +67,7 @@ TEST(PlanSheetTexts, EveryKindHasASymbolThatIsDrawn)
         "trash", "character.cursor.ibeam", "plus.circle", "network", "power", "network", "network",
         "character.cursor.ibeam", "plus.circle", "trash", "cable.connector"};
     for (int kind = 0; kind < 15; ++kind) {
-        const QString name = PlanSheet::symbolName(PlannedChange::Kind(kind));
+        const QString name = Theme::changeSymbol(PlannedChange::Kind(kind));
         EXPECT_EQ(name, QString::fromUtf8(expected[kind])) << kind;
         EXPECT_TRUE(Theme::hasSymbol(name)) << name.toStdString();
     }

@@ -97,14 +97,7 @@ protected:
     }
 
     // Waits for the write's settle reload.
-    bool settleAfterWrite()
-    {
-        int reads = 0;
-        auto connection = QObject::connect(model.get(), &AppModel::rowsChanged, [&] { ++reads; });
-        const bool done = spinUntil([&] { return reads > 0; }, 3000);
-        QObject::disconnect(connection);
-        return done;
-    }
+    bool settleAfterWrite() { return RowReloads(*model).wait(); }
 
     ModelRoot machine;
     std::unique_ptr<AppModel> model;

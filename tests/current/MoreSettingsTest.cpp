@@ -61,13 +61,11 @@ protected:
     // Writes the list as the row's owner does, and waits for the settle reload.
     void applyAndSettle(const QList<PlannedChange>& changes)
     {
-        int reads = 0;
-        auto connection = QObject::connect(&model, &AppModel::rowsChanged, [&] { ++reads; });
+        RowReloads reloads(model);
         model.apply(changes);
         ASSERT_TRUE(model.result());
         ASSERT_TRUE(model.result()->succeeded) << model.result()->message.toStdString();
-        ASSERT_TRUE(spinUntil([&] { return reads > 0; }, 3000));
-        QObject::disconnect(connection);
+        ASSERT_TRUE(reloads.wait(3000));
     }
 
     QJsonObject preferences() const

@@ -39,13 +39,11 @@ protected:
     // Applies and waits for the settle reload to bring the new picture.
     void applyAndSettle(const QList<PlannedChange>& changes)
     {
-        int reads = 0;
-        auto connection = QObject::connect(&model, &AppModel::rowsChanged, [&] { ++reads; });
+        RowReloads reloads(model);
         model.apply(changes);
         ASSERT_TRUE(model.result());
         ASSERT_TRUE(model.result()->succeeded) << model.result()->message.toStdString();
-        ASSERT_TRUE(spinUntil([&] { return reads > 0; }, 2000));
-        QObject::disconnect(connection);
+        ASSERT_TRUE(reloads.wait(2000));
     }
 
     ModelRoot machine;

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/VLANStore.h"
+#include "model/AppModel.h"
 #include "model/RowSource.h"
 #include "platform/SystemRoot.h"
 #include "platform/UserDefaults.h"
@@ -140,3 +141,26 @@ inline HardwareCapabilities gigabitOffers()
     };
     return offers;
 }
+
+// Counts the model's row reloads from its making on, so that a test can wait for the reload a
+// write brings (the settle reload) without missing one that comes at once.
+class RowReloads
+{
+public:
+    explicit RowReloads(AppModel& model)
+        : m_connection(QObject::connect(&model, &AppModel::rowsChanged, [this] { ++m_count; }))
+    {
+    }
+    ~RowReloads() { QObject::disconnect(m_connection); }
+    RowReloads(const RowReloads&) = delete;
+    RowReloads& operator=(const RowReloads&) = delete;
+
+    bool wait(int ms = 3000)
+    {
+        return spinUntil([this] { return m_count > 0; }, ms);
+    }
+
+private:
+    int m_count = 0;
+    QMetaObject::Connection m_connection;
+};

@@ -256,7 +256,7 @@ void AddView::refreshPlan()
     m_planField->setValid(plan.isUsable());
     const Status note = planNote(plan);
     PlainText::setText(m_planNote, note.text);
-    m_planNote->setProperty("capsule", plan.isUsable());
+    m_planNote->setCapsule(plan.isUsable());
     m_planNote->setContentsMargins(plan.isUsable() ? QMargins(7, 2, 7, 2) : QMargins());
     Theme::setTextColour(
         m_planNote, note.isProblem ? Theme::Colour::orange : Theme::Colour::secondary);

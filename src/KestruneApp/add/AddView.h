@@ -7,6 +7,7 @@
 // by its draft's id.
 
 #include "model/AppModel.h"
+#include "shell/Widgets.h"
 
 #include <QHash>
 #include <QUuid>
@@ -93,7 +94,7 @@ private:
     QPushButton* m_nameHint = nullptr;
     QPushButton* m_rename = nullptr;
     AddressPlanField* m_planField = nullptr;
-    QLabel* m_planNote = nullptr;
+    CapsuleLabel* m_planNote = nullptr;
     QLabel* m_loadError = nullptr;
     std::unique_ptr<ColumnLine> m_header;
     KeyedRowList* m_list = nullptr;

@@ -34,33 +34,6 @@ QString existingKey(const QString& id)
     return QStringLiteral("vlan:") + id;
 }
 
-// A text on a capsule filled with the quiet fill, while its "capsule" property is not false.
-class Capsule : public QLabel
-{
-public:
-    explicit Capsule(QWidget* parent)
-        : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (property("capsule").toBool()) {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QColor fill = Theme::colour(Theme::Colour::primary);
-            fill.setAlphaF(0.1f);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            const qreal radius = height() / 2.0;
-            painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        }
-        QLabel::paintEvent(event);
-    }
-};
-
 QWidget* symbolLine(
     const QString& symbol, Theme::Colour tint, QLabel*& text, int points, QWidget* parent)
 {
@@ -103,7 +76,7 @@ QWidget* AddView::heading()
     line->setSpacing(8);
     auto* title = PlainText::label(QStringLiteral("VLANs to build"), row);
     title->setFont(Theme::font(15, QFont::DemiBold));
-    m_planNote = new Capsule(row);
+    m_planNote = new CapsuleLabel(row);
     m_planNote->setFont(Theme::font(11));
     line->addWidget(title);
     line->addWidget(m_planNote);
@@ -193,9 +166,8 @@ QWidget* AddView::existingHeading(QWidget* parent)
     line->setSpacing(8);
     auto* title = PlainText::label(QStringLiteral("Already on this Mac"), row);
     title->setFont(Theme::font(13, QFont::DemiBold));
-    auto* count = new Capsule(row);
+    auto* count = new CapsuleLabel(row);
     count->setObjectName(QStringLiteral("count"));
-    count->setProperty("capsule", true);
     count->setFont(Theme::font(11, QFont::Medium));
     count->setContentsMargins(6, 1, 6, 1);
     line->addWidget(title);

@@ -3,6 +3,7 @@
 #include "add/SymbolNote.h"
 #include "model/AppModelSupport.h"
 #include "shell/LineList.h"
+#include "shell/Symbols.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,37 +15,6 @@ QString PlanSheet::sentence(const Plan& plan)
         + QStringLiteral(" change") + AppModelSupport::plural(count)
         + QStringLiteral(" will be applied to ") + plan.adapterBSD
         + QStringLiteral(" as a single transaction.");
-}
-
-QString PlanSheet::symbolName(PlannedChange::Kind kind)
-{
-    using K = PlannedChange::Kind;
-    switch (kind) {
-    case K::createVLAN:
-        return QStringLiteral("plus.circle.fill");
-    case K::reparent:
-        return QStringLiteral("arrow.triangle.swap");
-    case K::retag:
-    case K::setServiceIP:
-    case K::setIPv6:
-    case K::setDNS:
-        return QStringLiteral("network");
-    case K::setEnabled:
-    case K::setServiceEnabled:
-        return QStringLiteral("power");
-    case K::removeVLAN:
-    case K::removeService:
-        return QStringLiteral("trash");
-    case K::rename:
-    case K::renameAdapter:
-        return QStringLiteral("character.cursor.ibeam");
-    case K::addService:
-    case K::addAdapterService:
-        return QStringLiteral("plus.circle");
-    case K::setHardware:
-        return QStringLiteral("cable.connector");
-    }
-    return {};
 }
 
 PlanSheet::PlanSheet(
@@ -67,7 +37,7 @@ PlanSheet::PlanSheet(
     QList<LineList::Line> lines;
     lines.reserve(plan.changes.size());
     for (const PlannedChange& change : plan.changes)
-        lines.append({change.summary(), symbolName(change.kind())});
+        lines.append({change.summary(), Theme::changeSymbol(change.kind()), {}, {}});
     m_changes->setLines(lines);
     addBlock(m_changes);
 

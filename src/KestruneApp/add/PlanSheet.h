@@ -24,8 +24,6 @@ public:
     // "Nothing has been changed yet. These N change(s) will be applied to BSD as a single
     // transaction."; "These" for every count.
     static QString sentence(const Plan& plan);
-    // The symbol of a kind of change.
-    static QString symbolName(PlannedChange::Kind kind);
 
     QLabel* sentenceLabel() const { return m_sentence; }
     LineList* changeList() const { return m_changes; }

@@ -16,36 +16,6 @@
 namespace
 {
 
-// The sample VLAN name on a capsule filled with the faintest foreground.
-class Capsule : public QLabel
-{
-public:
-    explicit Capsule(QWidget* parent)
-        : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(Theme::font(11, QFont::Medium));
-        setContentsMargins(7, 2, 7, 2);
-        Theme::setTextColour(this, Theme::Colour::primary);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QColor fill = Theme::colour(Theme::Colour::primary);
-            fill.setAlphaF(0.1);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            const qreal radius = height() / 2.0;
-            painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        }
-        QLabel::paintEvent(event);
-    }
-};
-
 Theme::PanelMetrics renameMetrics()
 {
     Theme::PanelMetrics metrics = Theme::sheetPanel();
@@ -80,7 +50,10 @@ RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, 
     QLabel* reads = makeLabel(
         QStringLiteral("VLANs will read"), 11, QFont::Normal, Theme::Colour::secondary, this);
     reads->setWordWrap(false);
-    m_sample = new Capsule(this);
+    m_sample = new CapsuleLabel(this);
+    m_sample->setFont(Theme::font(11, QFont::Medium));
+    m_sample->setContentsMargins(7, 2, 7, 2);
+    Theme::setTextColour(m_sample, Theme::Colour::primary);
     preview->addWidget(reads);
     preview->addWidget(m_sample);
     preview->addStretch(1);

@@ -6,46 +6,13 @@
 #include "shell/StatusDot.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
+#include "shell/Widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-
-namespace
-{
-
-// The count in a capsule filled with the fourth level of the foreground colour.
-class CountBadge : public QLabel
-{
-public:
-    explicit CountBadge(QWidget* parent)
-        : QLabel(parent)
-    {
-        setFont(Theme::font(11, QFont::Medium));
-        setContentsMargins(6, 1, 6, 1);
-        setAlignment(Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QColor fill = Theme::colour(Theme::Colour::primary);
-            fill.setAlphaF(Theme::isDark() ? 0.16 : 0.10);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            const qreal radius = height() / 2.0;
-            painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        }
-        QLabel::paintEvent(event);
-    }
-};
-
-} // namespace
 
 // ---- StatusLabel ---------------------------------------------------------------------------
 
@@ -96,7 +63,10 @@ SectionHeading::SectionHeading(const QString& title, bool showsKey, int topInset
     row->setSpacing(8);
     m_title = PlainText::label(title, this);
     m_title->setFont(Theme::font(13, QFont::DemiBold));
-    m_count = new CountBadge(this);
+    m_count = new CapsuleLabel(this, 0.16, 0.10);
+    m_count->setFont(Theme::font(11, QFont::Medium));
+    m_count->setContentsMargins(6, 1, 6, 1);
+    m_count->setAlignment(Qt::AlignCenter);
     m_notes = new QHBoxLayout;
     m_notes->setContentsMargins(0, 0, 0, 0);
     m_notes->setSpacing(8);

@@ -2,6 +2,7 @@
 // The small building blocks every view shares: the text field with a hint, pulsing emphasis,
 // the two separators and the orange "wrong" outline. The status dot is in StatusDot.h.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -104,7 +105,26 @@ bool isWrong(const QWidget* widget);
 // A plain horizontal divider, the platform's kind.
 QWidget* makeDivider(QWidget* parent = nullptr);
 
-class QLabel;
+// A plain-text label on a capsule of the primary colour, at `darkOpacity` in the dark
+// appearance and `lightOpacity` in the light one, while its capsule is on (a count, a sample
+// name). Font, margins and text colour are its owner's.
+class CapsuleLabel : public QLabel
+{
+public:
+    explicit CapsuleLabel(
+        QWidget* parent = nullptr, qreal darkOpacity = 0.1, qreal lightOpacity = 0.1);
+
+    void setCapsule(bool on);
+    bool hasCapsule() const { return m_capsule; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_darkOpacity;
+    qreal m_lightOpacity;
+    bool m_capsule = true;
+};
 
 // The line under an input that says what is wrong with it: the symbol
 // "exclamationmark.circle.fill" and the text, 11 points, orange, wrapping. With nothing to
