@@ -120,8 +120,9 @@ TEST(PanelLayout, BodyBlocksAndLeadingItemsStandWhereTheyBelong)
     EXPECT_FALSE(panel.detailLabel()->isVisibleTo(&panel));
     EXPECT_LT(panel.titleLabel()->y(), body->y());
     EXPECT_LT(body->y(), cancel->y());
-    EXPECT_LT(revert->x() + revert->width(), cancel->x());
-    EXPECT_LT(cancel->x(), confirm->x());
+    // The row's items keep the platform's spacing apart, however the row is nested.
+    EXPECT_GE(cancel->x() - (revert->x() + revert->width()), 8);
+    EXPECT_EQ(confirm->x() - (cancel->x() + cancel->width()), 8);
     // Revert sits at the leading margin, the confirm button at the trailing one.
     EXPECT_EQ(revert->x(), 14);
     EXPECT_EQ(confirm->x() + confirm->width(), 480 - 14);

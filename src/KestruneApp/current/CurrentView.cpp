@@ -142,7 +142,7 @@ void CurrentView::makeRowKinds()
     for (const auto& [kind, table] : {std::pair{adapterRowLine, ColumnGrid::Table::adapters},
              std::pair{vlanRowLine, ColumnGrid::Table::vlans}})
         m_list->setKind(kind,
-            {[this, actions, table](
+            {[this, actions, table = table](
                  QWidget* parent) { return makeRowLine(table, actions, this, parent); },
                 bind, unbind, ServiceRowView::rowHeight() + 1, nullptr});
 }

@@ -32,6 +32,7 @@ PanelLayout::PanelLayout(int width, const Theme::PanelMetrics& metrics, QWidget*
 
     m_buttons = new QHBoxLayout;
     m_buttons->setContentsMargins(metrics.buttonMargins);
+    m_buttons->setSpacing(metrics.buttonSpacing);
     m_buttons->addStretch(1);
     m_column->addLayout(m_buttons);
 }

@@ -83,6 +83,8 @@ struct PanelMetrics {
     QMargins bodyMargins;
     int bodySpacing = 5;
     QMargins buttonMargins;
+    // Between the items of the button row, as the platform spaces a row of controls.
+    int buttonSpacing = 8;
     // 0 keeps the platform's control font on the buttons.
     int buttonPoints = 12;
 };
