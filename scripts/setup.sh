@@ -20,6 +20,8 @@ kestrune_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# kestrune_build DIR [CMAKE OPTIONS...]: configures DIR on first use (RelWithDebInfo unless
+# the options name another build type), then builds it.
 kestrune_build() {
     local build_dir=$1
     shift
