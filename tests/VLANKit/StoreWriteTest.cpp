@@ -16,8 +16,8 @@ TEST_P(CreateTags, OnlyOneTo4094)
 {
     const auto [tag, accepted] = GetParam();
     VLANStore store;
-    const QString error
-        = errorOf([&] { store.createVLAN(tag, QStringLiteral("X"), "en0", IPConfig(), true); });
+    const QString error = errorOf(
+        [&, tag = tag] { store.createVLAN(tag, QStringLiteral("X"), "en0", IPConfig(), true); });
     if (accepted) {
         EXPECT_EQ(error, QStringLiteral("no error"));
     } else {

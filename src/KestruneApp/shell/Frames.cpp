@@ -69,8 +69,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A button being destroyed still sends events (its focus goes): only a paint is
+        // sure to come from a whole button.
+        if (event->type() != QEvent::Paint)
+            return false;
         auto* button = static_cast<QPushButton*>(watched);
-        if (event->type() != QEvent::Paint || !button->isEnabled())
+        if (!button->isEnabled())
             return false;
         QPainter painter(button);
         painter.setRenderHint(QPainter::Antialiasing);

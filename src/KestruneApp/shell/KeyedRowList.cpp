@@ -46,10 +46,17 @@ KeyedRowList::KeyedRowList(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     m_content->installEventFilter(this);
     m_top.push_back(0);
-    connect(qApp, &QApplication::focusChanged, this, [this] {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
         if (!m_rows.isEmpty())
             scheduleLayout();
     });
+}
+
+// Deleting the row widgets moves the focus, after this list's own members are gone: the
+// focus watch must not outlive them.
+KeyedRowList::~KeyedRowList()
+{
+    disconnect(m_focusWatch);
 }
 
 void KeyedRowList::setKind(int kind, Kind spec)

@@ -53,6 +53,7 @@ public:
     };
 
     explicit KeyedRowList(QWidget* parent = nullptr);
+    ~KeyedRowList() override;
 
     void setKind(int kind, Kind spec);
     // The ordered rows; persisting ids keep (and rebind) their widgets. Ids must be unique.
@@ -120,6 +121,7 @@ private:
     std::map<int, int> m_estimate;
     std::map<int, QList<QWidget*>> m_pool;
     QList<Row> m_rows;
+    QMetaObject::Connection m_focusWatch;
     QHash<QString, int> m_index;
     std::vector<int> m_top;
     QHash<QString, int> m_measured;
