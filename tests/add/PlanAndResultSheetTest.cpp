@@ -88,23 +88,46 @@ TEST_F(PlanAndResult, CancelWritesNothingAndAnotherBuildOpensAFreshSheet)
     EXPECT_EQ(w.machine.preferences(), before);
 }
 
-TEST_F(PlanAndResult, ARefusedCommitSaysCouldntDoThatAndLeavesTheSystemAlone)
+namespace
 {
-    ASSERT_EQ(w.machine.tool(
-                  {QStringLiteral("fault"), QStringLiteral("commit"), QStringLiteral("disk full")}),
-        0);
+
+// What the system answers to a build, and a part of the message the result sheet shows.
+struct Refusal {
+    const char* name;
+    QStringList tool;
+    QString message;
+};
+
+class RefusedBuild : public PlanAndResult, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+} // namespace
+
+TEST_P(RefusedBuild, SaysCouldntDoThatAndLeavesTheSystemAlone)
+{
+    ASSERT_EQ(w.machine.tool(GetParam().tool), 0);
     ASSERT_TRUE(preparePlan());
     const QByteArray before = w.machine.preferences();
     SheetWindow::click(w.content<PlanSheet>(SheetSlot::plan)->buildButton());
     ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->headerLabel()->text(), QStringLiteral("Couldn't do that"));
-    EXPECT_TRUE(
-        result->messageList()->lines().constFirst().text.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(result->messageList()->lines().constFirst().text.contains(GetParam().message))
+        << result->messageList()->lines().constFirst().text.toStdString();
     EXPECT_EQ(w.machine.preferences(), before);
     SheetWindow::click(result->okButton());
     EXPECT_FALSE(w.model.result());
 }
+
+INSTANTIATE_TEST_SUITE_P(PlanAndResult, RefusedBuild,
+    ::testing::Values(
+        Refusal{"FailingCommit",
+            {QStringLiteral("fault"), QStringLiteral("commit"), QStringLiteral("disk full")},
+            QStringLiteral("disk full")},
+        Refusal{"DeniedAuthorization", {QStringLiteral("auth"), QStringLiteral("deny")},
+            QStringLiteral("Authorization was denied or cancelled")}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST(PlanSheet, AnEmptyPlanStillBuildsAndALongOneScrolls)
 {
