@@ -1,6 +1,6 @@
 #pragma once
 // Where the views of the tabs and sheets plug into the main window and the render proof.
-// Each view registers its maker in registerViews() (RegisterViews.cpp); a view that is not
+// Each view registers its maker in registerViews() (main/RegisterViews.cpp); a view that is not
 // registered yet is simply not shown (its tab shows the load error only, its sheet does not
 // open, its render-proof surface says it is not drawn yet).
 
@@ -46,8 +46,8 @@ struct Registry {
 // The one registry; registerViews() has filled it on first use.
 Registry& registry();
 
-// Fills the registry with every view that exists. Defined in RegisterViews.cpp, which each
-// view's issue extends.
+// Fills the registry with every view that exists. Defined in main/RegisterViews.cpp: it names
+// every tab and sheet, so it stands above them, not here in the shell they build on.
 void registerViews(Registry& registry);
 
 } // namespace Views
