@@ -1,6 +1,7 @@
 #include "TempRoot.h"
 
 #include "model/AppModel.h"
+#include "model/Draft.h"
 #include "platform/UserDefaults.h"
 #include "shell/BarControls.h"
 #include "shell/ContentView.h"
@@ -100,6 +101,16 @@ TEST(ContentView, BarShowsOneProjectButtonForTheTab)
     EXPECT_FALSE(view.openButton()->isHidden());
     EXPECT_EQ(view.tabPicker()->currentIndex(), 1);
     EXPECT_EQ(view.tabPicker()->title(1), QStringLiteral("Add VLANs"));
+
+    // The count follows the rows as they are typed, in a list the model replaced too.
+    model.setDrafts({std::make_shared<Draft>(QString(), QString()),
+        std::make_shared<Draft>(QString(), QString())});
+    model.drafts()[0]->setTag(QStringLiteral("1010"));
+    EXPECT_EQ(view.tabPicker()->title(1), QStringLiteral("Add VLANs · 1"));
+    model.drafts()[1]->setTag(QStringLiteral("1020"));
+    EXPECT_EQ(view.tabPicker()->title(1), QStringLiteral("Add VLANs · 2"));
+    model.drafts()[0]->setTag({});
+    EXPECT_EQ(view.tabPicker()->title(1), QStringLiteral("Add VLANs · 1"));
 }
 
 // The save panel, used as a person would: a name typed with another extension is saved with

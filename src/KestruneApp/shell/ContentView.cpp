@@ -40,9 +40,13 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
         refreshTab();
     });
     connect(&model, &AppModel::existingChanged, this, &ContentView::refreshBar);
-    connect(&model, &AppModel::draftsChanged, this, &ContentView::refreshBar);
+    connect(&model, &AppModel::draftsChanged, this, [this] {
+        watchDrafts();
+        refreshBar();
+    });
     connect(&model, &AppModel::nameColumnWidthChanged, this, &ContentView::refreshMinimumSize);
     addSheetSlots();
+    watchDrafts();
     refreshBar();
     refreshTab();
     refreshMinimumSize();
@@ -161,12 +165,17 @@ QWidget* ContentView::makeTabView(AppTab tab)
     return page;
 }
 
+// Build rows that are not blank are counted afresh as they are typed: each row of a new list
+// is watched once, not on every keystroke.
+void ContentView::watchDrafts()
+{
+    for (const auto& draft : m_model.drafts())
+        connect(draft.get(), &Draft::changed, this, &ContentView::refreshBar, Qt::UniqueConnection);
+}
+
 void ContentView::refreshBar()
 {
     const bool onCurrent = m_model.tab() == AppTab::current;
-    // Build rows that are not blank, counted afresh as they are typed.
-    for (const auto& draft : m_model.drafts())
-        connect(draft.get(), &Draft::changed, this, &ContentView::refreshBar, Qt::UniqueConnection);
     m_tabPicker->setTitle(1, addTabTitle(m_model.buildableDrafts().size()));
     m_tabPicker->setCurrentIndex(onCurrent ? 0 : 1);
     m_save->setVisible(onCurrent);

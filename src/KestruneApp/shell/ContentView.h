@@ -80,6 +80,7 @@ private:
     QWidget* makeBar();
     QWidget* makeTabArea();
     QWidget* makeTabView(AppTab tab);
+    void watchDrafts();
     void refreshBar();
     void refreshTab();
     void refreshMinimumSize();
