@@ -135,6 +135,9 @@ void KeyedRowList::setMargin(int points)
 
 void KeyedRowList::setMinimumContentWidth(int width)
 {
+    // Called on every keystroke of a row edit: a full layout only when the width moves.
+    if (width == m_minimumWidth)
+        return;
     m_minimumWidth = width;
     layoutRows();
 }
