@@ -82,6 +82,12 @@ QWidget* BulkActions::makeSelectionPart()
 
 void BulkActions::refresh()
 {
+    refreshSelection();
+    refreshEdits();
+}
+
+void BulkActions::refreshSelection()
+{
     m_selection->setFixedWidth(ColumnGrid::footWidth(m_model.nameColumnWidth()));
     const qsizetype ticked = m_model.selectedRows().size();
     PlainText::setText(m_count, QString::number(ticked) + QStringLiteral(" selected"));
@@ -95,15 +101,21 @@ void BulkActions::refresh()
         QStringLiteral("Delete the ticked VLANs"),
         QStringLiteral("Tick one or more VLANs to delete them"));
     m_clear->setEnabled(ticked > 0);
+}
 
-    const AppModel::EditStatus status = m_model.editStatus();
+void BulkActions::refreshEdits()
+{
+    // One pass over every row for the edited ones; the status and both buttons read it.
+    const QList<ServiceEditPtr> dirty = m_model.dirtyRows();
+    const AppModel::EditStatus status = m_model.editStatus(dirty);
     m_status->setText(status.text);
     m_status->setShowIcon(status.isProblem);
     Theme::setTextColour(
         m_status->title(), status.isProblem ? Theme::Colour::orange : Theme::Colour::secondary);
-    const bool edited = !m_model.dirtyRows().isEmpty();
+    const bool edited = !dirty.isEmpty();
     m_revertAll->setEnabled(edited);
-    setHelp(m_saveAll, edited && m_model.rowProblems().isEmpty(),
+    // The status is a problem exactly when an edited row can't be saved.
+    setHelp(m_saveAll, edited && !status.isProblem,
         QStringLiteral("Apply every edited row at once"),
         QStringLiteral("Nothing to save, or a row can't be saved as typed"));
 }

@@ -25,6 +25,9 @@ public:
 
     // Shows the model's values of the moment.
     void refresh();
+    // Each half alone: the ticked rows' part reads no edit, the edit status no tick.
+    void refreshSelection();
+    void refreshEdits();
 
     QLabel* countLabel() const { return m_count; }
     QPushButton* turnOnButton() const { return m_turnOn; }

@@ -279,14 +279,16 @@ void CurrentView::refreshRows()
 
 void CurrentView::rowEdited()
 {
-    modelChanged();
+    // An edit moves no tick and no row's source: the foot bar's selection half stays.
+    modelChanged(false);
 }
 
-void CurrentView::modelChanged()
+void CurrentView::modelChanged(bool selectionToo)
 {
     refreshWidth();
     closeGonePanels();
     syncPanels();
+    m_footSelectionPending = m_footSelectionPending || selectionToo;
     // The foot bar walks every row: once per turn of the event loop, however many values
     // changed in it.
     if (!std::exchange(m_footPending, true))
@@ -296,7 +298,9 @@ void CurrentView::modelChanged()
 void CurrentView::refreshFoot()
 {
     m_footPending = false;
-    m_actions->refresh();
+    if (std::exchange(m_footSelectionPending, false))
+        m_actions->refreshSelection();
+    m_actions->refreshEdits();
 }
 
 void CurrentView::refreshWidth()

@@ -123,7 +123,7 @@ private:
     QWidget* makeVLANsHeading(QWidget* parent);
     void openPanel(bool State::*field);
     void connectActions();
-    void modelChanged();
+    void modelChanged(bool selectionToo = true);
     void refreshFoot();
     // Panels (CurrentPanels.cpp).
     void makePanels();
@@ -162,6 +162,7 @@ private:
     QWidget* m_orderStrip = nullptr;
     std::vector<std::unique_ptr<PanelSlot>> m_panels;
     bool m_footPending = false;
+    bool m_footSelectionPending = false;
     QHash<QString, ServiceEditPtr> m_rowsByID;
     // The watched values as last seen, so a watcher acts only on a change.
     bool m_noOrphans = true;

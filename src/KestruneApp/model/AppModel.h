@@ -246,6 +246,9 @@ public:
     QList<PlannedChange> allChanges() const;
     QList<RowProblem> rowProblems() const;
     EditStatus editStatus() const;
+    // The same, from dirtyRows() already worked out.
+    QList<RowProblem> rowProblems(const QList<ServiceEditPtr>& dirty) const;
+    EditStatus editStatus(const QList<ServiceEditPtr>& dirty) const;
     std::optional<LiveState::Address> liveAddress(const ServiceEdit* row) const;
     void apply(const QList<PlannedChange>& changes);
     void revert(const ServiceEdit* row);

@@ -58,8 +58,13 @@ QList<PlannedChange> AppModel::allChanges() const
 
 QList<AppModel::RowProblem> AppModel::rowProblems() const
 {
+    return rowProblems(dirtyRows());
+}
+
+QList<AppModel::RowProblem> AppModel::rowProblems(const QList<ServiceEditPtr>& dirty) const
+{
     QList<RowProblem> problems;
-    for (const ServiceEditPtr& row : dirtyRows())
+    for (const ServiceEditPtr& row : dirty)
         if (const std::optional<ServiceEdit::Problem> problem = row->problem())
             problems.append({row, problem->message});
     return problems;
@@ -67,12 +72,17 @@ QList<AppModel::RowProblem> AppModel::rowProblems() const
 
 AppModel::EditStatus AppModel::editStatus() const
 {
-    const QList<RowProblem> problems = rowProblems();
+    return editStatus(dirtyRows());
+}
+
+AppModel::EditStatus AppModel::editStatus(const QList<ServiceEditPtr>& dirty) const
+{
+    const QList<RowProblem> problems = rowProblems(dirty);
     if (problems.isEmpty()) {
-        const qsizetype dirty = dirtyRows().size();
-        if (dirty == 0)
+        const qsizetype edited = dirty.size();
+        if (edited == 0)
             return {QStringLiteral("No unsaved edits"), false};
-        return {QString::number(dirty) + QStringLiteral(" row") + plural(dirty)
+        return {QString::number(edited) + QStringLiteral(" row") + plural(edited)
                 + QStringLiteral(" edited"),
             false};
     }
