@@ -285,10 +285,7 @@ void CurrentView::syncPanels()
     for (const auto& slot : m_panels) {
         const bool open = slot->isOpen(m_state);
         if (!open && slot->popover) {
-            Popover* closing = slot->popover;
-            slot->popover = nullptr;
-            closing->dismissByOwner();
-            closing->deleteLater();
+            closePopover(slot->popover);
         } else if (open && !slot->popover) {
             QWidget* anchor = slot->anchor();
             if (!anchor)

@@ -19,7 +19,7 @@ RecommendedOrderButton::RecommendedOrderButton(AppModel& model, Popover::Side si
 
 RecommendedOrderButton::~RecommendedOrderButton()
 {
-    closePopover();
+    closePopover(m_popover);
 }
 
 OrderConfirmation* RecommendedOrderButton::confirmation() const
@@ -29,13 +29,12 @@ OrderConfirmation* RecommendedOrderButton::confirmation() const
 
 void RecommendedOrderButton::setConfirmingRecommended(bool confirming)
 {
-    if (confirming == m_confirming)
+    if (confirming == confirmingRecommended())
         return;
-    m_confirming = confirming;
     if (confirming)
         openPopover();
     else
-        closePopover();
+        closePopover(m_popover);
 }
 
 void RecommendedOrderButton::openPopover()
@@ -46,16 +45,6 @@ void RecommendedOrderButton::openPopover()
     m_popover = new Popover(
         this, panel, [this] { setConfirmingRecommended(false); }, m_side);
     m_popover->present();
-}
-
-void RecommendedOrderButton::closePopover()
-{
-    Popover* shown = m_popover;
-    m_popover = nullptr;
-    if (!shown)
-        return;
-    shown->dismissByOwner();
-    shown->deleteLater();
 }
 
 void RecommendedOrderButton::confirm()

@@ -21,18 +21,16 @@ public:
     // An open popover is closed first: it must not report its closing to a button half gone.
     ~RecommendedOrderButton() override;
 
-    bool confirmingRecommended() const { return m_confirming; }
+    bool confirmingRecommended() const { return m_popover != nullptr; }
     void setConfirmingRecommended(bool confirming);
     Popover* popover() const { return m_popover; }
     OrderConfirmation* confirmation() const;
 
 private:
     void openPopover();
-    void closePopover();
     void confirm();
 
     AppModel& m_model;
     Popover::Side m_side;
-    bool m_confirming = false;
     QPointer<Popover> m_popover;
 };

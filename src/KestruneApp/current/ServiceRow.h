@@ -121,7 +121,6 @@ private:
     void rebindMore();
     QWidget* makeMoreContent();
     QString addTitle() const;
-    void closePopover(QPointer<Popover>& popover);
     void closeAll();
     QList<PlannedChange> addList() const;
 

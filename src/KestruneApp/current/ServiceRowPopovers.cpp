@@ -60,16 +60,6 @@ void restoreFocus(QWidget* root, const FocusSpot& spot)
 
 } // namespace
 
-void ServiceRowView::closePopover(QPointer<Popover>& popover)
-{
-    if (!popover)
-        return;
-    Popover* closing = popover;
-    popover = nullptr;
-    closing->dismissByOwner();
-    closing->deleteLater();
-}
-
 void ServiceRowView::closeAll()
 {
     closePopover(m_confirming);

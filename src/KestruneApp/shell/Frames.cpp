@@ -237,6 +237,16 @@ void Popover::dismissByOwner()
     m_closing = false;
 }
 
+void closePopover(QPointer<Popover>& popover)
+{
+    Popover* closing = popover;
+    popover = nullptr;
+    if (!closing)
+        return;
+    closing->dismissByOwner();
+    closing->deleteLater();
+}
+
 void Popover::keyPressEvent(QKeyEvent* event)
 {
     if (!handlePanelKey(m_content, event, m_dismissed))

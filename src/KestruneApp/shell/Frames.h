@@ -73,6 +73,10 @@ private:
     bool m_closing = false;
 };
 
+// Closes an owner's popover, if one is open. The pointer is cleared first, so whatever runs
+// while the popover goes already sees it closed.
+void closePopover(QPointer<Popover>& popover);
+
 // A window-modal sheet over its parent window. Escape (with no cancel button) and the
 // window's close button call `dismissed`; the sheet goes away only when its owner closes it.
 // It keeps the size its content asks for, also when a line of the content appears or goes.

@@ -13,20 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-void closePopover(QPointer<Popover>& popover)
-{
-    if (!popover)
-        return;
-    popover->dismissByOwner();
-    popover->deleteLater();
-    popover = nullptr;
-}
-
-} // namespace
-
 LocationRow::LocationRow(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
