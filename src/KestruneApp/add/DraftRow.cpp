@@ -15,18 +15,6 @@
 
 using ColumnGrid::Column;
 
-namespace
-{
-
-void showText(QLineEdit* field, const QString& text)
-{
-    // Left alone when already shown, so a focused field keeps its cursor.
-    if (field->text() != text)
-        field->setText(text);
-}
-
-} // namespace
-
 DraftRow::DraftRow(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -192,12 +180,12 @@ void DraftRow::showDraft()
     if (!m_draft)
         return;
     const Draft& d = *m_draft;
-    showText(m_tag, d.tag());
-    showText(m_name, d.name());
-    showText(m_address, d.address());
-    showText(m_mask, d.subnetMask());
-    showText(m_router, d.router());
-    showText(m_dns, d.dns());
+    syncText(m_tag, d.tag());
+    syncText(m_name, d.name());
+    syncText(m_address, d.address());
+    syncText(m_mask, d.subnetMask());
+    syncText(m_router, d.router());
+    syncText(m_dns, d.dns());
     PlainText::setToolTip(m_name, nameHelp(d));
     showMode();
     showAddressStyle();

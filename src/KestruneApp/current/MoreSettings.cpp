@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace
@@ -69,15 +68,6 @@ MoreSettings::MoreSettings(ServiceEditPtr edit, const QString& location,
     if (m_edit)
         connect(m_edit.get(), &ServiceEdit::changed, this, &MoreSettings::refresh);
     refresh();
-}
-
-void MoreSettings::setTextFromModel(QLineEdit* field, const QString& text)
-{
-    // Only a real change is set, so a field being typed in keeps its cursor.
-    if (field->text() == text)
-        return;
-    const QSignalBlocker quiet(field);
-    field->setText(text);
 }
 
 QLabel* MoreSettings::titleLabel() const
@@ -202,8 +192,8 @@ void MoreSettings::refreshWidth()
 void MoreSettings::refreshDNS()
 {
     const bool hasService = m_edit->source().serviceID.has_value();
-    setTextFromModel(m_dns, m_edit->dnsServers());
-    setTextFromModel(m_search, m_edit->searchDomains());
+    syncText(m_dns, m_edit->dnsServers());
+    syncText(m_search, m_edit->searchDomains());
     m_dns->setEnabled(hasService);
     m_search->setEnabled(hasService);
     PlainText::setText(m_dnsNote,

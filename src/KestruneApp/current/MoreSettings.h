@@ -90,7 +90,6 @@ private:
     void refreshDuplexPicker();
     void refreshActionBar();
     void alignLabels();
-    static void setTextFromModel(QLineEdit* field, const QString& text);
 
     ServiceEditPtr m_edit;
     QString m_location;

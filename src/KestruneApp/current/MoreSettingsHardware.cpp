@@ -12,46 +12,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 
 namespace
 {
 
 constexpr int kMTUWidth = 84;
-
-struct Item {
-    QString title;
-    QVariant value;
-
-    bool operator==(const Item&) const = default;
-};
-
-QList<Item> itemsOf(const QComboBox* picker)
-{
-    QList<Item> items;
-    for (int i = 0; i < picker->count(); ++i)
-        items.append({picker->itemText(i), picker->itemData(i)});
-    return items;
-}
-
-// Puts `items` in the picker (only when they differ, so an open list is left alone) and
-// selects the one whose value is `current`.
-void syncPicker(QComboBox* picker, const QList<Item>& items, const QVariant& current)
-{
-    const QSignalBlocker quiet(picker);
-    if (itemsOf(picker) != items) {
-        picker->clear();
-        for (const Item& item : items)
-            picker->addItem(item.title, item.value);
-    }
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i].value == current) {
-            picker->setCurrentIndex(i);
-            return;
-        }
-    }
-    picker->setCurrentIndex(-1);
-}
 
 QComboBox* makePicker(QWidget* parent)
 {
@@ -129,7 +94,7 @@ void MoreSettings::refreshHardware()
     for (QWidget* widget : QList<QWidget*>{m_speedLabel, m_speedCell, m_duplexLabel, m_duplexCell})
         widget->setVisible(speeds);
 
-    setTextFromModel(m_mtu, edit.mtu());
+    syncText(m_mtu, edit.mtu());
     setWrong(m_mtu, problemAt(edit, ServiceEdit::Field::mtu));
     const QString frameSize = frameSizeNote(edit);
     PlainText::setText(m_frameSize, frameSize);
@@ -142,7 +107,7 @@ void MoreSettings::refreshHardware()
 void MoreSettings::refreshSpeedPicker()
 {
     const ServiceEdit& edit = *m_edit;
-    QList<Item> items{{QStringLiteral("Automatic"), QString()}};
+    QList<PickerChoice> items{{QStringLiteral("Automatic"), QString()}};
     bool offered = false;
     if (edit.offers()) {
         for (const HardwareCapabilities::Speed& speed : edit.offers()->speeds) {
@@ -160,7 +125,7 @@ void MoreSettings::refreshSpeedPicker()
 void MoreSettings::refreshDuplexPicker()
 {
     const ServiceEdit& edit = *m_edit;
-    QList<Item> items;
+    QList<PickerChoice> items;
     for (const QStringList& choice : duplexChoices(edit)) {
         items.append(
             {choice.isEmpty() ? QStringLiteral("—") : choice.join(QStringLiteral(", ")), choice});

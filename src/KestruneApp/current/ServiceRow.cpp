@@ -41,49 +41,6 @@ void setStrength(QWidget* widget, double strength)
     effect->setOpacity(strength);
 }
 
-// Shows `text` in a field the model drives, keeping the cursor where the user left it.
-void syncText(HintField* field, const QString& text)
-{
-    if (field->text() == text)
-        return;
-    const int cursor = field->cursorPosition();
-    const QSignalBlocker quiet(field);
-    field->setText(text);
-    if (field->hasFocus())
-        field->setCursorPosition(qMin(cursor, int(text.size())));
-}
-
-// Keeps the choices of a picker; rebuilt only when they differ, so an open list stays put.
-void syncChoices(QComboBox* picker, const QList<QPair<QString, int>>& choices, int value)
-{
-    const QSignalBlocker quiet(picker);
-    bool same = picker->count() == choices.size();
-    for (int i = 0; same && i < choices.size(); ++i)
-        same = picker->itemText(i) == choices[i].first
-            && picker->itemData(i).toInt() == choices[i].second;
-    if (!same) {
-        picker->clear();
-        for (const auto& [title, data] : choices)
-            picker->addItem(title, data);
-    }
-    picker->setCurrentIndex(picker->findData(value));
-}
-
-void syncTextChoices(
-    QComboBox* picker, const QStringList& titles, const QStringList& values, const QString& value)
-{
-    const QSignalBlocker quiet(picker);
-    bool same = picker->count() == titles.size();
-    for (int i = 0; same && i < titles.size(); ++i)
-        same = picker->itemText(i) == titles[i] && picker->itemData(i).toString() == values[i];
-    if (!same) {
-        picker->clear();
-        for (int i = 0; i < titles.size(); ++i)
-            picker->addItem(titles[i], values[i]);
-    }
-    picker->setCurrentIndex(picker->findData(value));
-}
-
 // A cell of a fixed width holding one control centred in it.
 QWidget* centred(QWidget* control, int width, QWidget* parent)
 {
@@ -395,32 +352,29 @@ void ServiceRowView::refreshChoices()
 {
     const RowSource& source = m_edit->source();
     if (m_parent) {
-        QStringList titles;
+        QList<PickerChoice> parents;
         bool present = false;
         for (const AdapterRecord& adapter : m_inputs.adapters) {
-            titles.append(adapter.bsdName);
+            parents.append({adapter.bsdName, adapter.bsdName});
             present = present || adapter.bsdName == m_edit->parent();
         }
-        QStringList values = titles;
-        if (!present) {
-            titles.append(m_edit->parent() + QStringLiteral(" (absent)"));
-            values.append(m_edit->parent());
-        }
-        syncTextChoices(m_parent, titles, values, m_edit->parent());
+        if (!present)
+            parents.append({m_edit->parent() + QStringLiteral(" (absent)"), m_edit->parent()});
+        syncPicker(m_parent, parents, m_edit->parent());
     }
     if (!source.serviceID)
         return;
-    QList<QPair<QString, int>> modes{
+    QList<PickerChoice> modes{
         {label(IPMode::dhcp), int(IPMode::dhcp)}, {label(IPMode::manual), int(IPMode::manual)}};
     if (source.ip.mode != IPMode::dhcp && source.ip.mode != IPMode::manual)
         modes.append({label(source.ip.mode), int(source.ip.mode)});
-    syncChoices(m_mode, modes, int(m_edit->mode()));
-    QList<QPair<QString, int>> ipv6;
+    syncPicker(m_mode, modes, int(m_edit->mode()));
+    QList<PickerChoice> ipv6;
     for (IPv6Mode mode : ipv6ModeSettable())
         ipv6.append({label(mode), int(mode)});
     if (!ipv6ModeSettable().contains(source.ipv6))
         ipv6.append({label(source.ipv6), int(source.ipv6)});
-    syncChoices(m_ipv6, ipv6, int(m_edit->ipv6()));
+    syncPicker(m_ipv6, ipv6, int(m_edit->ipv6()));
 }
 
 void ServiceRowView::refreshFields()

@@ -2,6 +2,7 @@
 
 #include "shell/Theme.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
+#include <QSignalBlocker>
 
 #include "shell/Symbols.h"
 
@@ -18,6 +20,37 @@ HintField::HintField(const QString& hint, QWidget* parent)
     , m_hint(hint)
 {
     updatePrompt();
+}
+
+void syncText(QLineEdit* field, const QString& text)
+{
+    if (field->text() == text)
+        return;
+    const int cursor = field->cursorPosition();
+    const QSignalBlocker quiet(field);
+    field->setText(text);
+    if (field->hasFocus())
+        field->setCursorPosition(qMin(cursor, int(text.size())));
+}
+
+void syncPicker(QComboBox* picker, const QList<PickerChoice>& choices, const QVariant& current)
+{
+    const QSignalBlocker quiet(picker);
+    bool same = picker->count() == choices.size();
+    for (int i = 0; same && i < choices.size(); ++i)
+        same = picker->itemText(i) == choices[i].title && picker->itemData(i) == choices[i].value;
+    if (!same) {
+        picker->clear();
+        for (const PickerChoice& choice : choices)
+            picker->addItem(choice.title, choice.value);
+    }
+    for (int i = 0; i < choices.size(); ++i) {
+        if (choices[i].value == current) {
+            picker->setCurrentIndex(i);
+            return;
+        }
+    }
+    picker->setCurrentIndex(-1);
 }
 
 void HintField::setHint(const QString& hint)

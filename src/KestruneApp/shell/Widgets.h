@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
 
+class QComboBox;
 class QGraphicsOpacityEffect;
 class QSequentialAnimationGroup;
 
@@ -33,6 +35,22 @@ private:
     void updatePrompt();
     QString m_hint;
 };
+
+// Shows `text` from the model in a field, signals blocked. Only a real change is set, and a
+// focused field keeps its cursor where the user left it.
+void syncText(QLineEdit* field, const QString& text);
+
+// One choice of a picker the model drives.
+struct PickerChoice {
+    QString title;
+    QVariant value;
+
+    bool operator==(const PickerChoice&) const = default;
+};
+
+// Puts `choices` in the picker, signals blocked (rebuilt only when they differ, so an open
+// list stays put), and selects the first whose value is `current`, or none.
+void syncPicker(QComboBox* picker, const QList<PickerChoice>& choices, const QVariant& current);
 
 // Pulsing emphasis on one widget: its opacity moves 1.0 → 0.45 → 1.0, each change eased over
 // 0.7 s, while active; still at full opacity when inactive, when motion is reduced, or when
