@@ -7,19 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace
 {
 
 constexpr int kWidth = 480;
 constexpr int kListHeight = 220;
-
-Theme::PanelMetrics metrics()
-{
-    Theme::PanelMetrics measures = Theme::popoverPanel();
-    measures.headMargins = QMargins(14, 14, 14, 10);
-    measures.headSpacing = 3;
-    return measures;
-}
 
 QStringList summaries(const QList<PlannedChange>& changes)
 {
@@ -31,6 +25,14 @@ QStringList summaries(const QList<PlannedChange>& changes)
 }
 
 } // namespace
+
+Theme::PanelMetrics ChangeConfirmation::metrics()
+{
+    Theme::PanelMetrics measures = Theme::popoverPanel();
+    measures.headMargins = QMargins(14, 14, 14, 10);
+    measures.headSpacing = 3;
+    return measures;
+}
 
 ChangeConfirmation::ChangeConfirmation(const QString& title, const QString& detail,
     const QList<PlannedChange>& changes, const QString& confirmLabel, bool destructive,
@@ -53,16 +55,8 @@ ChangeConfirmation::ChangeConfirmation(const QString& title, const QString& deta
         m_revert = m_panel->addLeadingButton(QStringLiteral("Revert"));
         connect(m_revert, &QPushButton::clicked, this, [revert = std::move(revert)] { revert(); });
     }
-    m_cancel = m_panel->addCancelButton();
-    m_confirm = m_panel->addConfirmButton(confirmLabel, destructive);
-    connect(m_cancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] {
-        if (cancel)
-            cancel();
-    });
-    connect(m_confirm, &QPushButton::clicked, this, [confirm = std::move(confirm)] {
-        if (confirm)
-            confirm();
-    });
+    std::tie(m_cancel, m_confirm) = m_panel->addCancelAndConfirm(
+        confirmLabel, destructive, std::move(cancel), std::move(confirm));
     showChanges(title, detail, changes);
 }
 

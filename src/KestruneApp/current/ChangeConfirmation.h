@@ -6,6 +6,7 @@
 // 480 points wide.
 
 #include "VLANKit/PlannedChange.h"
+#include "shell/Theme.h"
 
 #include <QWidget>
 
@@ -24,6 +25,9 @@ public:
         const QList<PlannedChange>& changes, const QString& confirmLabel, bool destructive,
         std::function<void()> revert, std::function<void()> cancel, std::function<void()> confirm,
         QWidget* parent = nullptr);
+
+    // The measures of a confirmation popover (this one and the service order's).
+    static Theme::PanelMetrics metrics();
 
     // Shows the title, detail and changes of the moment (the host redraws an open panel).
     void showChanges(

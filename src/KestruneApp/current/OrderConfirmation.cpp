@@ -1,5 +1,6 @@
 #include "current/OrderConfirmation.h"
 
+#include "current/ChangeConfirmation.h"
 #include "shell/PanelLayout.h"
 
 #include <QPushButton>
@@ -11,14 +12,6 @@ namespace
 {
 
 constexpr int kWidth = 480;
-
-Theme::PanelMetrics metrics()
-{
-    Theme::PanelMetrics metrics = Theme::popoverPanel();
-    metrics.headMargins = QMargins(14, 14, 14, 10);
-    metrics.headSpacing = 3;
-    return metrics;
-}
 
 LineList::Style listStyle()
 {
@@ -38,7 +31,7 @@ LineList::Style listStyle()
 OrderConfirmation::OrderConfirmation(const QList<AppModel::OrderLine>& lines,
     std::function<void()> cancel, std::function<void()> confirm, QWidget* parent)
     : QWidget(parent)
-    , m_panel(new PanelLayout(kWidth, metrics(), this))
+    , m_panel(new PanelLayout(kWidth, ChangeConfirmation::metrics(), this))
     , m_list(new LineList(listStyle(), m_panel))
 {
     setFixedWidth(kWidth);
