@@ -150,19 +150,7 @@ QWidget* ContentView::makeTabView(AppTab tab)
 {
     Views::Registry& views = Views::registry();
     const auto& make = tab == AppTab::current ? views.currentView : views.addView;
-    if (make)
-        return make(m_model, m_tabs);
-    // Until the tab's own view exists it shows the load error, if any.
-    auto* page = new QWidget(m_tabs);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(18, 14, 18, 14);
-    auto* error = new IssueLine(page);
-    layout->addWidget(error);
-    layout->addStretch(1);
-    const auto show = [this, error] { error->setIssue(m_model.loadError()); };
-    connect(&m_model, &AppModel::loadErrorChanged, error, show);
-    show();
-    return page;
+    return make(m_model, m_tabs);
 }
 
 // Build rows that are not blank are counted afresh as they are typed: each row of a new list

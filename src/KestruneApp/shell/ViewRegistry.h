@@ -1,8 +1,8 @@
 #pragma once
 // Where the views of the tabs and sheets plug into the main window and the render proof.
-// Each view registers its maker in registerViews() (main/RegisterViews.cpp); a view that is not
-// registered yet is simply not shown (its tab shows the load error only, its sheet does not
-// open, its render-proof surface says it is not drawn yet).
+// Each view registers its maker in registerViews() (main/RegisterViews.cpp), so every slot is
+// filled. Only a test empties a sheet's slot: that sheet then does not open and its
+// render-proof surface says it is not drawn.
 
 #include "model/AppModel.h"
 
