@@ -1,6 +1,7 @@
 #include "shell/HelpView.h"
 
 #include "shell/HelpText.h"
+#include "shell/PanelLayout.h"
 #include "shell/Theme.h"
 
 #include "platform/Machine.h"
@@ -15,17 +16,6 @@ namespace
 {
 
 const QString kMaker = QStringLiteral("the Kestrune makers");
-
-QLabel* textLabel(const QString& text, int points, QFont::Weight weight, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(Theme::font(points, weight));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 } // namespace
 
@@ -66,14 +56,12 @@ QWidget* HelpView::header()
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(textLabel(QStringLiteral("Kestrune"), 26, QFont::Bold, box));
-    QLabel* line
-        = textLabel(QStringLiteral("Bulk VLAN management for macOS"), 13, QFont::Normal, box);
-    Theme::setTextColour(line, Theme::Colour::secondary);
-    layout->addWidget(line);
-    QLabel* version = textLabel(versionLine(), 11, QFont::Normal, box);
-    Theme::setTextColour(version, Theme::Colour::tertiary);
-    layout->addWidget(version);
+    layout->addWidget(
+        PanelLayout::makeLabel(QStringLiteral("Kestrune"), 26, QFont::Bold, std::nullopt, box));
+    layout->addWidget(PanelLayout::makeLabel(QStringLiteral("Bulk VLAN management for macOS"), 13,
+        QFont::Normal, Theme::Colour::secondary, box));
+    layout->addWidget(
+        PanelLayout::makeLabel(versionLine(), 11, QFont::Normal, Theme::Colour::tertiary, box));
     return box;
 }
 
@@ -83,16 +71,16 @@ QWidget* HelpView::section(const QString& title, const QStringList& texts)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(textLabel(title, 15, QFont::DemiBold, box));
+    layout->addWidget(PanelLayout::makeLabel(title, 15, QFont::DemiBold, std::nullopt, box));
     const QString code = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     for (const QString& text : texts) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        QLabel* bullet = textLabel(QStringLiteral("•"), 12, QFont::Normal, box);
+        QLabel* bullet = PanelLayout::makeLabel(
+            QStringLiteral("•"), 12, QFont::Normal, Theme::Colour::secondary, box);
         bullet->setWordWrap(false);
-        Theme::setTextColour(bullet, Theme::Colour::secondary);
         // Our own fixed texts: the only rich text in the application.
-        QLabel* body = textLabel({}, 12, QFont::Normal, box);
+        QLabel* body = PanelLayout::makeLabel({}, 12, QFont::Normal, std::nullopt, box);
         body->setTextFormat(Qt::RichText);
         body->setText(helpTextHtml(text, code));
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Maximum);
