@@ -57,6 +57,7 @@ AddView::AddView(AppModel& model, QWidget* parent)
     watchModel();
     refreshTarget();
     refreshPlan();
+    takeDrafts();
     takeExisting();
     refreshRows();
 }
@@ -193,18 +194,23 @@ void AddView::watchModel()
         });
     connect(model, &AppModel::addressPlanChanged, this, &AddView::refreshPlan);
     connect(model, &AppModel::loadErrorChanged, this, &AddView::refreshPlan);
-    connect(model, &AppModel::draftsChanged, this, [this] { scheduleRows(false); });
+    connect(model, &AppModel::draftsChanged, this, [this] {
+        m_draftsStale = true;
+        scheduleRows();
+    });
     // The VLANs on this Mac, as rows of the Current tab and the addresses they hold now.
     for (auto signal : {&AppModel::existingChanged, &AppModel::rowsChanged, &AppModel::liveChanged,
              &AppModel::selectedLocationChanged, &AppModel::nameColumnWidthChanged})
-        connect(model, signal, this, [this] { scheduleRows(true); });
+        connect(model, signal, this, [this] {
+            m_existingStale = true;
+            scheduleRows();
+        });
 }
 
-void AddView::scheduleRows(bool existingToo)
+void AddView::scheduleRows()
 {
     // A reload tells of the VLANs, rows and live addresses in turn: the list is redone once,
     // when the reload is over.
-    m_existingStale = m_existingStale || existingToo;
     if (m_rowsQueued)
         return;
     m_rowsQueued = true;
@@ -212,6 +218,8 @@ void AddView::scheduleRows(bool existingToo)
         this,
         [this] {
             m_rowsQueued = false;
+            if (std::exchange(m_draftsStale, false))
+                takeDrafts();
             if (std::exchange(m_existingStale, false))
                 takeExisting();
             refreshRows();
