@@ -4,6 +4,7 @@
 #include "add/AddView.h"
 
 #include "add/AddressPlanField.h"
+#include "model/AppModelSupport.h"
 #include "model/Draft.h"
 #include "shell/BarControls.h"
 #include "shell/ColumnGrid.h"
@@ -21,14 +22,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using AppModelSupport::counted;
+
 namespace
 {
-
-QString counted(qsizetype n, const QString& word)
-{
-    return QString::number(n) + QLatin1Char(' ') + word
-        + (n == 1 ? QString() : QStringLiteral("s"));
-}
 
 QPushButton* plainButton(const QString& title, QWidget* parent)
 {
