@@ -294,11 +294,8 @@ void AddView::refresh()
 
 void AddView::refreshFooter()
 {
-    qsizetype buildable = 0;
-    for (const DraftPtr& draft : m_model.drafts())
-        buildable += draft->isBlank() ? 0 : 1;
-    const Status line = status(buildable, m_issues.size(), m_model.buildAdapterProblem(),
-        m_model.selectedAdapter(), m_model.selectedLocation());
+    const Status line = status(m_model.buildableCount(), m_issues.size(),
+        m_model.buildAdapterProblem(), m_model.selectedAdapter(), m_model.selectedLocation());
     PlainText::setText(m_status, line.text);
     Theme::setTextColour(
         m_status, line.isProblem ? Theme::Colour::orange : Theme::Colour::secondary);

@@ -233,6 +233,8 @@ public:
     QSet<qint64> existingTags() const;
     QList<ExistingVLAN> existingVLANs() const;
     QList<DraftPtr> buildableDrafts() const;
+    // How many build rows are not blank, without gathering them.
+    qsizetype buildableCount() const;
     std::optional<QString> buildAdapterProblem() const;
     bool canBuild() const;
     // The same, from issues() already worked out.
