@@ -73,10 +73,7 @@ ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, 
     addLeading(count);
     m_cancel = addCancelButton();
     m_confirm = addConfirmButton(QStringLiteral("Set up this Mac"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        m_model.setPendingImport(std::nullopt);
-        m_model.setPendingImportURL(std::nullopt);
-    });
+    connect(m_cancel, &QPushButton::clicked, &m_model, &AppModel::dropPendingImport);
     connect(m_confirm, &QPushButton::clicked, this, [this] {
         if (m_model.canConfirmImport())
             m_model.confirmImport();
