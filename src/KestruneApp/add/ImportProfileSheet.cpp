@@ -3,6 +3,7 @@
 #include "VLANKit/MachineIdentity.h"
 #include "VLANKit/TextRules.h"
 #include "add/ImportPreviewList.h"
+#include "add/SheetMetrics.h"
 #include "model/AppModel.h"
 #include "shell/PlainText.h"
 #include "shell/Widgets.h"
@@ -16,13 +17,6 @@
 
 namespace
 {
-
-Theme::PanelMetrics importMetrics()
-{
-    Theme::PanelMetrics metrics = Theme::sheetPanel();
-    metrics.buttonPoints = 12;
-    return metrics;
-}
 
 // A part of the form between the two dividers: 20 points at the sides, `top` above.
 QVBoxLayout* part(QWidget* widget, int top, int spacing)
@@ -41,7 +35,7 @@ QLabel* text(const QString& value, int points, QWidget* parent)
 } // namespace
 
 ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, QWidget* parent)
-    : PanelLayout(620, importMetrics(), parent)
+    : PanelLayout(620, twelvePointButtonSheet(), parent)
     , m_model(model)
     , m_profile(profile)
 {
