@@ -20,15 +20,7 @@ namespace
 // spaces in older versions; digits of any script count, as the octet check sorts them out.
 QString cleaned(const QString& text)
 {
-    QString digits;
-    for (const char32_t c : text.toUcs4()) {
-        if (!QChar::isNumber(c))
-            continue;
-        digits += QString::fromUcs4(&c, 1);
-        if (digits.toUcs4().size() == 3)
-            break;
-    }
-    return digits;
+    return TextRules::leadingNumerals(text, 3);
 }
 
 QString pieceOr(const QStringList& pieces, qsizetype index, const QString& fallback)

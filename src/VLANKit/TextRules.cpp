@@ -86,6 +86,18 @@ std::optional<qint64> wholeNumber(const QString& text)
     return -value;
 }
 
+QString leadingNumerals(const QString& text, int count)
+{
+    QList<char32_t> kept;
+    for (const char32_t c : text.toUcs4()) {
+        if (kept.size() == count)
+            break;
+        if (QChar::isNumber(c))
+            kept.append(c);
+    }
+    return QString::fromUcs4(kept.constData(), kept.size());
+}
+
 std::optional<int> octet(const QString& text)
 {
     const auto number = wholeNumber(trimmedWhitespace(text));

@@ -25,6 +25,11 @@ std::optional<qint64> wholeNumber(const QString& text);
 // 255. An empty text is no octet.
 std::optional<int> octet(const QString& text);
 
+// The first `count` numeric characters of the text (digits of any script, as QChar::isNumber
+// sees them), everything else dropped. Counted by code point: a numeral outside the Basic
+// Multilingual Plane is one character.
+QString leadingNumerals(const QString& text, int count);
+
 // Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a
 // whole number (optional sign) from 0 to 255.
 bool looksLikeIPv4(const QString& text);

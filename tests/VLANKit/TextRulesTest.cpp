@@ -42,6 +42,15 @@ TEST(TextRules, WholeNumbers)
         EXPECT_EQ(wholeNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+TEST(TextRules, LeadingNumeralsCountByCodePoint)
+{
+    EXPECT_EQ(leadingNumerals(QStringLiteral("a1b2c3d4"), 3), "123");
+    EXPECT_EQ(leadingNumerals(QStringLiteral("x٣y٤"), 1), QStringLiteral("٣"));
+    EXPECT_EQ(leadingNumerals(QString::fromUcs4(U"𝟏𝟐𝟑"), 2), QString::fromUcs4(U"𝟏𝟐"));
+    EXPECT_EQ(leadingNumerals(QStringLiteral("12"), 0), "");
+    EXPECT_EQ(leadingNumerals(QStringLiteral("no digits"), 3), "");
+}
+
 TEST(TextRules, Octets)
 {
     EXPECT_EQ(octet(QStringLiteral(" 010 ")), 10);

@@ -4,6 +4,7 @@
 #include "add/AddView.h"
 
 #include "add/AddressPlanField.h"
+#include "model/AppModelSupport.h"
 #include "model/Draft.h"
 #include "shell/BarControls.h"
 #include "shell/ColumnGrid.h"
@@ -21,14 +22,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using AppModelSupport::counted;
+
 namespace
 {
-
-QString counted(qsizetype n, const QString& word)
-{
-    return QString::number(n) + QLatin1Char(' ') + word
-        + (n == 1 ? QString() : QStringLiteral("s"));
-}
 
 QPushButton* plainButton(const QString& title, QWidget* parent)
 {
@@ -57,6 +54,7 @@ AddView::AddView(AppModel& model, QWidget* parent)
     watchModel();
     refreshTarget();
     refreshPlan();
+    takeDrafts();
     takeExisting();
     refreshRows();
 }
@@ -193,18 +191,23 @@ void AddView::watchModel()
         });
     connect(model, &AppModel::addressPlanChanged, this, &AddView::refreshPlan);
     connect(model, &AppModel::loadErrorChanged, this, &AddView::refreshPlan);
-    connect(model, &AppModel::draftsChanged, this, [this] { scheduleRows(false); });
+    connect(model, &AppModel::draftsChanged, this, [this] {
+        m_draftsStale = true;
+        scheduleRows();
+    });
     // The VLANs on this Mac, as rows of the Current tab and the addresses they hold now.
     for (auto signal : {&AppModel::existingChanged, &AppModel::rowsChanged, &AppModel::liveChanged,
              &AppModel::selectedLocationChanged, &AppModel::nameColumnWidthChanged})
-        connect(model, signal, this, [this] { scheduleRows(true); });
+        connect(model, signal, this, [this] {
+            m_existingStale = true;
+            scheduleRows();
+        });
 }
 
-void AddView::scheduleRows(bool existingToo)
+void AddView::scheduleRows()
 {
     // A reload tells of the VLANs, rows and live addresses in turn: the list is redone once,
     // when the reload is over.
-    m_existingStale = m_existingStale || existingToo;
     if (m_rowsQueued)
         return;
     m_rowsQueued = true;
@@ -212,6 +215,8 @@ void AddView::scheduleRows(bool existingToo)
         this,
         [this] {
             m_rowsQueued = false;
+            if (std::exchange(m_draftsStale, false))
+                takeDrafts();
             if (std::exchange(m_existingStale, false))
                 takeExisting();
             refreshRows();
@@ -289,11 +294,8 @@ void AddView::refresh()
 
 void AddView::refreshFooter()
 {
-    qsizetype buildable = 0;
-    for (const DraftPtr& draft : m_model.drafts())
-        buildable += draft->isBlank() ? 0 : 1;
-    const Status line = status(buildable, m_issues.size(), m_model.buildAdapterProblem(),
-        m_model.selectedAdapter(), m_model.selectedLocation());
+    const Status line = status(m_model.buildableCount(), m_issues.size(),
+        m_model.buildAdapterProblem(), m_model.selectedAdapter(), m_model.selectedLocation());
     PlainText::setText(m_status, line.text);
     Theme::setTextColour(
         m_status, line.isProblem ? Theme::Colour::orange : Theme::Colour::secondary);

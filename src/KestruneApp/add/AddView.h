@@ -7,6 +7,7 @@
 // by its draft's id.
 
 #include "model/AppModel.h"
+#include "shell/KeyedRowList.h"
 #include "shell/Widgets.h"
 
 #include <QHash>
@@ -20,7 +21,6 @@ class AddressPlanField;
 class ColumnLine;
 class DraftRow;
 class ExistingVLANRow;
-class KeyedRowList;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -81,8 +81,9 @@ private:
     void watchModel();
     void refreshTarget();
     void refreshPlan();
-    void scheduleRows(bool existingToo);
+    void scheduleRows();
     void refreshRows();
+    void takeDrafts();
     void takeExisting();
     void scheduleRefresh();
     void refresh();
@@ -103,12 +104,14 @@ private:
     QLabel* m_status = nullptr;
 
     QHash<QString, DraftPtr> m_draftById;
+    QList<KeyedRowList::Row> m_draftRows; // the drafts' part of the list, kept until they change
     QList<AppModel::ExistingVLAN> m_existing;
     QHash<QString, qsizetype> m_existingIndex;
     QHash<QUuid, QString> m_issues;
     QList<AppModel::BuildAdapterChoice> m_choices;
     bool m_refreshQueued = false;
     bool m_rowsQueued = false;
+    bool m_draftsStale = false;
     bool m_existingStale = false;
     int m_issueEvaluations = 0;
 };

@@ -201,18 +201,28 @@ void AddView::takeExisting()
     m_header->setNameWidth(m_model.nameColumnWidth());
 }
 
-void AddView::refreshRows()
+void AddView::takeDrafts()
 {
+    // Done only when the list of drafts changed: a reload of the VLANs on this Mac reuses the
+    // keys and connections of thousands of rows.
     m_draftById.clear();
-    QList<KeyedRowList::Row> rows;
-    rows.reserve(m_model.drafts().size() + m_existing.size() + 2);
+    m_draftRows.clear();
+    m_draftById.reserve(m_model.drafts().size());
+    m_draftRows.reserve(m_model.drafts().size());
     for (const DraftPtr& draft : m_model.drafts()) {
         const QString id = draft->id().toString(QUuid::WithoutBraces);
         m_draftById.insert(id, draft);
-        rows.append({id, draftKind});
+        m_draftRows.append({id, draftKind});
         connect(
             draft.get(), &Draft::changed, this, &AddView::scheduleRefresh, Qt::UniqueConnection);
     }
+}
+
+void AddView::refreshRows()
+{
+    QList<KeyedRowList::Row> rows;
+    rows.reserve(m_draftRows.size() + m_existing.size() + 2);
+    rows.append(m_draftRows);
     rows.append({kAddRow, addKind});
     if (!m_existing.isEmpty()) {
         rows.append({kExistingHeading, existingHeadingKind});

@@ -102,17 +102,13 @@ AddressPlanField::Filtered AddressPlanField::filter(const QString& newText)
 {
     Filtered result;
     result.advance = newText.contains(QLatin1Char('.'));
-    QList<char32_t> kept;
-    for (const char32_t c : newText.toUcs4()) {
-        if (kept.size() < 3 && QChar::isNumber(c))
-            kept.append(c);
-    }
-    result.text = QString::fromUcs4(kept.constData(), kept.size());
+    result.text = TextRules::leadingNumerals(newText, 3);
+    const bool full = result.text.toUcs4().size() == 3;
     // Only ASCII digits read as a number; other numeric characters stay as typed.
     const std::optional<qint64> value = TextRules::wholeNumber(result.text);
     if (value && *value > 255)
         result.text = QStringLiteral("255");
-    result.advance = result.advance || kept.size() == 3;
+    result.advance = result.advance || full;
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "VLANKit/MachineIdentity.h"
 #include "VLANKit/TextRules.h"
 #include "add/ImportPreviewList.h"
+#include "add/SheetMetrics.h"
 #include "model/AppModel.h"
 #include "shell/PlainText.h"
 #include "shell/Widgets.h"
@@ -16,13 +17,6 @@
 
 namespace
 {
-
-Theme::PanelMetrics importMetrics()
-{
-    Theme::PanelMetrics metrics = Theme::sheetPanel();
-    metrics.buttonPoints = 12;
-    return metrics;
-}
 
 // A part of the form between the two dividers: 20 points at the sides, `top` above.
 QVBoxLayout* part(QWidget* widget, int top, int spacing)
@@ -41,7 +35,7 @@ QLabel* text(const QString& value, int points, QWidget* parent)
 } // namespace
 
 ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, QWidget* parent)
-    : PanelLayout(620, importMetrics(), parent)
+    : PanelLayout(620, twelvePointButtonSheet(), parent)
     , m_model(model)
     , m_profile(profile)
 {
@@ -73,10 +67,7 @@ ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, 
     addLeading(count);
     m_cancel = addCancelButton();
     m_confirm = addConfirmButton(QStringLiteral("Set up this Mac"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        m_model.setPendingImport(std::nullopt);
-        m_model.setPendingImportURL(std::nullopt);
-    });
+    connect(m_cancel, &QPushButton::clicked, &m_model, &AppModel::dropPendingImport);
     connect(m_confirm, &QPushButton::clicked, this, [this] {
         if (m_model.canConfirmImport())
             m_model.confirmImport();

@@ -4,8 +4,6 @@
 
 #include "VLANKit/TextRules.h"
 
-#include <QStringView>
-
 QList<ImportProfileSheet::PreviewLine> ImportProfileSheet::preview(
     const Profile& profile, const QString& host)
 {
@@ -23,17 +21,5 @@ QList<ImportProfileSheet::PreviewLine> ImportProfileSheet::preview(
 
 QString ImportProfileSheet::hostDigits(const QString& text)
 {
-    // Walked by code point: a digit outside the Basic Multilingual Plane is two UTF-16 units
-    // and counts, and is kept, as one character.
-    QString kept;
-    int count = 0;
-    for (const char32_t code : QStringView(text).toUcs4()) {
-        if (count == 3)
-            break;
-        if (!QChar::isNumber(code))
-            continue;
-        kept.append(QString::fromUcs4(&code, 1));
-        ++count;
-    }
-    return kept;
+    return TextRules::leadingNumerals(text, 3);
 }

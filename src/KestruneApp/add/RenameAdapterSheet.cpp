@@ -1,5 +1,6 @@
 #include "add/RenameAdapterSheet.h"
 
+#include "add/SheetMetrics.h"
 #include "add/SymbolNote.h"
 #include "model/AppModel.h"
 #include "shell/PlainText.h"
@@ -13,20 +14,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace
-{
-
-Theme::PanelMetrics renameMetrics()
-{
-    Theme::PanelMetrics metrics = Theme::sheetPanel();
-    metrics.buttonPoints = 12;
-    return metrics;
-}
-
-} // namespace
-
 RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, QWidget* parent)
-    : PanelLayout(520, renameMetrics(), parent)
+    : PanelLayout(520, twelvePointButtonSheet(), parent)
     , m_model(model)
     , m_bsdName(bsdName)
 {

@@ -17,17 +17,12 @@
 
 #include <QPushButton>
 
-using AppModelSupport::plural;
+using AppModelSupport::counted;
 
 namespace
 {
 
 using State = CurrentView::State;
-
-QString counted(qsizetype count, const QString& word)
-{
-    return QString::number(count) + QLatin1Char(' ') + word + plural(count);
-}
 
 } // namespace
 

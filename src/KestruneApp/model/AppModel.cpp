@@ -256,6 +256,12 @@ void AppModel::setPendingImportURL(const std::optional<QString>& path)
     assign(m_pendingImportURL, path, &AppModel::pendingImportURLChanged);
 }
 
+void AppModel::dropPendingImport()
+{
+    setPendingImport(std::nullopt);
+    setPendingImportURL(std::nullopt);
+}
+
 void AppModel::setImportHostOctet(const QString& host)
 {
     assign(m_importHostOctet, host, &AppModel::importHostOctetChanged);

@@ -215,6 +215,8 @@ public:
     void setPendingImport(const std::optional<Profile>& profile);
     const std::optional<QString>& pendingImportURL() const { return m_pendingImportURL; }
     void setPendingImportURL(const std::optional<QString>& path);
+    // Drops the pending project and the file it came from: nothing of it is left behind.
+    void dropPendingImport();
     const QString& importHostOctet() const { return m_importHostOctet; }
     void setImportHostOctet(const QString& host);
     const MachineIdentity& thisMac() const { return m_thisMac; }
@@ -233,6 +235,8 @@ public:
     QSet<qint64> existingTags() const;
     QList<ExistingVLAN> existingVLANs() const;
     QList<DraftPtr> buildableDrafts() const;
+    // How many build rows are not blank, without gathering them.
+    qsizetype buildableCount() const;
     std::optional<QString> buildAdapterProblem() const;
     bool canBuild() const;
     // The same, from issues() already worked out.

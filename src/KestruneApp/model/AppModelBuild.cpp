@@ -239,6 +239,12 @@ QList<DraftPtr> AppModel::buildableDrafts() const
     return list;
 }
 
+qsizetype AppModel::buildableCount() const
+{
+    return std::count_if(
+        m_drafts.cbegin(), m_drafts.cend(), [](const DraftPtr& d) { return !d->isBlank(); });
+}
+
 std::optional<QString> AppModel::buildAdapterProblem() const
 {
     const AdapterRecord* adapter = findAdapter(m_adapters, m_selectedAdapter);

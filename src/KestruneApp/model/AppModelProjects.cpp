@@ -96,8 +96,7 @@ void AppModel::confirmImport()
     const Profile profile = *m_pendingImport;
     const QString host = trimmedSpacesAndTabs(m_importHostOctet);
     const std::optional<QString> path = m_pendingImportURL;
-    setPendingImport(std::nullopt);
-    setPendingImportURL(std::nullopt);
+    dropPendingImport();
 
     if (path) {
         if (const std::optional<QString> failure = recordClaim(host, *path))

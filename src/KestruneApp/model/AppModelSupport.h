@@ -29,6 +29,12 @@ inline QString plural(qint64 count)
     return count == 1 ? QString() : QStringLiteral("s");
 }
 
+// "1 row", "2 rows": the count, a space and the word, made plural unless the count is 1.
+inline QString counted(qint64 count, const QString& word)
+{
+    return QString::number(count) + QLatin1Char(' ') + word + plural(count);
+}
+
 // " The edits to k row(s) here that haven't been saved will be lost." for k ≥ 1, else empty.
 QString editsLostNote(qint64 editedRows);
 

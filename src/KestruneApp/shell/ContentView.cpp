@@ -164,7 +164,7 @@ void ContentView::watchDrafts()
 void ContentView::refreshBar()
 {
     const bool onCurrent = m_model.tab() == AppTab::current;
-    m_tabPicker->setTitle(1, addTabTitle(m_model.buildableDrafts().size()));
+    m_tabPicker->setTitle(1, addTabTitle(m_model.buildableCount()));
     m_tabPicker->setCurrentIndex(onCurrent ? 0 : 1);
     m_save->setVisible(onCurrent);
     m_save->setEnabled(!m_model.existing().isEmpty());

@@ -44,11 +44,7 @@ const std::vector<Sheet>& all()
                 return model.pendingImport() ? std::optional(model.pendingImport()->id())
                                              : std::nullopt;
             },
-            // Dropping the project drops the file it came from: nothing of it is left behind.
-            [](AppModel& model) {
-                model.setPendingImport(std::nullopt);
-                model.setPendingImportURL(std::nullopt);
-            }},
+            [](AppModel& model) { model.dropPendingImport(); }},
         {Kind::renameAdapter, &AppModel::renamingAdapterChanged,
             [](M model) { return model.renamingAdapter(); },
             [](AppModel& model) { model.setRenamingAdapter(std::nullopt); }},
