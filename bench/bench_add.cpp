@@ -8,6 +8,7 @@
 //   it), against the model's reload: "x_reload" at most 1.
 
 #include "GeneratedMachine.h"
+#include "SideBySide.h"
 #include "ThreadTime.h"
 #include "ViewBenchmarks.h"
 
@@ -84,12 +85,6 @@ struct Window {
     }
 };
 
-double reloadOnce(AppModel& model, const GeneratedRoot& root, const QByteArray& bytes)
-{
-    renew(root.prefsFile, bytes);
-    return timed([&] { model.reload(); });
-}
-
 double fillAndDraw(AppModel& model, const QList<DraftPtr>& drafts)
 {
     return timed([&] {
@@ -113,10 +108,7 @@ void BM_FillTabWith4094RowsAgainst40(benchmark::State& state)
         big_ns += fillAndDraw(model, big);
         small_ns += fillAndDraw(model, small);
     }
-    const double runs = double(state.iterations());
-    state.counters["rows_4094_ms"] = big_ns / runs / 1e6;
-    state.counters["rows_40_ms"] = small_ns / runs / 1e6;
-    state.counters["x_40_rows"] = big_ns / small_ns;
+    reportSideBySide(state, {"rows_4094_ms", big_ns}, {"rows_40_ms", small_ns}, "x_40_rows");
 }
 BENCHMARK(BM_FillTabWith4094RowsAgainst40)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -146,7 +138,7 @@ void BM_TypeOneCharacterAgainstReload(benchmark::State& state)
             });
             ++keys;
         }
-        reload_ns += reloadOnce(model, root, bytes);
+        reload_ns += timedReload(model, root.prefsFile, bytes);
         settle();
         row = window.view->draftRow(model.drafts().first()->id());
         name = row->nameField();
@@ -154,10 +146,8 @@ void BM_TypeOneCharacterAgainstReload(benchmark::State& state)
     }
     require(window.view->statusLabel()->text().endsWith(QStringLiteral("need attention")),
         "the status line counts the rows' problems");
-    const double runs = double(state.iterations());
-    state.counters["key_ms"] = type_ns / keys / 1e6;
-    state.counters["reload_ms"] = reload_ns / runs / 1e6;
-    state.counters["x_reload"] = (type_ns / keys) / (reload_ns / runs);
+    reportSideBySide(
+        state, {"key_ms", type_ns, double(keys)}, {"reload_ms", reload_ns}, "x_reload");
 }
 BENCHMARK(BM_TypeOneCharacterAgainstReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -181,23 +171,17 @@ void BM_OpenPlanSheetFor4094NewVLANsAgainstReload(benchmark::State& state)
         open_ns += timed([&] {
             building.preparePlan();
             require(building.pendingPlan().has_value(), "a plan");
-            if (makeSheet) {
-                std::unique_ptr<QWidget> sheet(makeSheet(
-                    building.pendingPlan()->plan, [] {}, [] {}, nullptr));
-                sheet->show();
-                settle();
-                benchmark::DoNotOptimize(sheet->grab().cacheKey());
-            }
+            std::unique_ptr<QWidget> sheet(makeSheet(
+                building.pendingPlan()->plan, [] {}, [] {}, nullptr));
+            sheet->show();
+            settle();
+            benchmark::DoNotOptimize(sheet->grab().cacheKey());
         });
         building.setPendingPlan(std::nullopt);
         qputenv("KESTRUNE_SYSTEM_ROOT", full.path.toLocal8Bit());
-        reload_ns += reloadOnce(loaded, full, bytes);
+        reload_ns += timedReload(loaded, full.prefsFile, bytes);
     }
-    const double runs = double(state.iterations());
-    state.counters["sheet"] = makeSheet ? 1 : 0;
-    state.counters["open_ms"] = open_ns / runs / 1e6;
-    state.counters["reload_ms"] = reload_ns / runs / 1e6;
-    state.counters["x_reload"] = open_ns / reload_ns;
+    reportSideBySide(state, {"open_ms", open_ns}, {"reload_ms", reload_ns}, "x_reload");
 }
 BENCHMARK(BM_OpenPlanSheetFor4094NewVLANsAgainstReload)
     ->Unit(benchmark::kMillisecond)

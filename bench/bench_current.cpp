@@ -10,6 +10,7 @@
 //   reload: counter "x_model_reload", at most 0.5.
 
 #include "GeneratedMachine.h"
+#include "SideBySide.h"
 #include "ThreadTime.h"
 #include "ViewBenchmarks.h"
 
@@ -34,15 +35,6 @@ namespace
 
 constexpr int kVLANs = 4094;
 constexpr int kFewVLANs = 40;
-
-void expectRows(const AppModel& model, int vlans)
-{
-    if (model.vlanRows().size() != vlans) {
-        std::fprintf(stderr, "expected %d VLAN rows, read %lld\n", vlans,
-            qlonglong(model.vlanRows().size()));
-        std::abort();
-    }
-}
 
 // A model that has read the machine of `root`.
 std::unique_ptr<AppModel> readModel(GeneratedRoot& root, int vlans)
@@ -91,11 +83,7 @@ struct ShownTab {
     }
 
     // The model's own reload of the unchanged machine.
-    double modelReload()
-    {
-        renew(root.prefsFile, bytes);
-        return timed([&] { alone->reload(); });
-    }
+    double modelReload() { return timedReload(*alone, root.prefsFile, bytes); }
 };
 
 void BM_FirstScreenAgainst40VLANs(benchmark::State& state)
@@ -116,10 +104,7 @@ void BM_FirstScreenAgainst40VLANs(benchmark::State& state)
         if (!manyFirst)
             many_ns += timed([&] { firstScreen(*manyModel); });
     }
-    const double runs = double(state.iterations());
-    state.counters["4094_ms"] = many_ns / runs / 1e6;
-    state.counters["40_ms"] = few_ns / runs / 1e6;
-    state.counters["x_40_vlans"] = many_ns / few_ns;
+    reportSideBySide(state, {"4094_ms", many_ns}, {"40_ms", few_ns}, "x_40_vlans");
 }
 BENCHMARK(BM_FirstScreenAgainst40VLANs)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -139,13 +124,9 @@ void BM_ReloadChangingOneRow(benchmark::State& state)
             tab.shown->reload();
             redraw(tab.view);
         });
-        renew(tab.root.prefsFile, bytes);
-        model_ns += timed([&] { tab.alone->reload(); });
+        model_ns += timedReload(*tab.alone, tab.root.prefsFile, bytes);
     }
-    const double runs = double(state.iterations());
-    state.counters["with_view_ms"] = view_ns / runs / 1e6;
-    state.counters["model_ms"] = model_ns / runs / 1e6;
-    state.counters["x_model_reload"] = view_ns / model_ns;
+    reportSideBySide(state, {"with_view_ms", view_ns}, {"model_ms", model_ns}, "x_model_reload");
 }
 BENCHMARK(BM_ReloadChangingOneRow)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -167,10 +148,7 @@ void BM_SelectAllVLANs(benchmark::State& state)
         state.ResumeTiming();
         model_ns += tab.modelReload();
     }
-    const double runs = double(state.iterations());
-    state.counters["select_all_ms"] = select_ns / runs / 1e6;
-    state.counters["model_ms"] = model_ns / runs / 1e6;
-    state.counters["x_model_reload"] = select_ns / model_ns;
+    reportSideBySide(state, {"select_all_ms", select_ns}, {"model_ms", model_ns}, "x_model_reload");
 }
 BENCHMARK(BM_SelectAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -201,10 +179,7 @@ void BM_TurnOffEveryVLAN(benchmark::State& state)
         state.ResumeTiming();
         model_ns += tab.modelReload();
     }
-    const double runs = double(state.iterations());
-    state.counters["turn_off_ms"] = open_ns / runs / 1e6;
-    state.counters["model_ms"] = model_ns / runs / 1e6;
-    state.counters["x_model_reload"] = open_ns / model_ns;
+    reportSideBySide(state, {"turn_off_ms", open_ns}, {"model_ms", model_ns}, "x_model_reload");
 }
 BENCHMARK(BM_TurnOffEveryVLAN)->Unit(benchmark::kMillisecond)->Iterations(5);
 

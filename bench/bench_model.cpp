@@ -4,6 +4,7 @@
 // without a service, internet candidates). The ratio is the counter "x_store_read".
 
 #include "GeneratedMachine.h"
+#include "SideBySide.h"
 #include "ThreadTime.h"
 
 #include "VLANKit/VLANStore.h"
@@ -79,10 +80,7 @@ void BM_ModelReloadKeepingEdits(benchmark::State& state)
         std::fprintf(stderr, "only %d of %d edited rows were kept\n", kept, kEditedRows);
         std::abort();
     }
-    const double runs = double(state.iterations());
-    state.counters["model_ms"] = model_ns / runs / 1e6;
-    state.counters["store_read_ms"] = store_ns / runs / 1e6;
-    state.counters["x_store_read"] = model_ns / store_ns;
+    reportSideBySide(state, {"model_ms", model_ns}, {"store_read_ms", store_ns}, "x_store_read");
 }
 BENCHMARK(BM_ModelReloadKeepingEdits)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -4,6 +4,7 @@
 // reload of the same machine; the ratio is the counter "x_reload" and must stay at most 1.
 
 #include "GeneratedMachine.h"
+#include "SideBySide.h"
 #include "ThreadTime.h"
 #include "ViewBenchmarks.h"
 
@@ -36,10 +37,7 @@ void BM_OpenServiceOrderSheet(benchmark::State& state)
     double reload_ns = 0;
     double sheet_ns = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        renew(root.prefsFile, bytes);
-        state.ResumeTiming();
-        reload_ns += timed([&] { model.reload(); });
+        reload_ns += timedReload(model, root.prefsFile, bytes);
         std::unique_ptr<Sheet> sheet;
         sheet_ns += timed([&] {
             model.setShowingServiceOrder(true);
@@ -53,11 +51,8 @@ void BM_OpenServiceOrderSheet(benchmark::State& state)
         model.setShowingServiceOrder(false);
         state.ResumeTiming();
     }
-    const double runs = double(state.iterations());
     state.counters["services"] = double(model.serviceOrder().size());
-    state.counters["reload_ms"] = reload_ns / runs / 1e6;
-    state.counters["open_sheet_ms"] = sheet_ns / runs / 1e6;
-    state.counters["x_reload"] = sheet_ns / reload_ns;
+    reportSideBySide(state, {"open_sheet_ms", sheet_ns}, {"reload_ms", reload_ns}, "x_reload");
 }
 BENCHMARK(BM_OpenServiceOrderSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -3,6 +3,7 @@
 // is the counter "x_model_reload"; it must stay at or below 1.
 
 #include "GeneratedMachine.h"
+#include "SideBySide.h"
 #include "ThreadTime.h"
 #include "ViewBenchmarks.h"
 
@@ -12,9 +13,6 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -43,11 +41,7 @@ void BM_PlanSheetOpensAgainstReload(benchmark::State& state)
     const QByteArray bytes = readFile(root.prefsFile);
     AppModel model;
     model.reload();
-    if (model.vlanRows().size() != kVLANs) {
-        std::fprintf(stderr, "expected %d VLAN rows, read %lld\n", kVLANs,
-            qlonglong(model.vlanRows().size()));
-        std::abort();
-    }
+    expectRows(model, kVLANs);
     const Plan plan = creations(kVLANs);
     QWidget window;
     window.resize(1340, 760);
@@ -68,14 +62,10 @@ void BM_PlanSheetOpensAgainstReload(benchmark::State& state)
         });
         state.PauseTiming();
         delete sheet;
-        renew(root.prefsFile, bytes);
         state.ResumeTiming();
-        model_ns += timed([&] { model.reload(); });
+        model_ns += timedReload(model, root.prefsFile, bytes);
     }
-    const double runs = double(state.iterations());
-    state.counters["sheet_ms"] = sheet_ns / runs / 1e6;
-    state.counters["reload_ms"] = model_ns / runs / 1e6;
-    state.counters["x_model_reload"] = sheet_ns / model_ns;
+    reportSideBySide(state, {"sheet_ms", sheet_ns}, {"reload_ms", model_ns}, "x_model_reload");
 }
 BENCHMARK(BM_PlanSheetOpensAgainstReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,6 +1,7 @@
 #include "PlatformFiles.h"
 
 #include "RegularFile.h"
+#include "SystemReason.h"
 #include "WholeNumber.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 
 #include <fcntl.h>
@@ -79,21 +79,17 @@ QString cannotWrite(const QString& path, const QString& reason)
     return path + QStringLiteral(": cannot be written (") + reason + QLatin1Char(')');
 }
 
-QString systemReason()
-{
-    return QString::fromLocal8Bit(::strerror(errno));
-}
-
-// A fresh temporary file beside `path`, never an existing one nor through a symbolic link.
-int createTemporary(const QString& path, QByteArray* name)
+// A fresh file named `stem` and a unique ending, opened for writing: never an existing one
+// nor one reached through a symbolic link. -1 with errno set when none can be made.
+int createFresh(const QString& stem, QByteArray* name, mode_t mode)
 {
     static std::atomic<quint32> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = QFile::encodeName(path + kTemporaryMark + QString::number(::getpid()) + u'-'
+        *name = QFile::encodeName(stem + QString::number(::getpid()) + u'-'
             + QString::number(counter++) + u'-'
             + QString::number(QRandomGenerator::global()->generate(), 36));
         const int fd
-            = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -119,7 +115,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QByteArray temporary;
-    const int fd = createTemporary(path, &temporary);
+    const int fd = createFresh(path + kTemporaryMark, &temporary, 0666);
     if (fd < 0)
         return cannotWrite(path, systemReason());
     // A file written again keeps the permissions it had.
@@ -322,22 +318,14 @@ bool rootIsWritable(const QString& root)
     if (!QDir().mkpath(root))
         return false;
     // A real probe: permission bits say nothing to a superuser or on a read-only mount. A
-    // fresh file of our own, never an old one nor one reached through a symbolic link.
-    static std::atomic<quint32> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray probe = QFile::encodeName(rootFile(root, kProbeMark)
-            + QString::number(::getpid()) + u'-' + QString::number(counter++));
-        const int fd
-            = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(probe.constData());
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
+    // fresh file of our own.
+    QByteArray probe;
+    const int fd = createFresh(rootFile(root, kProbeMark), &probe, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return true;
 }
 
 namespace

@@ -1,9 +1,10 @@
 #include "RegularFile.h"
 
+#include "SystemReason.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,13 +13,10 @@
 namespace platform
 {
 
+using detail::systemReason;
+
 namespace
 {
-
-QString systemReason()
-{
-    return QString::fromLocal8Bit(::strerror(errno));
-}
 
 RegularFileRead refusal(RegularFileRead::Outcome outcome, const QString& reason)
 {

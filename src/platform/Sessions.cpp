@@ -211,14 +211,16 @@ PreferencesRef openSession(const QString& name, const QString& prefsFile, bool w
 // reading it whole; 0 for a file that does not exist.
 std::optional<qint64> storedGeneration(const QString& file, QString* problem)
 {
-    QFile f(file);
-    if (!f.exists())
+    // One look at the file answers both questions.
+    const QFileInfo info(file);
+    if (!info.exists())
         return 0;
     // Opening a FIFO put in its place would wait for a writer for ever.
-    if (!QFileInfo(file).isFile()) {
+    if (!info.isFile()) {
         *problem = file + QStringLiteral(": cannot be read (it is not a regular file)");
         return std::nullopt;
     }
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         *problem = file + QStringLiteral(": cannot be read (") + f.errorString() + QLatin1Char(')');
         return std::nullopt;

@@ -8,14 +8,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 IPConfig manual(const QString& address)
 {
@@ -57,6 +63,35 @@ void saveOnStageLeft(const QString& path)
     model.saveProfile(path);
     ASSERT_FALSE(model.result()) << model.result()->message.toStdString();
 }
+
+// A project saved on "Stage Left" at `path`, in a temporary folder, and a second machine,
+// "Stage Right", with no VLANs yet, to open it on.
+class ProjectForStageRight : public ::testing::Test
+{
+protected:
+    explicit ProjectForStageRight(const QString& name = QStringLiteral("Show.json"))
+        : path(folder.filePath(name))
+    {
+        QDir(folder.path()).mkpath(QFileInfo(name).path());
+        saveOnStageLeft(path);
+        second.emplace();
+        makeMachine(*second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
+    }
+
+    QTemporaryDir folder;
+    const QString path;
+    std::optional<ModelRoot> second;
+};
+
+// The same, the project on a drive of its own: the folder "drive".
+class ProjectOnADriveForStageRight : public ProjectForStageRight
+{
+protected:
+    ProjectOnADriveForStageRight()
+        : ProjectForStageRight(QStringLiteral("drive/Show.json"))
+    {
+    }
+};
 
 } // namespace
 
@@ -156,11 +191,7 @@ TEST(AppModelProjects, AProjectWithoutManualAddressesFillsTheRowsAtOnce)
     profile.name = QStringLiteral("dhcp");
     profile.entries = {{30, QStringLiteral("Video"), IPConfig::dhcp(), true}};
     ProfileIO::write(profile, path);
-    const QByteArray before = [&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }();
+    const QByteArray before = readFile(path);
     AppModel model;
     model.loadProfile(path);
     EXPECT_FALSE(model.pendingImport());
@@ -168,19 +199,11 @@ TEST(AppModelProjects, AProjectWithoutManualAddressesFillsTheRowsAtOnce)
     ASSERT_EQ(model.drafts().size(), 1);
     EXPECT_EQ(model.drafts().first()->name(), QStringLiteral("Video"));
     EXPECT_EQ(model.drafts().first()->subnetMask(), QStringLiteral("255.255.255.0"));
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(readFile(path), before);
 }
 
-TEST(AppModelProjects, AClaimThatCannotBeWrittenBackStillFillsTheRows)
+TEST_F(ProjectOnADriveForStageRight, AClaimThatCannotBeWrittenBackStillFillsTheRows)
 {
-    QTemporaryDir folder;
-    QDir(folder.path()).mkdir(QStringLiteral("drive"));
-    const QString path = folder.filePath(QStringLiteral("drive/Show.json"));
-    saveOnStageLeft(path);
-    ModelRoot second;
-    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
     AppModel model;
     model.loadProfile(path);
     ASSERT_TRUE(model.pendingImport());
@@ -226,13 +249,8 @@ TEST(AppModelProjects, OffersTheHostThisMacAlreadyHolds)
     EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("5")), QStringLiteral("7"));
 }
 
-TEST(AppModelProjects, AClaimMadeWhileTheSheetWasOpenIsKept)
+TEST_F(ProjectForStageRight, AClaimMadeWhileTheSheetWasOpenIsKept)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Show.json"));
-    saveOnStageLeft(path);
-    ModelRoot second;
-    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
     AppModel model;
     model.loadProfile(path);
     ASSERT_EQ(model.importHostOctet(), QStringLiteral("13"));
@@ -262,32 +280,23 @@ TEST(AppModelProjects, AClaimMadeWhileTheSheetWasOpenIsKept)
     EXPECT_EQ(model.drafts().first()->address(), QStringLiteral("10.20.10.15"));
 }
 
-TEST(AppModelProjects, AFileThatNoLongerReadsAsAProjectIsNotWrittenOver)
+TEST_F(ProjectForStageRight, AFileThatNoLongerReadsAsAProjectIsNotWrittenOver)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Show.json"));
-    saveOnStageLeft(path);
-    ModelRoot second;
-    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
     AppModel model;
     model.loadProfile(path);
     ASSERT_TRUE(model.pendingImport());
 
     // Meanwhile the file is replaced by something that is not a project.
     const QByteArray other = "{\"name\": 5}";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(other);
-    }
+    ASSERT_TRUE(writeFile(path, other));
     model.confirmImport();
     ASSERT_TRUE(model.result());
     EXPECT_TRUE(model.result()->message.startsWith(
         QStringLiteral("Loaded, but couldn't record host .13 in the project file: ")))
         << model.result()->message.toStdString();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), other);
+    const QByteArray after = readFile(path);
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after, other);
     EXPECT_EQ(model.drafts().first()->address(), QStringLiteral("10.20.10.13"));
 }
 
@@ -305,19 +314,9 @@ TEST(AppModelProjects, AFIFOGivenAsAProjectIsRefusedWithoutBlocking)
         << model.result()->message.toStdString();
 }
 
-TEST(AppModelProjects, ConfirmRefusesAHostTheSheetWouldRefuse)
+TEST_F(ProjectForStageRight, ConfirmRefusesAHostTheSheetWouldRefuse)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Show.json"));
-    saveOnStageLeft(path);
-    ModelRoot second;
-    makeMachine(second, QStringLiteral("Stage Right"), QStringLiteral("B-UUID"), {});
-    const auto fileBytes = [&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    };
-    const QByteArray before = fileBytes();
+    const QByteArray before = readFile(path);
     AppModel model;
     model.loadProfile(path);
     ASSERT_TRUE(model.pendingImport());
@@ -331,5 +330,5 @@ TEST(AppModelProjects, ConfirmRefusesAHostTheSheetWouldRefuse)
     EXPECT_EQ(model.drafts(), rows);
     EXPECT_EQ(model.tab(), AppTab::current);
     EXPECT_FALSE(model.result());
-    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(readFile(path), before);
 }

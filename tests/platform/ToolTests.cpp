@@ -2,7 +2,6 @@
 
 #include "PlatformTestSupport.h"
 
-#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -131,10 +130,7 @@ TEST(Tool, AnUnreadableRootIsOneLineNamingTheFile)
 {
     TempRoot root;
     ASSERT_FALSE(SystemRoot().ensureMachine());
-    QFile file(root.file(QStringLiteral("hardware.json")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("{oops");
-    file.close();
+    ASSERT_TRUE(platformtest::writeFile(root.file(QStringLiteral("hardware.json")), "{oops"));
     for (const QStringList& args : {QStringList{"show"}, QStringList{"link", "en5", "down"}}) {
         const ToolRun run = tool(args);
         EXPECT_NE(run.status, 0);
@@ -175,19 +171,16 @@ TEST(Tool, DetachOnDamagedPreferencesFailsAndChangesNothing)
     TempRoot root;
     ASSERT_FALSE(SystemRoot().ensureMachine());
     const QString prefsPath = root.file(QStringLiteral("preferences.json"));
-    QFile prefs(prefsPath);
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    prefs.write("{\"Sets\": 5}");
-    prefs.close();
-    QFile hardware(root.file(QStringLiteral("hardware.json")));
-    ASSERT_TRUE(hardware.open(QIODevice::ReadOnly));
-    const QByteArray before = hardware.readAll();
-    hardware.close();
+    ASSERT_TRUE(platformtest::writeFile(prefsPath, "{\"Sets\": 5}"));
+    const QString hardwarePath = root.file(QStringLiteral("hardware.json"));
+    const QByteArray before = platformtest::readFile(hardwarePath);
+    ASSERT_FALSE(before.isEmpty());
 
     const ToolRun run = tool({QStringLiteral("detach"), QStringLiteral("en5")});
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.err.contains(prefsPath + QStringLiteral(": Sets is not a list")))
         << run.err.toStdString();
-    ASSERT_TRUE(hardware.open(QIODevice::ReadOnly));
-    EXPECT_EQ(hardware.readAll(), before);
+    const QByteArray after = platformtest::readFile(hardwarePath);
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after, before);
 }
