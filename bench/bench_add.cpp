@@ -14,10 +14,10 @@
 
 #include "add/AddView.h"
 #include "add/DraftRow.h"
+#include "main/KestruneMain.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"
 #include "shell/Theme.h"
-#include "shell/ViewRegistry.h"
 #include "shell/Widgets.h"
 
 #include <QApplication>
@@ -163,7 +163,7 @@ void BM_OpenPlanSheetFor4094NewVLANsAgainstReload(benchmark::State& state)
     building.setSelectedAdapter(QStringLiteral("en0"));
     building.setDrafts(project(kVLANs));
     require(building.canBuild(), "4094 rows can be built on the empty machine");
-    const auto& makeSheet = Views::registry().planSheet;
+    const auto makeSheet = KestruneMain::views().planSheet;
     double open_ns = 0;
     double reload_ns = 0;
     for (auto _ : state) {

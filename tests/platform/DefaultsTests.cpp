@@ -4,9 +4,7 @@
 
 #include "platform/UserDefaults.h"
 
-#include <QCoreApplication>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,6 @@ using platform::UserDefaults;
 namespace
 {
 
-const char* const kWriterVariable = "KESTRUNE_TEST_DEFAULTS_WRITER";
 constexpr int kKeysPerProcess = 150;
 
 QString key(const QString& prefix, int i)
@@ -28,29 +25,15 @@ QString key(const QString& prefix, int i)
 
 } // namespace
 
-// The other process of the test below: sets keys of its own, one at a time.
-TEST(DefaultsWriter, SetsItsKeys)
-{
-    const QString prefix = qEnvironmentVariable(kWriterVariable);
-    if (prefix.isEmpty())
-        GTEST_SKIP() << "run by DefaultsFile.TwoProcessesKeepEachOthersKeys";
-    UserDefaults defaults(qEnvironmentVariable("KESTRUNE_DEFAULTS"));
-    for (int i = 0; i < kKeysPerProcess; ++i)
-        defaults.set(key(prefix, i), i);
-}
-
 TEST(DefaultsFile, TwoProcessesKeepEachOthersKeys)
 {
     TempRoot root;
     std::vector<std::unique_ptr<QProcess>> writers;
     for (const QString& prefix : {QStringLiteral("a."), QStringLiteral("b.")}) {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kWriterVariable), prefix);
-        process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=DefaultsWriter.SetsItsKeys")});
+        process->start(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-platform-helper"),
+            {QStringLiteral("defaults-writer"), prefix, QString::number(kKeysPerProcess)});
         writers.push_back(std::move(process));
     }
     for (const auto& process : writers) {

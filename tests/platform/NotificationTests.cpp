@@ -2,7 +2,6 @@
 
 #include "PlatformTestSupport.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -111,15 +110,6 @@ TEST(Notifications, BadPatternsAreRefused)
     EXPECT_EQ(dynamicStoreCreateRunLoopSource(nullptr), nullptr);
 }
 
-// Run by the cross-process test in a process of its own.
-TEST(PlatformHelper, DISABLED_CommitInAnotherProcess)
-{
-    const auto prefs = writableSession();
-    ASSERT_TRUE(prefs);
-    ASSERT_TRUE(networkSetSetName(networkSetCopyCurrent(prefs), QStringLiteral("Moved")));
-    ASSERT_TRUE(commitAndApply(prefs));
-}
-
 TEST(Notifications, ChangesFromTwoOtherProcessesArriveWithinASecond)
 {
     TempRoot root;
@@ -142,8 +132,6 @@ TEST(Notifications, ChangesFromTwoOtherProcessesArriveWithinASecond)
     runAndTime(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-system"),
         {QStringLiteral("link"), QStringLiteral("en5"), QStringLiteral("down")},
         QStringLiteral("State:/Network/Interface/en5/Link"));
-    runAndTime(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_also_run_disabled_tests"),
-            QStringLiteral("--gtest_filter=PlatformHelper.DISABLED_CommitInAnotherProcess")},
-        QStringLiteral("Setup:/"));
+    runAndTime(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-platform-helper"),
+        {QStringLiteral("commit")}, QStringLiteral("Setup:/"));
 }

@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     const ModeChoice choice = chooseMode(arguments);
     if (choice.care)
         DriveCare::beginForThisApp();
+    Views::handOver(views());
     if (const auto render = RenderProof::fromArguments(arguments))
         runProof(*render, argc, argv);
     if (const auto drive = DriveProof::fromArguments(arguments))

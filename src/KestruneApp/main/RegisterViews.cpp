@@ -1,4 +1,4 @@
-#include "shell/ViewRegistry.h"
+#include "main/KestruneMain.h"
 
 #include "add/AddView.h"
 #include "add/ImportProfileSheet.h"
@@ -11,12 +11,12 @@
 #include "current/OrderConfirmation.h"
 #include "current/ServiceOrderSheet.h"
 
-namespace Views
+namespace KestruneMain
 {
 
-// The tab views and sheets register here as they are built.
-void registerViews(Registry& registry)
+Views::Registry views()
 {
+    Views::Registry registry;
     registry.currentView
         = [](AppModel& model, QWidget* parent) { return new CurrentView(model, parent); };
     registry.serviceOrderSheet
@@ -53,6 +53,7 @@ void registerViews(Registry& registry)
         = [](AppModel& model, const QString& bsdName, QWidget* parent) -> QWidget* {
         return new RenameAdapterSheet(model, bsdName, parent);
     };
+    return registry;
 }
 
-} // namespace Views
+} // namespace KestruneMain

@@ -131,7 +131,6 @@ private:
     Surface sheet(QWidget* root, QWidget* view);
     // The sheet the model's state asks for, made the way the main window makes it.
     Surface modelSheet(QWidget* root, ModelSheets::Kind kind);
-    Surface notDrawnYet();
     Surface moreSurface(QWidget* root);
     int finish(QWidget* root, const QSizeF& points);
     void report(const QSizeF& points, const AuditResult& audit);
@@ -228,8 +227,6 @@ Surface RenderDrawing::makeSurface(QWidget* root)
         m_model.setShowingServiceOrder(true);
         return modelSheet(root, ModelSheets::Kind::serviceOrder);
     case S::reorder:
-        if (!views.orderConfirmation)
-            return notDrawnYet();
         return sheet(root,
             views.orderConfirmation(
                 m_model.recommendedOrderLines(), [] {}, [] {}, root));
@@ -252,13 +249,8 @@ Surface RenderDrawing::makeSurface(QWidget* root)
     case S::more:
         return moreSurface(root);
     }
-    return notDrawnYet();
-}
-
-Surface RenderDrawing::notDrawnYet()
-{
-    return failure(QStringLiteral("render: the ") + RenderProof::name(m_request.surface)
-        + QStringLiteral(" surface is not drawn yet"));
+    Q_UNREACHABLE();
+    return {};
 }
 
 Surface RenderDrawing::mainWindow(QWidget* root)
@@ -305,8 +297,6 @@ Surface RenderDrawing::sheet(QWidget* root, QWidget* view)
 
 Surface RenderDrawing::modelSheet(QWidget* root, ModelSheets::Kind kind)
 {
-    if (!ModelSheets::isDrawn(kind))
-        return notDrawnYet();
     QWidget* view = ModelSheets::make(kind, m_model, root);
     if (!view)
         return failure(QStringLiteral("render: the model asks for no ")
@@ -342,11 +332,8 @@ Surface RenderDrawing::moreSurface(QWidget* root)
         row->setDuplex({QStringLiteral("full-duplex"), QStringLiteral("flow-control"),
             QStringLiteral("energy-efficient-ethernet")});
     }
-    Views::Registry& views = Views::registry();
-    if (!views.moreSettings)
-        return notDrawnYet();
     return sheet(root,
-        views.moreSettings(
+        Views::registry().moreSettings(
             row, m_model.selectedLocation(), [] {}, [](const PlannedChange&) {}, root));
 }
 

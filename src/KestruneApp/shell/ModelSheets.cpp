@@ -62,31 +62,9 @@ const Sheet& sheet(Kind kind)
     return all()[size_t(kind)];
 }
 
-bool isDrawn(Kind kind)
-{
-    const Views::Registry& views = Views::registry();
-    switch (kind) {
-    case Kind::plan:
-        return bool(views.planSheet);
-    case Kind::newLocation:
-        return bool(views.newLocationSheet);
-    case Kind::serviceOrder:
-        return bool(views.serviceOrderSheet);
-    case Kind::renameLocation:
-        return true;
-    case Kind::importProfile:
-        return bool(views.importProfileSheet);
-    case Kind::renameAdapter:
-        return bool(views.renameAdapterSheet);
-    case Kind::result:
-        return bool(views.resultSheet);
-    }
-    return false;
-}
-
 QWidget* make(Kind kind, AppModel& model, QWidget* parent)
 {
-    if (!sheet(kind).identity(model) || !isDrawn(kind))
+    if (!sheet(kind).identity(model))
         return nullptr;
     const Views::Registry& views = Views::registry();
     switch (kind) {

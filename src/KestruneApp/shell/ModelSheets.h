@@ -37,10 +37,8 @@ struct Sheet {
 const std::vector<Sheet>& all();
 const Sheet& sheet(Kind kind);
 
-// Whether the sheet's view exists (is registered) yet.
-bool isDrawn(Kind kind);
-// The sheet's content for the model's state now: null while that state asks for no sheet or
-// the view does not exist yet.
+// The sheet's content for the model's state now, from the views main handed over: null while
+// that state asks for no sheet.
 QWidget* make(Kind kind, AppModel& model, QWidget* parent);
 
 } // namespace ModelSheets

@@ -6,9 +6,12 @@ namespace Views
 Registry& registry()
 {
     static Registry one;
-    static const bool filled = (registerViews(one), true);
-    (void)filled;
     return one;
+}
+
+void handOver(Registry views)
+{
+    registry() = std::move(views);
 }
 
 } // namespace Views

@@ -1,8 +1,7 @@
 #pragma once
-// Where the views of the tabs and sheets plug into the main window and the render proof.
-// Each view registers its maker in registerViews() (main/RegisterViews.cpp), so every slot is
-// filled. Only a test empties a sheet's slot: that sheet then does not open and its
-// render-proof surface says it is not drawn.
+// Where the views of the tabs and sheets plug into the main window and the render proof. The
+// shell cannot name the views, which stand above it: main fills a registry with every view
+// and hands it over when the process starts, before the window or a proof is made.
 
 #include "model/AppModel.h"
 
@@ -11,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QWidget;
 class ServiceEdit;
@@ -43,11 +43,10 @@ struct Registry {
         moreSettings;
 };
 
-// The one registry; registerViews() has filled it on first use.
+// The registry handed over last; every slot is empty until then. A test may replace one slot.
 Registry& registry();
 
-// Fills the registry with every view that exists. Defined in main/RegisterViews.cpp: it names
-// every tab and sheet, so it stands above them, not here in the shell they build on.
-void registerViews(Registry& registry);
+// Makes these the views the window, its sheets and the render proof show from now on.
+void handOver(Registry views);
 
 } // namespace Views

@@ -7,7 +7,6 @@
 #include "model/ServiceEdit.h"
 #include "proof/RenderProof.h"
 #include "shell/ContentView.h"
-#include "shell/ViewRegistry.h"
 
 #include "VLANKit/AddressPlan.h"
 #include "platform/UserDefaults.h"
@@ -179,36 +178,6 @@ TEST(RenderProofRun, UsageGoesToStandardErrorWithStatus1)
         EXPECT_TRUE(run.lines.isEmpty());
         EXPECT_EQ(run.errors, RenderProof::usageText().toUtf8());
     }
-}
-
-// Run by the test below in a process of its own, since drawing leaves the process still:
-// draws the result surface with its sheet taken out of the registry.
-TEST(RenderProofHelper, DISABLED_DrawTheResultWithoutItsSheet)
-{
-    Views::registry().resultSheet = nullptr;
-    const auto proof = RenderProof::fromArguments(
-        {QStringLiteral("kestrune"), QStringLiteral("--render"), QStringLiteral("result"),
-            qEnvironmentVariable("KESTRUNE_SYSTEM_ROOT") + QStringLiteral("/r.png")});
-    ASSERT_TRUE(proof);
-    const int status = proof->run();
-    std::fflush(stdout);
-    std::exit(status);
-}
-
-TEST(RenderProofRun, ASurfaceWithoutItsViewSaysItIsNotDrawnYet)
-{
-    TempRoot root(QStringLiteral("shell/locations"));
-    QProcess process;
-    process.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_also_run_disabled_tests"),
-            QStringLiteral(
-                "--gtest_filter=RenderProofHelper.DISABLED_DrawTheResultWithoutItsSheet")});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 1);
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput())
-                                  .split(QLatin1Char('\n'))
-                                  .filter(QRegularExpression(QStringLiteral("^render: ")));
-    EXPECT_EQ(lines, QStringList{QStringLiteral("render: the result surface is not drawn yet")});
 }
 
 TEST(RenderProofRun, AVeryLongNameKeepsThePictureWithinTheLargestSide)
