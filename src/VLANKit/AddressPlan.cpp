@@ -43,7 +43,7 @@ AddressPlan AddressPlan::fromPrefix(const QString& prefix, const QString& host)
     plan.octet2 = pieceOr(pieces, 1, {});
     plan.octet3 = pieceOr(pieces, 2, {});
     plan.host = host;
-    plan.subnetMask = QStringLiteral("255.255.255.0");
+    plan.subnetMask = kDefaultSubnetMask.toString();
     return plan;
 }
 
@@ -76,7 +76,7 @@ AddressPlan AddressPlan::decode(const QByteArray& data)
     const auto prefix = o1 ? std::nullopt : in.optionalString(QStringLiteral("prefix"));
 
     AddressPlan plan;
-    plan.subnetMask = mask.value_or(QStringLiteral("255.255.255.0"));
+    plan.subnetMask = mask.value_or(kDefaultSubnetMask.toString());
     plan.host = cleaned(host.value_or(QString()));
     if (o1) {
         plan.octet1 = cleaned(*o1);
@@ -133,6 +133,11 @@ AddressPlan readStoredAddressPlan(const platform::UserDefaults& defaults)
 void AddressPlan::save(platform::UserDefaults& defaults) const
 {
     defaults.set(defaultsKey, encode());
+}
+
+QString AddressPlan::maskForEmptyField() const
+{
+    return subnetMask.isEmpty() ? kDefaultSubnetMask.toString() : subnetMask;
 }
 
 QString AddressPlan::prefix() const

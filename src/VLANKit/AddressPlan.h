@@ -3,6 +3,8 @@
 // derived from the tag), this Mac's host octet and the subnet mask, all held as typed.
 // Persisted in the user defaults under "Kestrune.addressPlan".
 
+#include "VLANKit/Models.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct AddressPlan {
     QString octet2 = QStringLiteral("168");
     QString octet3;
     QString host;
-    QString subnetMask = QStringLiteral("255.255.255.0");
+    QString subnetMask = kDefaultSubnetMask.toString();
 
     static inline const QString defaultsKey = QStringLiteral("Kestrune.addressPlan");
 
@@ -35,6 +37,9 @@ struct AddressPlan {
     QByteArray encode() const;
     static AddressPlan decode(const QByteArray& data);
 
+    // What an empty mask field of a Manual row takes: this mask, or the default when it is
+    // empty too.
+    QString maskForEmptyField() const;
     // octet1 "." octet2 ["." octet3], as held.
     QString prefix() const;
     bool isUsable() const;

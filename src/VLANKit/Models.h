@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -34,6 +35,10 @@ const QList<IPv6Mode>& ipv6ModeAllCases();
 const QList<IPv6Mode>& ipv6ModeSettable();
 
 // ---- IPv4 settings ----------------------------------------------------------------------
+
+// The subnet mask taken wherever none is given: by a plan, a stored manual setting or a
+// manual row whose mask is empty.
+inline constexpr QStringView kDefaultSubnetMask = u"255.255.255.0";
 
 struct IPConfig {
     IPMode mode = IPMode::dhcp;

@@ -28,7 +28,7 @@ QVariantMap ipv4Configuration(const IPConfig& ip)
         config.insert(
             kPropNetIPv4Addresses, QVariantList{ip.address.value_or(QStringLiteral("0.0.0.0"))});
         config.insert(kPropNetIPv4SubnetMasks,
-            QVariantList{ip.subnetMask.value_or(QStringLiteral("255.255.255.0"))});
+            QVariantList{ip.subnetMask.value_or(kDefaultSubnetMask.toString())});
         if (ip.router && !ip.router->isEmpty())
             config.insert(kPropNetIPv4Router, *ip.router);
         break;

@@ -33,7 +33,7 @@ DraftRow::DraftRow(AppModel& model, QWidget* parent)
     m_mode->addItem(QStringLiteral("Manual"), int(IPMode::manual));
     m_address = textCell(QStringLiteral("Required"), &Draft::setAddress, &Draft::address,
         [](Draft& d, const AddressPlan& plan) { d.reconcileAddressOwnership(plan); });
-    m_mask = textCell(QStringLiteral("255.255.255.0"), &Draft::setSubnetMask, &Draft::subnetMask);
+    m_mask = textCell(kDefaultSubnetMask.toString(), &Draft::setSubnetMask, &Draft::subnetMask);
     m_router = textCell(QStringLiteral("Optional"), &Draft::setRouter, &Draft::router);
     m_dns = textCell(QStringLiteral("Optional"), &Draft::setDns, &Draft::dns);
     m_remove = new QPushButton(this);

@@ -183,7 +183,7 @@ QWidget* ServiceRowView::makeAddressCells()
     m_mode = new QComboBox(m_addressCells);
     m_mode->setFixedSize(width(C::ipv4), kControlHeight);
     m_address = new HintField(QStringLiteral("Required"), m_addressCells);
-    m_mask = new HintField(QStringLiteral("255.255.255.0"), m_addressCells);
+    m_mask = new HintField(kDefaultSubnetMask.toString(), m_addressCells);
     m_router = new HintField(QStringLiteral("Optional"), m_addressCells);
     for (HintField* field : {m_address, m_mask, m_router})
         field->setFixedSize(width(C::address), kControlHeight);

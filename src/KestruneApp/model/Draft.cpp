@@ -10,8 +10,6 @@
 namespace
 {
 
-const QString kStandardMask = QStringLiteral("255.255.255.0");
-
 // The separators a typed name may already put after the tag, most specific first.
 const QStringList& tagSeparators()
 {
@@ -34,7 +32,7 @@ std::shared_ptr<Draft> Draft::fromEntry(const ProfileEntry& entry)
     auto draft = std::make_shared<Draft>(QString::number(entry.tag), entry.name);
     draft->setMode(entry.ip.mode == IPMode::manual ? IPMode::manual : IPMode::dhcp);
     draft->setAddress(entry.ip.address.value_or(QString()));
-    draft->setSubnetMask(entry.ip.subnetMask.value_or(kStandardMask));
+    draft->setSubnetMask(entry.ip.subnetMask.value_or(kDefaultSubnetMask.toString()));
     draft->setRouter(entry.ip.router.value_or(QString()));
     draft->setDns(entry.ip.dns.join(QStringLiteral(", ")));
     draft->setAutoAddress(false);
@@ -139,17 +137,25 @@ bool Draft::isBlank() const
         && TextRules::trimmedSpacesAndTabs(m_address).isEmpty();
 }
 
-void Draft::fillEmptyMask(const AddressPlan& plan)
+IPFields Draft::manualTexts() const
 {
-    if (m_subnetMask.isEmpty())
-        setSubnetMask(plan.subnetMask.isEmpty() ? kStandardMask : plan.subnetMask);
+    return {m_address, m_subnetMask, m_router, m_dns};
+}
+
+void Draft::setManualTexts(const IPFields& texts)
+{
+    setAddress(texts.address);
+    setSubnetMask(texts.subnetMask);
+    setRouter(texts.router);
+    setDns(texts.dns);
 }
 
 void Draft::applyPlan(const AddressPlan& plan)
 {
     if (m_mode != IPMode::manual)
         return;
-    fillEmptyMask(plan);
+    if (m_subnetMask.isEmpty())
+        setSubnetMask(plan.maskForEmptyField());
     if (!m_autoAddress)
         return;
     // An incomplete plan, or a tag the plan cannot place, leaves the address as it is.
@@ -157,29 +163,10 @@ void Draft::applyPlan(const AddressPlan& plan)
         setAddress(*address);
 }
 
+// The DNS text of a build row is one of its manual texts, put aside with the other three.
 void Draft::modeChanged(const AddressPlan& plan)
 {
-    if (m_mode == IPMode::manual) {
-        if (m_stash) {
-            const IPFields stash = *std::exchange(m_stash, std::nullopt);
-            setAddress(stash.address);
-            setSubnetMask(stash.subnetMask);
-            setRouter(stash.router);
-            setDns(stash.dns);
-        }
-        fillEmptyMask(plan);
-        applyPlan(plan);
-        return;
-    }
-    // A second switch away from Manual finds the texts already emptied: what the first one
-    // put aside stays, or the next return to Manual would bring back nothing.
-    const IPFields now{m_address, m_subnetMask, m_router, m_dns};
-    if (!m_stash || now != IPFields{})
-        m_stash = now;
-    setAddress(QString());
-    setSubnetMask(QString());
-    setRouter(QString());
-    setDns(QString());
+    m_stash.modeChanged(*this, plan);
 }
 
 void Draft::reconcileAddressOwnership(const AddressPlan& plan)

@@ -83,8 +83,12 @@ Q_SIGNALS:
     void changed();
 
 private:
+    friend class ManualStash;
+
     void assign(QString& field, const QString& value, void (Draft::*signal)());
-    void fillEmptyMask(const AddressPlan& plan);
+    // Address, mask, router and DNS.
+    IPFields manualTexts() const;
+    void setManualTexts(const IPFields& texts);
 
     const QUuid m_id;
     QString m_tag;
@@ -95,7 +99,7 @@ private:
     QString m_router;
     QString m_dns;
     bool m_autoAddress = true;
-    std::optional<IPFields> m_stash;
+    ManualStash m_stash;
 };
 
 using DraftPtr = std::shared_ptr<Draft>;

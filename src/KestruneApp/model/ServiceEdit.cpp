@@ -176,34 +176,33 @@ void ServiceEdit::setHolds(const std::optional<LiveState::Address>& holds)
 
 // ---- Edits -------------------------------------------------------------------------------
 
-void ServiceEdit::modeChanged(const AddressPlan& plan)
+// The DNS servers of a service belong to More…, which applies in every mode: they are not
+// among the manual texts put aside.
+IPFields ServiceEdit::manualTexts() const
 {
-    if (m_mode == IPMode::manual) {
-        if (m_stash) {
-            const IPFields stash = *std::exchange(m_stash, std::nullopt);
-            setAddress(stash.address);
-            setSubnetMask(stash.subnetMask);
-            setRouter(stash.router);
-        }
-        applyPlan(plan);
-        return;
-    }
-    // Leaving Manual with nothing typed keeps an older stash for the way back.
-    if (m_address.isEmpty() && m_subnetMask.isEmpty() && m_router.isEmpty())
-        return;
-    m_stash = IPFields{m_address, m_subnetMask, m_router, QString()};
-    setAddress(QString());
-    setSubnetMask(QString());
-    setRouter(QString());
+    return {m_address, m_subnetMask, m_router, QString()};
 }
 
+void ServiceEdit::setManualTexts(const IPFields& texts)
+{
+    setAddress(texts.address);
+    setSubnetMask(texts.subnetMask);
+    setRouter(texts.router);
+}
+
+void ServiceEdit::modeChanged(const AddressPlan& plan)
+{
+    m_stash.modeChanged(*this, plan);
+}
+
+// Unlike a build row, whose address follows the plan, a service's address is only filled in
+// while empty: it is a configuration that exists, not one being planned.
 void ServiceEdit::applyPlan(const AddressPlan& plan)
 {
     if (m_mode != IPMode::manual)
         return;
     if (m_subnetMask.isEmpty())
-        setSubnetMask(
-            plan.subnetMask.isEmpty() ? QStringLiteral("255.255.255.0") : plan.subnetMask);
+        setSubnetMask(plan.maskForEmptyField());
     if (m_address.isEmpty()) {
         if (const std::optional<QString> address = plan.address(m_source.tag))
             setAddress(*address);

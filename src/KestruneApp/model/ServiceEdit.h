@@ -155,7 +155,12 @@ Q_SIGNALS:
     void changed();
 
 private:
+    friend class ManualStash;
+
     template <typename T> void assign(T& field, const T& value, void (ServiceEdit::*signal)());
+    // Address, mask and router; the DNS text is left empty.
+    IPFields manualTexts() const;
+    void setManualTexts(const IPFields& texts);
     void setSource(const RowSource& source);
 
     bool hasService() const { return m_source.serviceID.has_value(); }
@@ -183,5 +188,5 @@ private:
     std::optional<HardwareCapabilities> m_offers;
     QMap<QString, ClosedRange> m_parentFrameRanges;
     std::optional<LiveState::Address> m_holds;
-    std::optional<IPFields> m_stash;
+    ManualStash m_stash;
 };
