@@ -36,15 +36,6 @@ TEST(Modes, IPv6LabelsAndLists)
         (QList<IPv6Mode>{IPv6Mode::automatic, IPv6Mode::linkLocal, IPv6Mode::off}));
 }
 
-TEST(Modes, IPv4Labels)
-{
-    QStringList labels;
-    for (IPMode mode :
-        {IPMode::dhcp, IPMode::manual, IPMode::linkLocal, IPMode::off, IPMode::unknown})
-        labels.append(label(mode));
-    EXPECT_EQ(labels, (QStringList{"DHCP", "Manual", "Link-local", "Off", "Other"}));
-}
-
 struct SummaryCase {
     IPConfig config;
     QString summary;

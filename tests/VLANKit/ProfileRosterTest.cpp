@@ -8,8 +8,6 @@
 namespace
 {
 
-const std::optional<QString> noID;
-
 HostAssignment entry(const QString& host, const QString& machine = QStringLiteral("m"),
     std::optional<QString> machineID = std::nullopt)
 {

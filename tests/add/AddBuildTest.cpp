@@ -1,6 +1,6 @@
 // Building from the Add VLANs tab, as a person does it, checked in the emulated system's
-// preferences.json: a build of three VLANs, a failing commit, a denied authorization, and a
-// build asked for twice.
+// preferences.json: a build of three VLANs, and a build asked for twice. A refused build is
+// in PlanAndResultSheetTest.cpp, through the plan sheet.
 
 #include "AddTabFixture.h"
 
@@ -49,36 +49,6 @@ TEST_F(AddBuild, ThreeTypedVLANsAreBuiltWithTheirServices)
     EXPECT_EQ(model.tab(), AppTab::current);
     ASSERT_EQ(model.drafts().size(), 1);
     EXPECT_TRUE(model.drafts().first()->isBlank());
-}
-
-TEST_F(AddBuild, AFailingCommitChangesNothing)
-{
-    show();
-    fill({{QStringLiteral("1010"), QStringLiteral("Control")}});
-    const QByteArray before = machine.preferences();
-    ASSERT_EQ(machine.tool(
-                  {QStringLiteral("fault"), QStringLiteral("commit"), QStringLiteral("disk full")}),
-        0);
-    click(view->buildButton());
-    model.commitPendingPlan();
-    ASSERT_TRUE(model.result());
-    EXPECT_FALSE(model.result()->succeeded);
-    EXPECT_TRUE(model.result()->message.contains(QStringLiteral("disk full")));
-    EXPECT_EQ(machine.preferences(), before);
-    EXPECT_EQ(model.drafts().first()->tag(), QStringLiteral("1010"));
-}
-
-TEST_F(AddBuild, ADeniedAuthorizationWritesNothing)
-{
-    show();
-    fill({{QStringLiteral("1010"), QStringLiteral("Control")}});
-    const QByteArray before = machine.preferences();
-    ASSERT_EQ(machine.tool({QStringLiteral("auth"), QStringLiteral("deny")}), 0);
-    click(view->buildButton());
-    model.commitPendingPlan();
-    ASSERT_TRUE(model.result());
-    EXPECT_FALSE(model.result()->succeeded);
-    EXPECT_EQ(machine.preferences(), before);
 }
 
 TEST_F(AddBuild, ABuildPressedTwiceOrByReturnInAFieldBuildsOnce)

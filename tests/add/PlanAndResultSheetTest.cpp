@@ -91,12 +91,17 @@ TEST_F(PlanAndResult, CancelWritesNothingAndAnotherBuildOpensAFreshSheet)
 namespace
 {
 
-// What the system answers to a build, and a part of the message the result sheet shows.
+// What the system answers to a build, and the start of the message the result sheet shows
+// and what it says further on.
 struct Refusal {
     const char* name;
     QStringList tool;
     QString message;
+    QString reason;
 };
+
+// Every refusal of a build, driven through the plan sheet: the system's preferences, the
+// build rows and the tab stay as they were, and the result sheet says why.
 
 class RefusedBuild : public PlanAndResult, public ::testing::WithParamInterface<Refusal>
 {
@@ -109,13 +114,18 @@ TEST_P(RefusedBuild, SaysCouldntDoThatAndLeavesTheSystemAlone)
     ASSERT_EQ(w.machine.tool(GetParam().tool), 0);
     ASSERT_TRUE(preparePlan());
     const QByteArray before = w.machine.preferences();
+    const AppTab tab = w.model.tab();
     SheetWindow::click(w.content<PlanSheet>(SheetSlot::plan)->buildButton());
     ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->headerLabel()->text(), QStringLiteral("Couldn't do that"));
-    EXPECT_TRUE(result->messageList()->lines().constFirst().text.contains(GetParam().message))
-        << result->messageList()->lines().constFirst().text.toStdString();
+    const QString said = result->messageList()->lines().constFirst().text;
+    EXPECT_TRUE(said.startsWith(GetParam().message)) << said.toStdString();
+    EXPECT_TRUE(said.contains(GetParam().reason)) << said.toStdString();
     EXPECT_EQ(w.machine.preferences(), before);
+    ASSERT_EQ(w.model.drafts().size(), 2);
+    EXPECT_EQ(w.model.drafts().first()->tag(), QStringLiteral("1010"));
+    EXPECT_EQ(w.model.tab(), tab);
     SheetWindow::click(result->okButton());
     EXPECT_FALSE(w.model.result());
 }
@@ -124,9 +134,11 @@ INSTANTIATE_TEST_SUITE_P(PlanAndResult, RefusedBuild,
     ::testing::Values(
         Refusal{"FailingCommit",
             {QStringLiteral("fault"), QStringLiteral("commit"), QStringLiteral("disk full")},
-            QStringLiteral("disk full")},
+            QStringLiteral("Committing the configuration failed: "), QStringLiteral("disk full")},
         Refusal{"DeniedAuthorization", {QStringLiteral("auth"), QStringLiteral("deny")},
-            QStringLiteral("Authorization was denied or cancelled")}),
+            QStringLiteral("Authorization was denied or cancelled — no changes were made."), {}},
+        Refusal{"CancelledAuthorization", {QStringLiteral("auth"), QStringLiteral("cancel")},
+            QStringLiteral("Authorization was denied or cancelled — no changes were made."), {}}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST(PlanSheet, AnEmptyPlanStillBuildsAndALongOneScrolls)

@@ -12,6 +12,8 @@
 
 #include <QFontMetricsF>
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,16 +63,28 @@ TEST(PlanSheetTexts, SentenceCountsEveryChangeAndKeepsThese)
     EXPECT_TRUE(PlanSheet::sentence(edits).contains(QStringLiteral(" applied to — as")));
 }
 
-TEST(PlanSheetTexts, EveryKindHasASymbolThatIsDrawn)
+// A plan's lines are told apart at a glance by what a change does: changes that do the same
+// thing share a symbol, changes that do different things never do, and every symbol is drawn.
+TEST(PlanSheetTexts, ChangesThatDoTheSameThingShareASymbolThatIsDrawn)
 {
-    const char* expected[] = {"plus.circle.fill", "arrow.triangle.swap", "network", "power",
-        "trash", "character.cursor.ibeam", "plus.circle", "network", "power", "network", "network",
-        "character.cursor.ibeam", "plus.circle", "trash", "cable.connector"};
-    for (int kind = 0; kind < 15; ++kind) {
-        const QString name = Theme::changeSymbol(PlannedChange::Kind(kind));
-        EXPECT_EQ(name, QString::fromUtf8(expected[kind])) << kind;
-        EXPECT_TRUE(Theme::hasSymbol(name)) << name.toStdString();
+    using K = PlannedChange::Kind;
+    const QList<QList<K>> families{{K::createVLAN}, {K::reparent},
+        {K::retag, K::setServiceIP, K::setIPv6, K::setDNS}, {K::setEnabled, K::setServiceEnabled},
+        {K::removeVLAN, K::removeService}, {K::rename, K::renameAdapter},
+        {K::addService, K::addAdapterService}, {K::setHardware}};
+    QSet<QString> seen;
+    int kinds = 0;
+    for (const QList<K>& family : families) {
+        const QString symbol = Theme::changeSymbol(family.first());
+        EXPECT_TRUE(Theme::hasSymbol(symbol)) << symbol.toStdString();
+        EXPECT_FALSE(seen.contains(symbol)) << symbol.toStdString();
+        seen.insert(symbol);
+        for (const K kind : family) {
+            EXPECT_EQ(Theme::changeSymbol(kind), symbol) << int(kind);
+            ++kinds;
+        }
     }
+    EXPECT_EQ(kinds, 15); // every kind of change is in one family
 }
 
 TEST(ResultSheetTexts, SplitsAtEveryLineFeedKeepingEmptyLines)

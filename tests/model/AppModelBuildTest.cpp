@@ -1,5 +1,5 @@
-// Building VLANs from build rows: validation, the plan, the write, the outcome, the settle
-// reload; and a denied authorization that changes nothing.
+// Building VLANs from build rows: validation, the plan, the write, the outcome and the settle
+// reload. A refused build is tested through the plan sheet (add/PlanAndResultSheetTest.cpp).
 
 #include "ModelTestSupport.h"
 #include "model/AppModel.h"
@@ -55,49 +55,6 @@ TEST(AppModelBuild, BuildsTwoVLANsAndTheSettleReloadSeesThem)
     EXPECT_EQ(model.vlanRows().size(), 2);
     EXPECT_EQ(model.existingVLANs().first().tag, QStringLiteral("1010"));
     EXPECT_TRUE(model.existingVLANs().first().inLocation);
-}
-
-TEST(AppModelBuild, DeniedAuthorizationChangesNothingAndKeepsTheRows)
-{
-    ModelRoot machine;
-    AppModel model;
-    model.reload();
-    model.setSelectedAdapter(QStringLiteral("en5"));
-    model.drafts().first()->setTag(QStringLiteral("30"));
-    model.setTab(AppTab::add);
-    model.preparePlan();
-    const QByteArray before = machine.preferences();
-    for (int answer : {platform::errAuthorizationDenied, platform::errAuthorizationCanceled}) {
-        ASSERT_FALSE(machine.root.setAuthorizationAnswer(answer));
-        model.preparePlan();
-        model.commitPendingPlan();
-        ASSERT_TRUE(model.result());
-        EXPECT_FALSE(model.result()->succeeded);
-        EXPECT_EQ(model.result()->message,
-            QStringLiteral("Authorization was denied or cancelled — no changes were made."));
-        EXPECT_EQ(machine.preferences(), before);
-        EXPECT_EQ(model.drafts().first()->tag(), QStringLiteral("30"));
-        EXPECT_EQ(model.tab(), AppTab::add);
-    }
-}
-
-TEST(AppModelBuild, AFailedCommitLeavesTheSystemRootAsItWas)
-{
-    ModelRoot machine;
-    AppModel model;
-    model.reload();
-    model.setSelectedAdapter(QStringLiteral("en5"));
-    model.drafts().first()->setTag(QStringLiteral("30"));
-    const QByteArray before = machine.preferences();
-    ASSERT_FALSE(machine.root.setFault(platform::FaultPoint::Commit, QStringLiteral("disk full")));
-    model.preparePlan();
-    model.commitPendingPlan();
-    ASSERT_TRUE(model.result());
-    EXPECT_FALSE(model.result()->succeeded);
-    EXPECT_TRUE(model.result()->message.startsWith(
-        QStringLiteral("Committing the configuration failed: ")));
-    EXPECT_EQ(machine.preferences(), before);
-    EXPECT_EQ(model.drafts().first()->tag(), QStringLiteral("30"));
 }
 
 TEST(AppModelBuild, ValidatesEachRow)
@@ -287,11 +244,15 @@ TEST(AppModelBuildAdapter, ListsTheVLANsOnTheMacReadyForTheAddTab)
                 QStringLiteral("10.0.20.1"),
                 {QStringLiteral("1.1.1.1"), QStringLiteral("8.8.8.8")}},
             false);
+        store.createVLAN(30, QStringLiteral("Local"), QStringLiteral("en5"),
+            IPConfig{IPMode::linkLocal, std::nullopt, std::nullopt, std::nullopt, {}}, true);
+        store.createVLAN(40, QStringLiteral("Quiet"), QStringLiteral("en5"),
+            IPConfig{IPMode::off, std::nullopt, std::nullopt, std::nullopt, {}}, true);
     });
     AppModel model;
     model.reload();
     const QList<AppModel::ExistingVLAN> list = model.existingVLANs();
-    ASSERT_EQ(list.size(), 2);
+    ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list[0].tag, QStringLiteral("10"));
     EXPECT_EQ(list[0].mode, QStringLiteral("DHCP"));
     EXPECT_TRUE(list[0].isOn);
@@ -304,4 +265,7 @@ TEST(AppModelBuildAdapter, ListsTheVLANsOnTheMacReadyForTheAddTab)
     EXPECT_EQ(list[1].address, QStringLiteral("10.0.20.5"));
     EXPECT_EQ(list[1].router, QStringLiteral("10.0.20.1"));
     EXPECT_EQ(list[1].dns, QStringLiteral("1.1.1.1, 8.8.8.8"));
+    // Each mode in the words the list shows.
+    EXPECT_EQ(list[2].mode, QStringLiteral("Link-local"));
+    EXPECT_EQ(list[3].mode, QStringLiteral("Off"));
 }

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,20 @@ protected:
         return nullptr;
     }
 
+    // Runs the event loop until no reload of the model waits on its timers, within a limit:
+    // a notification restarts the debounce, so once none waits, none of a change is left.
+    bool quiet()
+    {
+        return spinUntil(
+            [this] {
+                for (const QTimer* timer : model.findChildren<QTimer*>())
+                    if (timer->isActive())
+                        return false;
+                return true;
+            },
+            4000);
+    }
+
     ModelRoot machine;
     AppModel model;
     int reads = 0;
@@ -48,7 +63,7 @@ TEST_F(AppModelRefresh, AChangeByAnotherProcessArrivesAsOneDebouncedReload)
     ASSERT_TRUE(model.isWatching());
     ASSERT_TRUE(adapterRow(QStringLiteral("en5")));
     ASSERT_TRUE(adapterRow(QStringLiteral("en5"))->holds());
-    QTest::qWait(800);
+    ASSERT_TRUE(quiet());
     reads = 0;
 
     QElapsedTimer clock;
@@ -58,7 +73,7 @@ TEST_F(AppModelRefresh, AChangeByAnotherProcessArrivesAsOneDebouncedReload)
     ASSERT_TRUE(spinUntil([&] { return reads > 0; }, 4000));
     EXPECT_GE(clock.elapsed(), 590);
     EXPECT_FALSE(adapterRow(QStringLiteral("en5"))->holds());
-    QTest::qWait(1500);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(reads, 1);
 }
 
@@ -66,7 +81,7 @@ TEST_F(AppModelRefresh, ABurstOfChangesGivesOneReloadAfterTheLast)
 {
     model.reload();
     model.startWatching();
-    QTest::qWait(800);
+    ASSERT_TRUE(quiet());
     reads = 0;
     // Notifications 100 ms apart, each well inside the debounce of the one before.
     QElapsedTimer sinceLast;
@@ -77,7 +92,7 @@ TEST_F(AppModelRefresh, ABurstOfChangesGivesOneReloadAfterTheLast)
     }
     ASSERT_TRUE(spinUntil([&] { return reads > 0; }, 4000));
     EXPECT_GE(sinceLast.elapsed(), 590);
-    QTest::qWait(1500);
+    ASSERT_TRUE(quiet());
     EXPECT_EQ(reads, 1);
 }
 
@@ -99,7 +114,8 @@ TEST_F(AppModelRefresh, AnEmptyReadIsRetriedFiveTimesThenAccepted)
     EXPECT_EQ(model.vlanRows().size(), 2);
     EXPECT_EQ(model.locations().size(), locations.size());
 
-    QTest::qWait(1000);
+    // Three retries on, the empty read is still not taken.
+    ASSERT_TRUE(spinUntil([&] { return reads >= 2 + 3; }, 3000));
     EXPECT_EQ(model.existing().size(), 2);
     ASSERT_TRUE(spinUntil([&] { return model.existing().isEmpty(); }, 3000));
     EXPECT_EQ(reads, 2 + 5 + 1); // the two reads, five retries, the accepting read
@@ -110,7 +126,7 @@ TEST_F(AppModelRefresh, AWriteIsFollowedByTheSettleReloadAndTheDebouncedOne)
 {
     model.reload();
     model.startWatching();
-    QTest::qWait(800);
+    ASSERT_TRUE(quiet());
     QElapsedTimer sinceWrite;
     QList<qint64> readTimes;
     model.setOpenStore([&] {
@@ -122,8 +138,9 @@ TEST_F(AppModelRefresh, AWriteIsFollowedByTheSettleReloadAndTheDebouncedOne)
         {PlannedChange::SetServiceEnabled{*row->source().serviceID, row->source().name, false}});
     sinceWrite.start();
     ASSERT_TRUE(model.result()->succeeded);
-    QTest::qWait(2000);
     // The debounced reload of the system's own notification, and the settle reload at 700 ms.
+    ASSERT_TRUE(spinUntil([&] { return readTimes.size() >= 2; }, 4000));
+    ASSERT_TRUE(quiet());
     ASSERT_EQ(readTimes.size(), 2);
     EXPECT_GE(readTimes[0], 595);
     EXPECT_GE(readTimes[1], 695);

@@ -31,23 +31,26 @@ protected:
         return NetworkWatcher::create([this] { ++calls; });
     }
 
-    // Another writer of the running system adds a key that nobody watches.
-    void addUnwatchedStateKey()
+    // Another writer of the running system sets keys of its state, all in one write.
+    void setStateKeys(const QStringList& keys)
     {
         QFile file(root.file(QStringLiteral("state.json")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
         file.close();
-        state.insert(QStringLiteral("State:/Network/Global/DNS"),
-            QJsonObject{{QStringLiteral("ServerAddresses"), QStringLiteral("9.9.9.9")}});
+        for (const QString& key : keys)
+            state.insert(key, QJsonObject{{QStringLiteral("Written"), ++writes}});
         QSaveFile save(file.fileName());
         ASSERT_TRUE(save.open(QIODevice::WriteOnly));
         save.write(QJsonDocument(state).toJson());
         ASSERT_TRUE(save.commit());
     }
 
+    void addUnwatchedStateKey() { setStateKeys({QStringLiteral("State:/Network/Global/DNS")}); }
+
     TempRoot root;
     int calls = 0;
+    int writes = 0;
 };
 
 TEST_F(NetworkWatcherTest, AChangeByAnotherProcessReachesTheHandlerOnce)
@@ -114,13 +117,26 @@ TEST(NetworkWatcher, NoWatcherWhenTheSubscriptionCannotBeMade)
     EXPECT_FALSE(watcher);
 }
 
-TEST(NetworkWatcher, WatchesTheNetworkKeys)
+// What the Current tab shows follows a link and a service's address, and nothing else of the
+// running state: other keys, even beside the watched ones, call nobody.
+TEST_F(NetworkWatcherTest, CallsForALinkOrAServiceAddressAndNoOtherStateKey)
 {
-    EXPECT_EQ(NetworkWatcher::watchedKeys(),
-        (QStringList{"State:/Network/Interface", "Setup:/", "Setup:/Network/Global/IPv4"}));
-    EXPECT_EQ(NetworkWatcher::watchedPatterns(),
-        (QStringList{"State:/Network/Interface/[^/]+/Link", "State:/Network/Service/[^/]+/IPv4",
-            "Setup:/Network/Service/.*", "Setup:/Network/Interface/.*"}));
+    const auto watcher = makeWatcher();
+    ASSERT_TRUE(watcher);
+    setStateKeys({QStringLiteral("State:/Network/Global/DNS"),
+        QStringLiteral("State:/Network/Service/S9/DNS"),
+        QStringLiteral("State:/Network/Interface/en9/AirPort"),
+        QStringLiteral("State:/Network/Global/IPv4")});
+    QTest::qWait(kSettleMs);
+    EXPECT_EQ(calls, 0);
+
+    const QStringList watched{QStringLiteral("State:/Network/Interface/en9/Link"),
+        QStringLiteral("State:/Network/Service/S9/IPv4")};
+    for (const QString& key : watched) {
+        const int before = calls;
+        setStateKeys({key});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return calls > before; }, kWaitMs)) << key.toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "model/ThemeFace.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -50,9 +53,25 @@ TEST(ThemeFace, SetsTheFaceAtTheAskedPixelSize)
     EXPECT_EQ(font.weight(), QFont::Normal);
 }
 
-TEST(ThemeFace, TheThemeFontIsSetInTheFaceFoundHere)
+// What the views draw with: the face this machine has (or the system's), at the asked size,
+// and heavier when asked.
+TEST(ThemeFace, TheThemeFontDrawsInTheFaceFoundAtTheAskedSize)
 {
-    EXPECT_EQ(Theme::font(13, QFont::Bold), Theme::fontInFace(Theme::faceName(), 13, QFont::Bold));
+    const bool hasFace = QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans"))
+        || QFontDatabase::hasFamily(QStringLiteral("IBMPlexSans"));
+    EXPECT_EQ(Theme::faceName().has_value(), hasFace);
+    const QString text = QStringLiteral("Kestrune");
+    for (const int points : {11, 13, 20}) {
+        const QFont font = Theme::font(points);
+        EXPECT_EQ(QFontInfo(font).pixelSize(), points);
+        EXPECT_EQ(font.family(), Theme::faceName().value_or(QGuiApplication::font().family()));
+        EXPECT_GT(QFontMetricsF(Theme::font(points, QFont::Bold)).horizontalAdvance(text),
+            QFontMetricsF(font).horizontalAdvance(text))
+            << points;
+        EXPECT_GT(QFontMetricsF(font).horizontalAdvance(text),
+            QFontMetricsF(Theme::font(points - 2)).horizontalAdvance(text))
+            << points;
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "shell/ColumnGrid.h"
+#include "shell/Theme.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cmath>
@@ -30,11 +32,44 @@ TEST(ColumnGrid, CurrentTabColumnsLineUpInBothTablesAndTheFootBar)
         EXPECT_EQ(ColumnGrid::footWidth(name) + 18,
             ColumnGrid::leading(Column::on, Table::vlans, name) + 30);
     }
-    EXPECT_EQ(ColumnGrid::span(Column::ipv4, Column::on, Table::vlans, 0), 692);
-    EXPECT_EQ(ColumnGrid::saveAllWidth(), 138);
     EXPECT_FALSE(ColumnGrid::has(Table::adapters, Column::parent));
-    EXPECT_EQ(ColumnGrid::span(Column::device, Column::dns, Table::build, 200),
-        64 + 200 + 100 + 3 * 124 + 150 + 6 * 10);
+}
+
+// The foot bar's "Save all…" frame stands under the rows' Save and More… cells, and the
+// button it holds fits in it at the foot bar's font.
+TEST(ColumnGrid, SaveAllCoversTheSaveAndMoreCellsAndItsButtonFits)
+{
+    const double name = 180;
+    EXPECT_EQ(ColumnGrid::leading(Column::save, Table::vlans, name) + ColumnGrid::saveAllWidth(),
+        ColumnGrid::leading(Column::more, Table::vlans, name)
+            + ColumnGrid::width(Column::more, Table::vlans, name));
+    QPushButton button(QStringLiteral("Save all…"));
+    button.setFont(Theme::font(12));
+    EXPECT_LE(button.sizeHint().width(), ColumnGrid::saveAllWidth());
+}
+
+// Every cell of a build line is wide enough for what is typed into it: the widest text each
+// column takes, in the build rows' font, fits.
+TEST(ColumnGrid, BuildCellsHoldTheWidestTextTheyTake)
+{
+    const QFontMetrics metrics(Theme::font(13));
+    const struct {
+        Column column;
+        QString widest;
+    } cells[] = {
+        {Column::device, QStringLiteral("4094")},
+        {Column::ipv4, QStringLiteral("Manual")},
+        {Column::address, QStringLiteral("255.255.255.255")},
+        {Column::subnetMask, QStringLiteral("255.255.255.255")},
+        {Column::router, QStringLiteral("255.255.255.255")},
+    };
+    for (const auto& cell : cells) {
+        if (!ColumnGrid::has(Table::build, cell.column))
+            continue;
+        EXPECT_LT(metrics.horizontalAdvance(cell.widest),
+            ColumnGrid::width(cell.column, Table::build, 200))
+            << cell.widest.toStdString();
+    }
 }
 
 TEST(ColumnGrid, LinePlacesCellsOnTheGridAndFollowsTheNameWidth)

@@ -170,10 +170,11 @@ TEST(Popover, FollowsItsContentAndKeepsItsSide)
         const int before = popover.height();
         const auto expectBeside = [&] {
             EXPECT_EQ(popover.placedSide(), side);
-            if (side == Popover::Side::below)
+            if (side == Popover::Side::below) {
                 EXPECT_EQ(popover.y(), anchor.bottom() + 3);
-            else
+            } else {
                 EXPECT_EQ(popover.y() + popover.height(), anchor.top() - 2);
+            }
         };
         expectBeside();
 
