@@ -49,7 +49,7 @@ struct ListFixture {
         column->addWidget(list, 1);
         column->addWidget(after);
         KeyedRowList::Kind kind;
-        kind.make = [this](QWidget* parent) { return new TestRow(parent); };
+        kind.make = [](QWidget* parent) { return new TestRow(parent); };
         kind.bind = [this](QWidget* widget, const QString& id) {
             ++binds;
             auto* row = static_cast<TestRow*>(widget);
