@@ -162,3 +162,41 @@ TEST(OutsideFiles, ARootPathThatIsNotUTF8IsRefused)
     EXPECT_TRUE(SystemRoot().reset().has_value());
     EXPECT_EQ(QDir(QFile::decodeName(parent)).entryList(QDir::AllEntries), before);
 }
+
+TEST(OutsideFiles, APlantedLinkDoesNotPassOnItsTargetsMode)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    const mode_t oldMask = ::umask(022);
+    const QString state = root.file(QStringLiteral("state.json"));
+    const QString target = root.path() + QStringLiteral("/../open-to-all");
+    writeFile(target, "{}");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    struct Case {
+        QString linkTo; // empty: a regular state.json of mode 0600
+        mode_t mode; // what the written state.json has
+    };
+    for (const Case& c :
+        {Case{QStringLiteral("/dev/zero"), 0644}, Case{target, 0644}, Case{QString(), 0600}}) {
+        ASSERT_TRUE(QFile::remove(state));
+        if (c.linkTo.isEmpty()) {
+            writeFile(state, "{}");
+            ASSERT_EQ(::chmod(QFile::encodeName(state).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(c.linkTo, state));
+        }
+        // Any change of the hardware derives state.json again.
+        ASSERT_FALSE(SystemRoot().setLinkUp(QStringLiteral("en7"), true));
+        struct stat st {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(state).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.linkTo.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.linkTo.toStdString();
+    }
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(readFile(target), "{}");
+    ::umask(oldMask);
+}
