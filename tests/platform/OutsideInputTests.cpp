@@ -4,7 +4,9 @@
 #include "PlatformTestSupport.h"
 #include "TempRoot.h"
 
+#include "platform/EnvironmentPaths.h"
 #include "platform/RegularFile.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +162,52 @@ TEST(OutsideFiles, ARootPathThatIsNotUTF8IsRefused)
     EXPECT_FALSE(SystemRoot().showText(&problem));
     EXPECT_TRUE(problem.contains(QStringLiteral("not valid UTF-8")));
     EXPECT_TRUE(SystemRoot().reset().has_value());
+    EXPECT_EQ(QDir(QFile::decodeName(parent)).entryList(QDir::AllEntries), before);
+}
+
+TEST(OutsideFiles, PathsFromTheEnvironmentThatAreNotUTF8AreRefusedNamingTheVariable)
+{
+    TempRoot root;
+    const QByteArray parent = QFile::encodeName(QDir(root.path()).absoluteFilePath(".."));
+    const struct {
+        const char* variable;
+        const char* unset; // the variable that would name the path before it
+        bool defaults; // else the system root
+        const char* message;
+    } cases[] = {
+        {"KESTRUNE_DEFAULTS", nullptr, true,
+            "KESTRUNE_DEFAULTS is not valid UTF-8; name the defaults file with a path in UTF-8."},
+        {"XDG_CONFIG_HOME", "KESTRUNE_DEFAULTS", true,
+            "XDG_CONFIG_HOME is not valid UTF-8, so the defaults file cannot be named from it; "
+            "set KESTRUNE_DEFAULTS to a path in UTF-8."},
+        {"XDG_DATA_HOME", "KESTRUNE_SYSTEM_ROOT", false,
+            "XDG_DATA_HOME is not valid UTF-8, so the system root cannot be named from it; set "
+            "KESTRUNE_SYSTEM_ROOT to a path in UTF-8."},
+    };
+    const QStringList before = QDir(QFile::decodeName(parent)).entryList(QDir::AllEntries);
+    for (const auto& c : cases) {
+        const QByteArray oldValue = qgetenv(c.variable);
+        const QByteArray oldUnset = c.unset ? qgetenv(c.unset) : QByteArray();
+        qputenv(c.variable, parent + "/named-\xff");
+        if (c.unset)
+            qunsetenv(c.unset);
+        const std::optional<QString> problem
+            = c.defaults ? defaultsPathProblem() : systemRootPathProblem();
+        EXPECT_EQ(problem, QString::fromUtf8(c.message)) << c.variable;
+        EXPECT_EQ(environmentPathsProblem(), problem) << c.variable;
+        if (c.defaults) {
+            UserDefaults::standard().set(QStringLiteral("Kestrune.appearance"), "dark");
+        } else {
+            QString shown;
+            EXPECT_FALSE(SystemRoot().showText(&shown));
+            EXPECT_EQ(shown, problem);
+        }
+        qputenv(c.variable, oldValue);
+        if (c.unset)
+            qputenv(c.unset, oldUnset);
+        EXPECT_FALSE(environmentPathsProblem()) << c.variable;
+    }
+    // Neither defaults nor a machine went to a file of another name.
     EXPECT_EQ(QDir(QFile::decodeName(parent)).entryList(QDir::AllEntries), before);
 }
 
