@@ -181,6 +181,38 @@ TEST(RenderProofRun, UsageGoesToStandardErrorWithStatus1)
     }
 }
 
+TEST(RenderProofRun, APathFromTheEnvironmentThatIsNotUTF8StopsTheStart)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("x.png"));
+    const QString folder = QFileInfo(root.path()).path();
+    const QMap<QString, QByteArray> before = snapshot(folder);
+    const QByteArray elsewhere = QFile::encodeName(folder) + "/named-\xff";
+    const struct {
+        const char* variable;
+        QByteArray line;
+    } cases[] = {
+        {"KESTRUNE_SYSTEM_ROOT",
+            "kestrune: KESTRUNE_SYSTEM_ROOT is not valid UTF-8; name the system root with a path "
+            "in UTF-8.\n"},
+        {"KESTRUNE_DEFAULTS",
+            "kestrune: KESTRUNE_DEFAULTS is not valid UTF-8; name the defaults file with a path in "
+            "UTF-8.\n"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray old = qgetenv(c.variable);
+        qputenv(c.variable, elsewhere);
+        const ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), png});
+        qputenv(c.variable, old);
+        EXPECT_EQ(run.status, 1) << c.variable;
+        EXPECT_TRUE(run.lines.isEmpty()) << c.variable;
+        EXPECT_EQ(run.errors, c.line);
+        EXPECT_FALSE(QFileInfo::exists(png));
+        EXPECT_EQ(snapshot(folder), before) << c.variable;
+    }
+}
+
 // Run by the test below in a process of its own, since drawing leaves the process still:
 // draws the result surface with its sheet taken out of the registry.
 TEST(RenderProofHelper, DISABLED_DrawTheResultWithoutItsSheet)
