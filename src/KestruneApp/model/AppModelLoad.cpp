@@ -267,7 +267,9 @@ double AppModel::nameWidth(const QList<RowSource>& sources)
     for (const RowSource& source : sources) {
         auto width = measured.constFind(source.name);
         if (width == measured.cend())
-            width = measured.insert(source.name, metrics.horizontalAdvance(source.name));
+            width = measured.insert(source.name,
+                // As the rows show it: a control character takes the room of its escape.
+                metrics.horizontalAdvance(TextRules::escapedControlCharacters(source.name)));
         const double value = std::ceil(*width) + 40;
         double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
         widest = std::max(widest, value);

@@ -1,5 +1,6 @@
 #include "shell/LineList.h"
 
+#include "shell/OutsideText.h"
 #include "shell/Symbols.h"
 
 #include <QAbstractListModel>
@@ -76,10 +77,10 @@ public:
         const LineList::Line& line = m_list->lines()[index.row()];
         painter->setFont(m_list->font());
         if (!line.lead.isEmpty() && style.symbolWidth > 0) {
-            painter->setPen(Theme::colour(Theme::Colour::secondary));
+            painter->setPen(Theme::colour(style.leadTint));
             painter->drawText(QRect(option.rect.left() + style.margin, top, style.symbolWidth,
                                   m_list->fontMetrics().height()),
-                Qt::AlignRight | Qt::AlignTop, line.lead);
+                style.leadAlignment | Qt::AlignTop, line.lead);
         }
         if (!line.symbol.isEmpty() && style.symbolWidth > 0) {
             const int side = qMin(style.symbolWidth, m_list->fontMetrics().height());
@@ -89,7 +90,7 @@ public:
                 .paint(
                     painter, QRect(cell.center() - QPoint(side / 2, side / 2), QSize(side, side)));
         }
-        painter->setPen(Theme::colour(Theme::Colour::primary));
+        painter->setPen(Theme::colour(line.tint));
         const QRect room = text.adjusted(0, 0, -m_list->trailRoom(line), 0);
         QRect used;
         painter->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.text, &used);
@@ -142,8 +143,15 @@ LineList::LineList(const Style& style, QWidget* parent)
 
 LineList::~LineList() = default;
 
-void LineList::setLines(const QList<Line>& lines)
+void LineList::setLines(const QList<Line>& given)
 {
+    // The lines name things read from the Mac or a project: a control character in one is
+    // shown escaped, so it cannot break the line or reorder it.
+    QList<Line> lines = given;
+    for (Line& line : lines) {
+        line.text = OutsideText::oneLine(line.text);
+        line.trail = OutsideText::oneLine(line.trail);
+    }
     if (lines == m_model->lines)
         return;
     m_heightsWidth = -1;

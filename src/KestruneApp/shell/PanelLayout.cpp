@@ -1,6 +1,7 @@
 #include "shell/PanelLayout.h"
 
 #include "shell/Frames.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Widgets.h"
 
@@ -51,7 +52,8 @@ QLabel* PanelLayout::makeLabel(const QString& text, int points, QFont::Weight we
 
 void PanelLayout::setTitle(const QString& title)
 {
-    PlainText::setText(m_title, title);
+    // Titles name what they act on (a VLAN, a Location) as read from outside.
+    PlainText::setText(m_title, OutsideText::oneLine(title));
 }
 
 void PanelLayout::setDetail(const QString& detail)

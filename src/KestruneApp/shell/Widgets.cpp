@@ -13,6 +13,7 @@
 #include <QSequentialAnimationGroup>
 #include <QSignalBlocker>
 
+#include "shell/OutsideText.h"
 #include "shell/Symbols.h"
 
 HintField::HintField(const QString& hint, QWidget* parent)
@@ -298,7 +299,8 @@ IssueLine::IssueLine(QWidget* parent)
 void IssueLine::setIssue(const std::optional<QString>& issue)
 {
     m_showing = issue.has_value();
-    m_text->setText(issue.value_or(QStringLiteral(" ")));
+    // A message may quote what the user or a project gave (a DNS server): shown escaped.
+    m_text->setText(OutsideText::oneLine(issue.value_or(QStringLiteral(" "))));
     m_effect->setOpacity(m_showing ? 1.0 : 0.0);
 }
 
