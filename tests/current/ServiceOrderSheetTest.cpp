@@ -228,6 +228,11 @@ TEST_F(ServiceOrderSheetTest, TheRecommendedOrderPutsTheInternetFirst)
     ASSERT_TRUE(sheet->applyButton()->confirmingRecommended());
     OrderConfirmation* panel = sheet->applyButton()->confirmation();
     ASSERT_TRUE(panel);
+    // It opens above the button, inside the sheet, as the strip's does.
+    Popover* popover = sheet->applyButton()->popover();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EXPECT_EQ(popover->side(), Popover::Side::above);
+    EXPECT_LE(popover->geometry().bottom(), sheet->applyButton()->mapToGlobal(QPoint()).y());
     const QList<AppModel::OrderLine> lines = panel->lines();
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines.first().rank, 1);
@@ -292,6 +297,23 @@ TEST(ServiceOrderSheetSize, FollowsTheNumberOfServicesAndTheirTexts)
     EXPECT_GT(columns.serviceWidth, 220);
     EXPECT_EQ(columns.addressWidth, 60);
     EXPECT_EQ(columns.sheetWidth(), 274 + columns.serviceWidth + 60);
+}
+
+TEST(ServiceOrderSheetSize, ALongNameIsCutShortWithinTheWindowsNarrowestWidth)
+{
+    ServiceRecord service;
+    service.name = QStringLiteral("1010 - ") + QString(300, u'n');
+    service.serviceID = QStringLiteral("SVC-LONG");
+    service.enabled = true;
+    service.ip = IPConfig::dhcp();
+    const ServiceOrderColumns natural = ServiceOrderColumns::measure({service});
+    ASSERT_GT(natural.sheetWidth(), 1334);
+    const ServiceOrderColumns columns = ServiceOrderColumns::measure({service}, 1334);
+    EXPECT_EQ(columns.sheetWidth(), 1334);
+    EXPECT_EQ(columns.addressWidth, natural.addressWidth);
+    // A name that fits keeps the width it asks for.
+    service.name = QStringLiteral("1010 - Control (DOCK)");
+    EXPECT_EQ(ServiceOrderColumns::measure({service}, 1334).serviceWidth, 220);
 }
 
 TEST(ServiceOrderSheetInWindow, TheMainWindowPresentsItAndEscapeClosesItAsDoneDoes)
