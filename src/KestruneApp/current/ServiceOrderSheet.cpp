@@ -28,10 +28,10 @@ Theme::PanelMetrics sheetMetrics()
 }
 
 // A long service name must not make the sheet wider than the window it is shown on, at its
-// narrowest.
+// narrowest: it keeps 20 points of the window on each side.
 int widestSheet(const AppModel& model)
 {
-    return ContentView::minimumWidthFor(model.nameColumnWidth());
+    return ContentView::minimumWidthFor(model.nameColumnWidth()) - 2 * 20;
 }
 
 } // namespace
