@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +316,41 @@ TEST(ServiceOrderSheetSize, ALongNameIsCutShortWithinTheWindowsNarrowestWidth)
     // A name that fits keeps the width it asks for.
     service.name = QStringLiteral("1010 - Control (DOCK)");
     EXPECT_EQ(ServiceOrderColumns::measure({service}, 1334).serviceWidth, 220);
+}
+
+TEST(ServiceOrderSheetSize, ALongNameCutShortHasTheWholeNameAsHelp)
+{
+    ModelRoot machine;
+    const QString longName = QStringLiteral("1010 - ") + QString(300, u'n');
+    ModelRoot::write([&](VLANStore& store) {
+        store.createVLAN(1010, longName, QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    AppModel model;
+    // The window's screen leaves the name column 476 points: the window is 1600 wide.
+    model.setNameColumnLimit(476);
+    model.reload();
+    ServiceOrderSheet sheet(model);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_EQ(sheet.width(), 1600 - 2 * 20);
+
+    ServiceOrderListView* list = sheet.list();
+    const auto help = [&](int row) {
+        const QRect rect = list->visualRect(list->items()->index(row));
+        const ServiceRecord& service = model.serviceOrder()[row];
+        const QPoint at
+            = list->delegate()->nameRect(rect, service).topLeft() + QPoint(4, rect.height() / 2);
+        QToolTip::hideText();
+        QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        return QToolTip::text();
+    };
+    // A name shown whole has no help of its own.
+    EXPECT_TRUE(help(0).isEmpty());
+    const qsizetype last = model.serviceOrder().size() - 1;
+    ASSERT_TRUE(model.serviceOrder()[last].name.startsWith(longName));
+    EXPECT_EQ(help(int(last)), model.serviceOrder()[last].name);
+    QToolTip::hideText();
 }
 
 TEST(ServiceOrderSheetInWindow, TheMainWindowPresentsItAndEscapeClosesItAsDoneDoes)
