@@ -256,8 +256,19 @@ TEST(RenderProofRun, AVeryLongNameKeepsThePictureWithinTheLargestSide)
     }
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("long.png"));
-    const ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), path,
+    // The picture stands in for the screen: at its default width the name column stops where
+    // the picture is full, and the name is cut short.
+    ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), path,
         QStringLiteral("--appearance"), QStringLiteral("dark")});
+    ASSERT_LE(run.status, 2) << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(run.lines.size(), 2);
+    EXPECT_TRUE(run.lines[1].endsWith(QStringLiteral(", name column 216 pt")))
+        << run.lines[1].toStdString();
+    EXPECT_EQ(QImage(path).width(), 1340);
+    // As wide a picture as can be made still holds it within the largest side.
+    run = render({QStringLiteral("--render"), QStringLiteral("current"), path,
+        QStringLiteral("--appearance"), QStringLiteral("dark"), QStringLiteral("--width"),
+        QStringLiteral("16384")});
     ASSERT_LE(run.status, 2) << run.lines.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(run.lines.size(), 2);
     EXPECT_TRUE(run.lines[1].endsWith(QStringLiteral(", name column 15260 pt")))

@@ -29,6 +29,7 @@ DraftRow::DraftRow(AppModel& model, QWidget* parent)
     m_tag = textCell(QStringLiteral("1\u20134094"), &Draft::setTag, &Draft::tag,
         [](Draft& d, const AddressPlan& plan) { d.applyPlan(plan); });
     m_name = textCell(QStringLiteral("Name"), &Draft::setName, &Draft::name);
+    m_name->setElidesWhenIdle(true);
     m_mode = new QComboBox(this);
     m_mode->addItem(QStringLiteral("DHCP"), int(IPMode::dhcp));
     m_mode->addItem(QStringLiteral("Manual"), int(IPMode::manual));

@@ -164,6 +164,7 @@ QWidget* ServiceRowView::makeNameCell()
     m_dot = new StatusDot(ServiceEdit::Liveness::inactive, m_nameCell);
     m_name = new HintField(QStringLiteral("Name"), m_nameCell);
     m_name->setFrame(false);
+    m_name->setElidesWhenIdle(true);
     m_name->setFixedHeight(kControlHeight);
     // The plain field style: no bezel and no fill of its own.
     QPalette plain = m_name->palette();

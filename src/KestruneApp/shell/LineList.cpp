@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -42,6 +44,32 @@ public:
 
 namespace
 {
+
+// Lays `text` out in lines no wider than `room`, one font line apart. Lines break between
+// words, and inside a word only when the word alone is wider than the room (a long name), so
+// no text ever runs past the edge. Returns the widest line's width.
+qreal layOut(QTextLayout& layout, int room, const QFontMetrics& metrics)
+{
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    int count = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        line.setPosition(QPointF(0, count++ * metrics.height()));
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+// A line break of the text is a line separator to the layout.
+QString forLayout(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
 
 // Draws one line: its symbol level with the first text line, its text wrapped in the text
 // area; the list's margins and spacing are part of each line's room.
@@ -92,11 +120,12 @@ public:
         }
         painter->setPen(Theme::colour(line.tint));
         const QRect room = text.adjusted(0, 0, -m_list->trailRoom(line), 0);
-        QRect used;
-        painter->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.text, &used);
+        QTextLayout layout(forLayout(line.text), m_list->font());
+        const int used = qCeil(layOut(layout, room.width(), m_list->fontMetrics()));
+        layout.draw(painter, room.topLeft());
         if (!line.trail.isEmpty()) {
             painter->setPen(Theme::colour(Theme::Colour::secondary));
-            painter->drawText(QRect(room.left() + used.width() + style.trailGap, top,
+            painter->drawText(QRect(room.left() + used + style.trailGap, top,
                                   m_list->trailRoom(line), m_list->fontMetrics().height()),
                 Qt::AlignLeft | Qt::AlignTop, line.trail);
         }
@@ -196,8 +225,9 @@ int LineList::measure(const QString& text, int room) const
     // Most lines fit on one line; only the others are laid out word by word.
     if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= room)
         return metrics.height();
-    return metrics.boundingRect(QRect(0, 0, room, 1 << 24), Qt::AlignLeft | Qt::TextWordWrap, text)
-        .height();
+    QTextLayout layout(forLayout(text), font());
+    layOut(layout, room, metrics);
+    return layout.lineCount() * metrics.height();
 }
 
 int LineList::lineHeight(int row, int width) const

@@ -1,9 +1,9 @@
 #pragma once
 // A list of plain-text lines, each with an optional symbol before it, drawn by one view
 // without a widget per line, so a confirmation listing thousands of changes opens at once.
-// Lines wrap within the list's width and are never cut short; the list is as tall as its
-// lines up to a cap and scrolls beyond it. Lines can be selected and copied (Ctrl+C or the
-// context menu), one text line per list line.
+// Lines wrap within the list's width (inside a word only when the word alone is wider) and
+// are never cut short; the list is as tall as its lines up to a cap and scrolls beyond it. Lines
+// can be selected and copied (Ctrl+C or the context menu), one text line per list line.
 
 #include "shell/Theme.h"
 
