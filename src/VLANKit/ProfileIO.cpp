@@ -2,6 +2,7 @@
 
 #include "VLANKit/JsonRead.h"
 #include "VLANKit/VLANError.h"
+#include "platform/PathEncoding.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>
@@ -132,6 +133,11 @@ Profile decode(const QByteArray& data)
 
 void write(const Profile& profile, const QString& path)
 {
+    // The file chosen has a name that is not UTF-8: writing under the name Qt gives it would
+    // leave that file as it was and make a second one.
+    if (const std::optional<QString> reason = platform::undecodableNameReason(path))
+        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
+            % QStringLiteral("” couldn't be saved: ") % *reason % u'.');
     QSaveFile file(path);
     const QByteArray data = encode(profile);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {

@@ -98,6 +98,40 @@ QString leadingNumerals(const QString& text, int count)
     return QString::fromUcs4(kept.constData(), kept.size());
 }
 
+bool isControlCharacter(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    return c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool hasControlCharacters(const QString& text)
+{
+    // Every character in question lies in the Basic Multilingual Plane and is no surrogate,
+    // so UTF-16 units can be looked at one by one.
+    return std::any_of(text.cbegin(), text.cend(),
+        [](QChar unit) { return isControlCharacter(char32_t(unit.unicode())); });
+}
+
+QString escapedControlCharacters(const QString& text)
+{
+    if (!hasControlCharacters(text))
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (const QChar unit : text) {
+        const char16_t c = unit.unicode();
+        if (!isControlCharacter(c))
+            shown += unit;
+        else if (c < 0x20 || c == 0x7F)
+            shown += QStringLiteral("\\x") + QString::number(c, 16).rightJustified(2, u'0');
+        else
+            shown += QStringLiteral("\\u{") + QString::number(c, 16) + u'}';
+    }
+    return shown;
+}
+
 std::optional<int> octet(const QString& text)
 {
     const auto number = wholeNumber(trimmedWhitespace(text));

@@ -30,6 +30,19 @@ std::optional<int> octet(const QString& text);
 // Multilingual Plane is one character.
 QString leadingNumerals(const QString& text, int count);
 
+// A character that changes how a line is drawn instead of being drawn: a control character
+// (C0, DEL, C1), a line or paragraph separator, or a bidirectional embedding, override or
+// isolate (U+202A–U+202E, U+2066–U+2069). A name holding one could forge a line break or
+// reorder the text around it wherever it is shown.
+bool isControlCharacter(char32_t c);
+// Whether the text holds such a character.
+bool hasControlCharacters(const QString& text);
+// The text with each such character written out as an escape, the way kestrune-system shows
+// it: \xHH for C0 and DEL, \u{hhhh} for the rest; every other character, a backslash
+// included, as it is. The same text, not a copy, when there is nothing to escape. The views
+// show outside text through OutsideText::oneLine, which is this.
+QString escapedControlCharacters(const QString& text);
+
 // Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a
 // whole number (optional sign) from 0 to 255.
 bool looksLikeIPv4(const QString& text);

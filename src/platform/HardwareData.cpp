@@ -1,5 +1,6 @@
 #include "HardwareData.h"
 
+#include "EnvironmentPaths.h"
 #include "NetworkPreferences.h"
 #include "RegularFile.h"
 #include "WholeNumber.h"
@@ -10,7 +11,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace platform::detail
 {
@@ -410,15 +410,9 @@ std::optional<QString> seedLocked(const QString& root)
 
 std::optional<QString> rootPathProblem(const QString& root)
 {
-    const QByteArray raw = qgetenv("KESTRUNE_SYSTEM_ROOT");
-    if (raw.isEmpty() || qEnvironmentVariable("KESTRUNE_SYSTEM_ROOT") != root)
+    if (root != systemRootPath())
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(raw); // decoding is lazy: it runs on conversion
-    if (!utf8.hasError())
-        return std::nullopt;
-    return QStringLiteral("KESTRUNE_SYSTEM_ROOT is not valid UTF-8; name the system root "
-                          "with a path in UTF-8.");
+    return systemRootPathProblem();
 }
 
 std::optional<QString> openRoot(const QString& root)

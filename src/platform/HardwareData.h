@@ -64,8 +64,8 @@ std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, 
 // so that apply and later sessions of this process need not parse it again.
 void rememberPreferences(const QString& path, const PreferencesData& data);
 
-// The message for a root named by a KESTRUNE_SYSTEM_ROOT that is not valid UTF-8 (Qt would
-// read it as another folder); absent for any other root.
+// The message for the environment's root when the variable naming it is not valid UTF-8 (Qt
+// would read it as another folder); absent for any other root.
 std::optional<QString> rootPathProblem(const QString& root);
 // The first use of a root in this process: refuses a root path that is not valid UTF-8 and
 // removes what a killed writer left in it. Absent on success.

@@ -118,10 +118,12 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
     const int fd = createFresh(path + kTemporaryMark, &temporary, 0666);
     if (fd < 0)
         return cannotWrite(path, systemReason());
-    // A file written again keeps the permissions it had.
+    // A file written again keeps the permissions it had. Only a regular file's own: a link
+    // planted in its place would pass on its target's mode (a device's 0666, say), so then the
+    // new file keeps the mode it was created with.
     struct stat old {
     };
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+    if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
     // Flushed to the disk before the rename, so that a crash leaves the old file or the new
     // one, never an empty one.

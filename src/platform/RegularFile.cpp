@@ -1,5 +1,6 @@
 #include "RegularFile.h"
 
+#include "PathEncoding.h"
 #include "SystemReason.h"
 
 #include <QFile>
@@ -51,8 +52,13 @@ RegularFileRead readRegularFile(const QString& path, qint64 limit)
     using Outcome = RegularFileRead::Outcome;
     // Non-blocking, so that opening a FIFO with no writer returns at once.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return refusal(Outcome::cannotOpen, systemReason());
+    if (fd < 0) {
+        const bool missing = errno == ENOENT;
+        const QString reason = systemReason();
+        const std::optional<QString> undecodable
+            = missing ? undecodableNameReason(path) : std::nullopt;
+        return refusal(Outcome::cannotOpen, undecodable.value_or(reason));
+    }
     struct stat st {
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -1,9 +1,9 @@
 #include "SystemRoot.h"
 
+#include "EnvironmentPaths.h"
 #include "HardwareData.h"
 #include "NetworkPreferences.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -33,13 +33,7 @@ std::shared_ptr<const HardwareData> readyHardware(const QString& root, QString* 
 
 QString SystemRoot::currentPath()
 {
-    const QString set = qEnvironmentVariable("KESTRUNE_SYSTEM_ROOT");
-    if (!set.isEmpty())
-        return set;
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/Kestrune/system");
+    return systemRootPath();
 }
 
 SystemRoot::SystemRoot()

@@ -2,6 +2,7 @@
 
 #include "HardwareData.h"
 #include "NetworkPreferences.h"
+#include "TerminalText.h"
 
 #include <QJsonArray>
 
@@ -13,30 +14,9 @@ using namespace detail;
 namespace
 {
 
-// Text from the files as the terminal may see it: a control character (an escape sequence
-// could retitle or clear the terminal, a line break forge a line) is written as \xHH or
-// \u{HHHH}, and a backslash doubled so that the escapes stay unambiguous.
-QString shown(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (u < 0x20 || u == 0x7f)
-            out += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, u'0');
-        else if (c.category() == QChar::Other_Control)
-            out += QStringLiteral("\\u{") + QString::number(u, 16) + u'}';
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString shown(const std::optional<QString>& text, const QString& otherwise)
 {
-    return text ? shown(*text) : otherwise;
+    return text ? terminalText(*text) : otherwise;
 }
 
 QString yesNo(bool value)
@@ -46,9 +26,9 @@ QString yesNo(bool value)
 
 QString adapterLine(const HardwareInterfaceFacts& f)
 {
-    QString line = QStringLiteral("  ") + shown(f.bsdName).leftJustified(7) + QLatin1Char(' ')
-        + shown(f.type).leftJustified(10) + QStringLiteral(" \"") + shown(f.displayName)
-        + QStringLiteral("\"\n      ");
+    QString line = QStringLiteral("  ") + terminalText(f.bsdName).leftJustified(7)
+        + QLatin1Char(' ') + terminalText(f.type).leftJustified(10) + QStringLiteral(" \"")
+        + terminalText(f.displayName) + QStringLiteral("\"\n      ");
     line += f.attached ? QStringLiteral("attached") : QStringLiteral("detached");
     line += QStringLiteral(", link ") + (f.linkUp ? QStringLiteral("up") : QStringLiteral("down"));
     line += QStringLiteral(", carries VLANs: ") + yesNo(f.canCarryVLAN);
@@ -66,10 +46,10 @@ QString adapterLine(const HardwareInterfaceFacts& f)
             + QString::number(*f.mtuMinimum) + QStringLiteral("–") + QString::number(*f.mtuMaximum)
             + QLatin1Char(')');
     if (f.activeSubType)
-        line += QStringLiteral(", media ") + shown(*f.activeSubType)
+        line += QStringLiteral(", media ") + terminalText(*f.activeSubType)
             + (f.activeOptions.isEmpty() ? QString()
                                          : QStringLiteral(" <")
-                        + shown(f.activeOptions.join(QLatin1Char(','))) + QLatin1Char('>'));
+                        + terminalText(f.activeOptions.join(QLatin1Char(','))) + QLatin1Char('>'));
     return line + QLatin1Char('\n');
 }
 
@@ -81,11 +61,11 @@ QString ipv4Summary(const ServiceData& s)
         if (!p.configuration)
             return QStringLiteral("IPv4 off");
         const QString method = p.configuration->value(kPropNetIPv4ConfigMethod).toString();
-        QString text
-            = QStringLiteral("IPv4 ") + (method.isEmpty() ? QStringLiteral("off") : shown(method));
+        QString text = QStringLiteral("IPv4 ")
+            + (method.isEmpty() ? QStringLiteral("off") : terminalText(method));
         const QJsonArray addresses = p.configuration->value(kPropNetIPv4Addresses).toArray();
         if (!addresses.isEmpty())
-            text += QLatin1Char(' ') + shown(addresses.at(0).toString());
+            text += QLatin1Char(' ') + terminalText(addresses.at(0).toString());
         return text;
     }
     return QStringLiteral("no IPv4");
@@ -118,7 +98,7 @@ QString locationsText(const PreferencesData& prefs)
         text += QStringLiteral("  ") + (current ? QStringLiteral("* ") : QStringLiteral("  "))
             + shown(set.name, QStringLiteral("—"))
             + (current ? QStringLiteral(" (current)") : QString()) + QStringLiteral("  [")
-            + shown(set.id) + QStringLiteral("]\n");
+            + terminalText(set.id) + QStringLiteral("]\n");
         int rank = 0;
         for (const QString& id : orderedServiceIDs(set)) {
             const auto it = prefs.services.constFind(id);
@@ -128,7 +108,8 @@ QString locationsText(const PreferencesData& prefs)
                 + shown(it->name, QStringLiteral("—")).leftJustified(24) + QLatin1Char(' ')
                 + shown(it->interfaceBSD, QStringLiteral("(no interface)")).leftJustified(14)
                 + (it->enabled ? QStringLiteral(" on   ") : QStringLiteral(" off  "))
-                + ipv4Summary(*it) + QStringLiteral("  [") + shown(id) + QStringLiteral("]\n");
+                + ipv4Summary(*it) + QStringLiteral("  [") + terminalText(id)
+                + QStringLiteral("]\n");
         }
         if (rank == 0)
             text += QStringLiteral("      (no services)\n");
@@ -140,10 +121,10 @@ QString vlansText(const PreferencesData& prefs)
 {
     QString text = QStringLiteral("VLANs:\n");
     for (const VLANData& v : prefs.vlans)
-        text += QStringLiteral("  ") + shown(v.bsdName).leftJustified(8) + QStringLiteral(" tag ")
-            + QString::number(v.tag).leftJustified(5) + QStringLiteral(" on ")
-            + shown(v.physical).leftJustified(6) + QStringLiteral(" \"")
-            + shown(v.displayName, QString()) + QStringLiteral("\"\n");
+        text += QStringLiteral("  ") + terminalText(v.bsdName).leftJustified(8)
+            + QStringLiteral(" tag ") + QString::number(v.tag).leftJustified(5)
+            + QStringLiteral(" on ") + terminalText(v.physical).leftJustified(6)
+            + QStringLiteral(" \"") + shown(v.displayName, QString()) + QStringLiteral("\"\n");
     if (prefs.vlans.empty())
         text += QStringLiteral("  (none)\n");
     return text;
@@ -165,7 +146,7 @@ QString stateText(const StateData& state, const PreferencesData& prefs)
                                 .toObject()
                                 .value(QStringLiteral("Active"))
                                 .toBool();
-        text += QLatin1Char(' ') + shown(name)
+        text += QLatin1Char(' ') + terminalText(name)
             + (active ? QStringLiteral(" (up)") : QStringLiteral(" (down)"));
     }
     text += QLatin1Char('\n');
@@ -180,11 +161,13 @@ QString stateText(const StateData& state, const PreferencesData& prefs)
         const QJsonObject v = value.toObject();
         const auto service = prefs.services.constFind(id);
         const QString name = service == prefs.services.constEnd() ? id : service->name.value_or(id);
-        text += QStringLiteral("  ") + shown(name).leftJustified(24) + QLatin1Char(' ')
-            + shown(v.value(kPropNetIPv4Addresses).toArray().at(0).toString()) + QLatin1Char('/')
-            + shown(v.value(kPropNetIPv4SubnetMasks).toArray().at(0).toString());
+        text += QStringLiteral("  ") + terminalText(name).leftJustified(24) + QLatin1Char(' ')
+            + terminalText(v.value(kPropNetIPv4Addresses).toArray().at(0).toString())
+            + QLatin1Char('/')
+            + terminalText(v.value(kPropNetIPv4SubnetMasks).toArray().at(0).toString());
         if (v.contains(kPropNetIPv4Router))
-            text += QStringLiteral(" router ") + shown(v.value(kPropNetIPv4Router).toString());
+            text += QStringLiteral(" router ")
+                + terminalText(v.value(kPropNetIPv4Router).toString());
         text += QLatin1Char('\n');
     }
     return text;
@@ -207,11 +190,13 @@ std::optional<QString> SystemRoot::showText(QString* error) const
     }
     const MachineFacts& m = hardware->machine;
     QString text = QStringLiteral("Machine: ")
-        + (m.computerName.isEmpty() ? QStringLiteral("—") : shown(m.computerName))
-        + QStringLiteral(" (host ") + shown(m.hostName) + QStringLiteral(")\n  platform UUID: ")
-        + (m.platformUUID.isEmpty() ? QStringLiteral("none") : shown(m.platformUUID))
-        + QStringLiteral("\n  root: ") + shown(m_path) + QStringLiteral("\n  authorization: ")
-        + authorizationAnswerText(hardware->authorization) + QStringLiteral("\n  faults: commit ")
+        + (m.computerName.isEmpty() ? QStringLiteral("—") : terminalText(m.computerName))
+        + QStringLiteral(" (host ") + terminalText(m.hostName)
+        + QStringLiteral(")\n  platform UUID: ")
+        + (m.platformUUID.isEmpty() ? QStringLiteral("none") : terminalText(m.platformUUID))
+        + QStringLiteral("\n  root: ") + terminalText(m_path)
+        + QStringLiteral("\n  authorization: ") + authorizationAnswerText(hardware->authorization)
+        + QStringLiteral("\n  faults: commit ")
         + shown(hardware->commitFault, QStringLiteral("none")) + QStringLiteral(", apply ")
         + shown(hardware->applyFault, QStringLiteral("none")) + QStringLiteral("\n\nAdapters:\n");
     for (const HardwareInterfaceFacts& f : hardware->interfaces)

@@ -2,11 +2,11 @@
 
 #include "UserDefaults.h"
 
+#include "EnvironmentPaths.h"
 #include "Machine.h"
 #include "PlatformFiles.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -106,17 +106,6 @@ QVariant decode(const QJsonValue& value)
     return map;
 }
 
-QString standardPath()
-{
-    const QString set = qEnvironmentVariable("KESTRUNE_DEFAULTS");
-    if (!set.isEmpty())
-        return set;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/Kestrune/defaults.json");
-}
-
 QJsonObject readAll(const QString& path)
 {
     if (!QFileInfo::exists(path))
@@ -149,13 +138,14 @@ QJsonObject readAllForWriting(const QString& path)
 
 UserDefaults& UserDefaults::standard()
 {
-    static UserDefaults defaults(standardPath());
+    static UserDefaults defaults(defaultsPath());
     // The environment may point elsewhere later (each test has its own file).
-    const QString path = standardPath();
+    const QString path = defaultsPath();
     if (defaults.m_path != path) {
         defaults.m_path = path;
         defaults.m_tidied = false;
     }
+    defaults.m_refusal = defaultsPathProblem();
     return defaults;
 }
 
@@ -201,6 +191,10 @@ void UserDefaults::change(const std::function<bool(QJsonObject&)>& edit)
 {
     // Read, change and write under the file's lock: another process writing at the same
     // time has its keys kept, since the change goes into what the file holds now.
+    if (m_refusal) {
+        logMessage(QStringLiteral("defaults"), *m_refusal);
+        return;
+    }
     const QFileInfo file(m_path);
     detail::RootLock lock(file.absolutePath(), file.fileName() + QStringLiteral(".lock"));
     if (!lock.locked()) {

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace platform
 {
@@ -15,7 +16,8 @@ namespace platform
 class UserDefaults
 {
 public:
-    // The user's defaults: $KESTRUNE_DEFAULTS, else $XDG_CONFIG_HOME/Kestrune/defaults.json.
+    // The user's defaults: $KESTRUNE_DEFAULTS, else $XDG_CONFIG_HOME/Kestrune/defaults.json
+    // (EnvironmentPaths.h); nothing is written there while that path is not UTF-8.
     static UserDefaults& standard();
     // A store on the given file (tests use their own).
     explicit UserDefaults(QString path);
@@ -32,6 +34,9 @@ private:
 
     QString m_path;
     bool m_tidied = false; // leftovers of a killed writer removed on the first change
+    // Why the environment's defaults file is not written: a path that is not UTF-8 would
+    // put the defaults in another file.
+    std::optional<QString> m_refusal;
 };
 
 } // namespace platform

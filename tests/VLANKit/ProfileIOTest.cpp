@@ -5,13 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -231,6 +235,68 @@ TEST(ProfileIO, MissingFileFailsNamingIt)
             QStringLiteral(
                 "The file “absent.json” couldn't be opened: No such file or directory."));
     }
+}
+
+TEST(ProfileIO, ANameThatIsNotUTF8IsRefusedSayingSo)
+{
+    // On the disk: "show-\xff.json" and the folder "set-\xfe" holding "show.json". Qt names
+    // them with U+FFFD, as a file dialog or the command line hands them over.
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const auto writeRaw = [](const QByteArray& path) {
+        std::FILE* file = std::fopen(path.constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        const QByteArray bytes = ProfileIO::encode(minimal());
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
+        std::fclose(file);
+    };
+    const QByteArray rawFile = folder + "/show-\xff.json";
+    const QByteArray rawFolder = folder + "/set-\xfe";
+    const QByteArray rawInFolder = rawFolder + "/show.json";
+    writeRaw(rawFile);
+    ASSERT_EQ(::mkdir(rawFolder.constData(), 0700), 0);
+    writeRaw(rawInFolder);
+    const QString named = QFile::decodeName(rawFile);
+    const QString inFolder = QFile::decodeName(rawInFolder);
+    ASSERT_TRUE(named.contains(QChar::ReplacementCharacter));
+    const QString rename = QStringLiteral(" (rename it with a name in UTF-8).");
+    const QString fileName = QStringLiteral("its name is not valid UTF-8") + rename;
+    const QString folderName = QStringLiteral("the name of the folder “set-\uFFFD” on its way is "
+                                              "not valid UTF-8")
+        + rename;
+    const struct {
+        QString path;
+        bool write;
+        QString message;
+    } cases[] = {
+        {named, false,
+            QStringLiteral("The file “show-\uFFFD.json” couldn't be opened: ") + fileName},
+        {inFolder, false, QStringLiteral("The file “show.json” couldn't be opened: ") + folderName},
+        {named, true, QStringLiteral("The file “show-\uFFFD.json” couldn't be saved: ") + fileName},
+        {inFolder, true, QStringLiteral("The file “show.json” couldn't be saved: ") + folderName},
+    };
+    for (const auto& c : cases) {
+        try {
+            if (c.write)
+                ProfileIO::write(minimal(), c.path);
+            else
+                ProfileIO::read(c.path);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const VLANError& error) {
+            EXPECT_EQ(error.localizedDescription(), c.message);
+        }
+    }
+    // Nothing was written beside the files whose names are not UTF-8.
+    EXPECT_FALSE(QFileInfo::exists(named));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(inFolder).path()));
+    // Qt leaves out names that are not UTF-8 when it removes a folder.
+    ::unlink(rawFile.constData());
+    ::unlink(rawInFolder.constData());
+    ::rmdir(rawFolder.constData());
+    // A name that truly holds U+FFFD is UTF-8: it is written and read as any other.
+    const QString replacement = dir.filePath(QStringLiteral("show-\uFFFD-real.json"));
+    ProfileIO::write(minimal(), replacement);
+    EXPECT_EQ(ProfileIO::read(replacement).name, "Kestrune build");
 }
 
 TEST(ProfileIO, FilesThatAreNotProjectsAreRefusedBeforeReading)

@@ -73,6 +73,48 @@ TEST(TextRules, LooksLikeIPv4)
         EXPECT_FALSE(looksLikeIPv4(QString::fromLatin1(bad))) << bad;
 }
 
+TEST(TextRules, ControlCharactersAreThoseThatChangeHowALineIsDrawn)
+{
+    const struct {
+        char32_t c;
+        bool control;
+    } table[] = {
+        {U'\0', true},
+        {U'\u0001', true},
+        {U'\t', true},
+        {U'\n', true},
+        {U'\r', true},
+        {U'\u001B', true},
+        {U'\u001F', true},
+        {U'\u007F', true},
+        {U'\u0080', true},
+        {U'\u0085', true},
+        {U'\u009F', true},
+        {U'\u2028', true},
+        {U'\u2029', true},
+        {U'\u202A', true},
+        {U'\u202E', true},
+        {U'\u2066', true},
+        {U'\u2069', true},
+        {U' ', false},
+        {U'~', false},
+        {U'\u00A0', false},
+        {U'\u00E9', false},
+        {U'\u200D', false}, // joins emoji; shown, not a control
+        {U'\u2065', false},
+        {U'\u206A', false},
+        {U'\u2013', false},
+        {U'\U0001F39B', false},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(isControlCharacter(row.c), row.control) << std::hex << uint32_t(row.c);
+        const QString name = QStringLiteral("Net") + QString::fromUcs4(&row.c, 1) + u'x';
+        EXPECT_EQ(hasControlCharacters(name), row.control) << std::hex << uint32_t(row.c);
+    }
+    EXPECT_FALSE(hasControlCharacters(QString()));
+    EXPECT_FALSE(hasControlCharacters(QStringLiteral("1010 - Café (DOCK) \\x1b")));
+}
+
 TEST(TextRules, SortsByUnicodeScalarValue)
 {
     const QString astral = QString::fromUcs4(U"\U0001F600"); // a surrogate pair in UTF-16

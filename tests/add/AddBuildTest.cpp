@@ -4,7 +4,10 @@
 
 #include "AddTabFixture.h"
 
+#include "VLANKit/ProfileIO.h"
+
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 class AddBuild : public AddTab
 {
@@ -75,4 +78,83 @@ TEST_F(AddBuild, ABuildPressedTwiceOrByReturnInAFieldBuildsOnce)
     ASSERT_TRUE(model.result());
     EXPECT_TRUE(model.result()->succeeded);
     EXPECT_EQ(machine.preferences().count("1010 - Control (DOCK)"), 2);
+}
+
+TEST_F(AddBuild, NamesWithControlCharactersFromAProjectAreRefusedAndShownEscaped)
+{
+    show();
+    choose(view->adapterPicker(), QStringLiteral("en5 — DOCK"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Hostile.json"));
+    Profile project;
+    project.name = QStringLiteral("Hostile");
+    project.entries = {{10, QStringLiteral("Ctl\u0001"), IPConfig::dhcp(), true},
+        {20, QStringLiteral("Clear\u001b[2J\nscreen"), IPConfig::dhcp(), true},
+        {30, QStringLiteral("\u202Eevil"), IPConfig::dhcp(), true},
+        {40, QStringLiteral("Clean"), IPConfig::dhcp(), true}};
+    ProfileIO::write(project, path);
+    model.loadProfile(path);
+    settle();
+    ASSERT_EQ(model.drafts().size(), 4);
+    const QString refused = QStringLiteral("Name can't contain control characters.");
+    const QStringList shown{QStringLiteral("Ctl\\x01"), QStringLiteral("Clear\\x1b[2J\\x0ascreen"),
+        QStringLiteral("\\u{202e}evil"), QStringLiteral("Clean")};
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        DraftRow* row = view->draftRow(model.drafts()[i]->id());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->nameField()->text(), shown[i]);
+        EXPECT_EQ(issueOf(row), i < 3 ? refused : QString()) << i;
+    }
+    EXPECT_FALSE(view->buildButton()->isEnabled());
+    const QByteArray before = machine.preferences();
+    click(view->buildButton());
+    QTest::keyClick(firstRow()->tagField(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(model.pendingPlan());
+    EXPECT_EQ(machine.preferences(), before);
+
+    // The escapes typed over are what the field shows: mended by hand, the rows build.
+    for (qsizetype i = 0; i < 3; ++i)
+        retype(view->draftRow(model.drafts()[i]->id())->nameField(),
+            QStringLiteral("Net") + QString::number(i));
+    ASSERT_TRUE(view->buildButton()->isEnabled());
+    click(view->buildButton());
+    ASSERT_TRUE(model.pendingPlan());
+    model.commitPendingPlan();
+    ASSERT_TRUE(model.result());
+    EXPECT_TRUE(model.result()->succeeded) << model.result()->message.toStdString();
+    const QByteArray written = machine.preferences();
+    EXPECT_TRUE(written.contains("10 - Net0 (DOCK)"));
+    const QString text = QString::fromUtf8(written);
+    EXPECT_FALSE(text.contains(QStringLiteral("\\u0001")) || text.contains(QChar(0x1B))
+        || text.contains(QStringLiteral("\\u001b")) || text.contains(QChar(0x202E)));
+}
+
+TEST_F(AddBuild, ADNSServerThatIsNoAddressIsRefusedLast)
+{
+    show();
+    fill({{QStringLiteral("1010"), QStringLiteral("Control")}});
+    DraftRow* row = firstRow();
+    choose(row->modePicker(), QStringLiteral("Manual"));
+    retype(row->addressField(), QStringLiteral("10.0.10.5"));
+    retype(row->maskField(), QStringLiteral("255.255.255.0"));
+    type(row->dnsField(), QStringLiteral("10.0.10.1, not-an-ip"));
+    EXPECT_EQ(issueOf(row), QStringLiteral("DNS server “not-an-ip” isn't a valid address."));
+    EXPECT_FALSE(view->buildButton()->isEnabled());
+    // An address problem comes before it.
+    retype(row->addressField(), QStringLiteral("10.0.10"));
+    EXPECT_EQ(issueOf(row), QStringLiteral("IP address isn't a valid IPv4 address."));
+    retype(row->addressField(), QStringLiteral("10.0.10.5"));
+    const QByteArray before = machine.preferences();
+    click(view->buildButton());
+    EXPECT_FALSE(model.pendingPlan());
+    EXPECT_EQ(machine.preferences(), before);
+
+    retype(row->dnsField(), QStringLiteral("10.0.10.1 fe80::1%en5"));
+    EXPECT_EQ(issueOf(row), QString());
+    click(view->buildButton());
+    ASSERT_TRUE(model.pendingPlan());
+    model.commitPendingPlan();
+    ASSERT_TRUE(model.result() && model.result()->succeeded);
+    EXPECT_TRUE(machine.preferences().contains("fe80::1%en5"));
 }

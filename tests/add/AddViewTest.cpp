@@ -3,6 +3,7 @@
 
 #include "AddTabFixture.h"
 
+#include "VLANKit/ProfileIO.h"
 #include "add/AddView.h"
 #include "add/AddressPlanField.h"
 #include "add/DraftRow.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -299,4 +301,48 @@ TEST_F(AddTab, AProjectOfThousandsOfRowsBuildsOnlyTheRowsInSight)
     EXPECT_EQ(
         issueOf(view->draftRow(drafts.first()->id())), QStringLiteral("Duplicate of another row."));
     EXPECT_EQ(view->issueEvaluations(), checks + 1);
+}
+
+TEST_F(AddTab, NamesOnThisMacAreShownEscapedOnOneLine)
+{
+    ModelRoot::write([](VLANStore& store) {
+        store.createVLAN(1050, QStringLiteral("1050 - Evil\u001b[2J\nx\u202Ey"),
+            QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    show();
+    const QList<AppModel::ExistingVLAN> vlans = model.existingVLANs();
+    ASSERT_EQ(vlans.size(), 1);
+    ExistingVLANRow* row = view->existingRow(vlans.first().id);
+    ASSERT_NE(row, nullptr);
+    const QString shown = row->nameCell()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("1050 - Evil\\x1b[2J\\x0ax\\u{202e}y")))
+        << shown.toUtf8().toStdString();
+    EXPECT_EQ(row->nameCell()->height(), row->tagCell()->height()) << "one line";
+}
+
+TEST_F(AddTab, APlanFromAProjectGoesThroughTheOctetFilter)
+{
+    show();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Prefix.json"));
+    Profile project;
+    project.name = QStringLiteral("Prefix");
+    project.addressPrefix = QStringLiteral("999.x7y");
+    project.entries = {{10, QStringLiteral("Control"),
+        IPConfig{IPMode::manual, QStringLiteral("10.20.10.12"), QStringLiteral("255.255.255.0"),
+            std::nullopt, {}},
+        true}};
+    ProfileIO::write(project, path);
+    model.loadProfile(path);
+    model.setImportHostOctet(QStringLiteral("40"));
+    model.confirmImport();
+    settle();
+    AddressPlanField* field = view->planField();
+    EXPECT_EQ(field->cell(AddressPlanField::Field::one)->text(), QStringLiteral("255"));
+    EXPECT_EQ(field->cell(AddressPlanField::Field::two)->text(), QStringLiteral("7"));
+    EXPECT_EQ(model.addressPlan().octet1, QStringLiteral("255"));
+    EXPECT_EQ(model.addressPlan().octet2, QStringLiteral("7"));
+    EXPECT_EQ(model.addressPlan().host, QStringLiteral("40"));
+    platform::UserDefaults stored = machine.defaults();
+    EXPECT_EQ(AddressPlan::load(stored).octet2, QStringLiteral("7"));
 }

@@ -165,17 +165,60 @@ TEST_F(PlanFieldTest, PastingAnAddressKeepsThreeDigitsAndMovesOnOnce)
     EXPECT_EQ(field->focus(), Field::two);
 }
 
-TEST_F(PlanFieldTest, TextsSetFromOutsideAreShownAsTheyAre)
+TEST_F(PlanFieldTest, TextsItStartsWithAreShownAsTheyAre)
 {
-    text(Field::one) = QStringLiteral(" 7 ");
-    text(Field::three) = QStringLiteral("1a");
-    field->refresh();
+    std::array<QString, 4> stored{QStringLiteral(" 7 "), QString(), QStringLiteral("1a"), {}};
+    int storedWrites = 0;
+    std::array<AddressPlanField::Binding, 4> bindings;
+    for (size_t i = 0; i < stored.size(); ++i)
+        bindings[i] = {[&stored, i] { return stored[i]; },
+            [&stored, &storedWrites, i](const QString& text) {
+                stored[i] = text;
+                ++storedWrites;
+            }};
+    AddressPlanField started(bindings);
     QCoreApplication::processEvents();
-    EXPECT_EQ(field->cell(Field::one)->text(), QStringLiteral(" 7 "));
-    EXPECT_EQ(text(Field::one), QStringLiteral(" 7 "));
-    EXPECT_EQ(text(Field::three), QStringLiteral("1a"));
-    EXPECT_EQ(writes, 0);
-    EXPECT_FALSE(field->focus().has_value());
+    EXPECT_EQ(started.cell(Field::one)->text(), QStringLiteral(" 7 "));
+    EXPECT_EQ(stored[0], QStringLiteral(" 7 "));
+    EXPECT_EQ(stored[2], QStringLiteral("1a"));
+    EXPECT_EQ(storedWrites, 0);
+    EXPECT_FALSE(started.focus().has_value());
+}
+
+TEST_F(PlanFieldTest, TextsChangedFromOutsideAreFilteredWithoutMovingTheFocus)
+{
+    const struct {
+        const char* set;
+        const char* kept;
+    } table[]
+        = {{"999", "255"}, {"x7y", "7"}, {" 7 ", "7"}, {"10.20", "102"}, {"42", "42"}, {"", ""}};
+    for (const auto& row : table) {
+        text(Field::two) = QString::fromUtf8(row.set);
+        field->refresh();
+        EXPECT_EQ(text(Field::two), QString::fromUtf8(row.kept)) << row.set;
+        EXPECT_EQ(field->cell(Field::two)->text(), QString::fromUtf8(row.kept)) << row.set;
+        EXPECT_FALSE(field->focus().has_value()) << row.set;
+    }
+}
+
+TEST_F(PlanFieldTest, KeysTypedAtFullSpeedLandInTheCellTheyWereTypedFor)
+{
+    // Every key goes to whichever cell has the focus when it arrives, with nothing run in
+    // between: what a burst of keys from the window system amounts to.
+    for (int run = 0; run < 20; ++run) {
+        texts = {};
+        field->refresh();
+        field->cell(Field::one)->setFocus();
+        for (const QChar key : QStringLiteral("11.61..34"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        EXPECT_EQ(texts,
+            (std::array<QString, 4>{
+                QStringLiteral("11"), QStringLiteral("61"), QString(), QStringLiteral("34")}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(texts[0] + u'.' + texts[1] + u'.' + texts[2] + u'.' + texts[3],
+            QStringLiteral("11.61..34"));
+        EXPECT_EQ(field->focus(), Field::host);
+    }
 }
 
 TEST_F(PlanFieldTest, EachKeystrokeWritesTheCellOnceAndTheFilterOnlyWhenItChangesIt)

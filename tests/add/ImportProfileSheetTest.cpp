@@ -8,6 +8,7 @@
 #include "add/ImportPreviewList.h"
 #include "add/ImportProfileSheet.h"
 #include "model/Draft.h"
+#include "shell/LineList.h"
 #include "shell/Widgets.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -217,8 +219,8 @@ TEST_F(ImportSheet, AnEntryWithThisMacsNameAsksWhetherItIsThisMac)
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
     EXPECT_FALSE(sheet->previewList()->hostChosen());
     const auto marker = [&](const char* text) {
-        for (QLabel* label : sheet->rosterBlock()->findChildren<QLabel*>())
-            if (label->text() == QString::fromUtf8(text))
+        for (const LineList::Line& line : sheet->rosterList()->lines())
+            if (line.trail == QString::fromUtf8(text))
                 return true;
         return false;
     };
@@ -253,4 +255,74 @@ TEST_F(ImportSheet, EveryHostTakenLeavesNothingToSuggest)
     ASSERT_TRUE(sheet->noButton());
     EXPECT_EQ(sheet->noButton()->text(), QStringLiteral("No, another Mac: take ."));
     EXPECT_FALSE(sheet->noButton()->isEnabled());
+}
+
+TEST_F(ImportSheet, NamesFromTheProjectAreShownEscapedOnOneLine)
+{
+    Profile project = showProject();
+    project.name = QStringLiteral("Show") + QChar(0) + QStringLiteral("\u001b[2J\nx\u202Ey");
+    project.entries[0].name = QStringLiteral("Ctl\u001b]0;title\u0007");
+    project.assignments->append({QStringLiteral("20"),
+        QStringLiteral("Evil") + QChar(0) + QStringLiteral("\u001b[31m\nRED\u202Eoops"),
+        QStringLiteral("cccccccccccc")});
+    ProfileIO::write(project, path);
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->titleLabel()->text(),
+        QStringLiteral("Set up this Mac for “Show\\x00\\x1b[2J\\x0ax\\u{202e}y”"));
+    const QList<LineList::Line> roster = sheet->rosterList()->lines();
+    ASSERT_EQ(roster.size(), 2);
+    EXPECT_EQ(roster[0].lead, QStringLiteral(".12"));
+    EXPECT_EQ(roster[0].text, QStringLiteral("Stage Left"));
+    EXPECT_EQ(roster[0].tint, Theme::Colour::secondary);
+    EXPECT_EQ(roster[1].text, QStringLiteral("Evil\\x00\\x1b[31m\\x0aRED\\u{202e}oops"));
+    EXPECT_EQ(sheet->previewList()->lines()[0].name, QStringLiteral("Ctl\\x1b]0;title\\x07"));
+    // Each roster entry takes one line.
+    EXPECT_EQ(sheet->rosterList()->contentHeight(sheet->rosterList()->width()),
+        2 * sheet->rosterList()->fontMetrics().height() + sheet->rosterList()->style().spacing);
+}
+
+TEST_F(ImportSheet, AVeryLongProjectNameIsCutShortWithinTheSheet)
+{
+    Profile project = showProject();
+    project.name = QString(300, u'W');
+    ProfileIO::write(project, path);
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    w.height(SheetSlot::importProfile);
+    EXPECT_EQ(sheet->width(), 620);
+    QLabel* title = sheet->titleLabel();
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral("…”")));
+    EXPECT_LE(title->geometry().right(), sheet->width());
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), 2 * title->width());
+    EXPECT_EQ(title->toolTip(), project.name);
+}
+
+TEST_F(ImportSheet, AHundredsStrongRosterScrollsAndKeepsTheHostFieldAndButtonsOnScreen)
+{
+    Profile project = showProject();
+    QList<HostAssignment> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({QString::number(i % 254 + 1), QStringLiteral("Machine ") + QString::number(i),
+            QString::number(1000 + i)});
+    project.assignments = many;
+    ProfileIO::write(project, path);
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    const int height = w.height(SheetSlot::importProfile);
+    LineList* roster = sheet->rosterList();
+    EXPECT_EQ(roster->lines().size(), 300);
+    EXPECT_LE(roster->height(), 220);
+    EXPECT_GT(roster->contentHeight(roster->width()), roster->height());
+    EXPECT_TRUE(roster->verticalScrollBar()->isVisible());
+    EXPECT_LT(height, 760) << "the sheet fits the default window";
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             sheet->hostField(), sheet->confirmButton(), sheet->cancelButton()}) {
+        EXPECT_TRUE(control->isVisible());
+        const QRect place(control->mapTo(sheet, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(sheet->rect().contains(place));
+    }
+    // The last entry is reached by scrolling.
+    roster->scrollToBottom();
+    EXPECT_GT(roster->verticalScrollBar()->value(), 0);
 }

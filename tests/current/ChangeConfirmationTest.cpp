@@ -5,6 +5,7 @@
 #include "shell/LineList.h"
 #include "shell/PanelLayout.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -95,4 +96,28 @@ TEST(ChangeConfirmation, InAPopoverEscapeCancelsAndReturnConfirmsOnce)
     EXPECT_EQ(calls.cancel, 1);
     EXPECT_EQ(calls.confirm, 1);
     EXPECT_EQ(calls.revert, 0);
+}
+
+TEST(ChangeConfirmation, ALongNameInTheTitleWrapsWithinThePanel)
+{
+    const QString name = QStringLiteral("1010 - ") + QString(300, u'n');
+    ChangeConfirmation panel(
+        QStringLiteral("Delete ") + name + QStringLiteral("?"),
+        QStringLiteral("Nothing has changed yet."), {removal(10)}, QStringLiteral("Delete"), true,
+        nullptr, [] {}, [] {});
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_EQ(panel.width(), 480);
+    QLabel* title = panel.panel()->titleLabel();
+    EXPECT_LE(title->minimumSizeHint().width(), 480);
+    EXPECT_LE(title->geometry().right(), 480 - 14);
+    const int needed = title->fontMetrics().horizontalAdvance(name);
+    EXPECT_GE(title->height(), (needed / title->width() + 1) * title->fontMetrics().lineSpacing());
+    // Nothing of the title is drawn past its own width.
+    const QImage picture = panel.grab().toImage();
+    const QRect head = title->geometry();
+    const QRgb background = picture.pixel(picture.width() - 2, head.top());
+    for (int x = head.right() + 2; x < picture.width() - 1; ++x)
+        for (int y = head.top(); y <= head.bottom(); ++y)
+            ASSERT_EQ(picture.pixel(x, y), background) << x << "," << y;
 }

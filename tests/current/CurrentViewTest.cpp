@@ -4,13 +4,20 @@
 
 #include "CurrentFixture.h"
 
+#include "current/BulkActions.h"
 #include "current/CurrentHeadings.h"
+#include "current/MoreSettings.h"
+#include "shell/ColumnGrid.h"
 #include "shell/ViewRegistry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace
@@ -320,4 +327,133 @@ TEST_F(CurrentViewTest, TheAddAdapterPanelClosesOnlyWhenItsAdapterLeavesTheList)
     ASSERT_EQ(machine.tool({QStringLiteral("detach"), bsd}), 0);
     model->reload(false);
     EXPECT_FALSE(view->state().addingAdapter);
+}
+
+TEST_F(CurrentViewTest, RowCellsStandUnderTheirTitlesWhileTheListScrolls)
+{
+    QList<qint64> tags;
+    for (qint64 tag = 1010; tag < 1050; ++tag)
+        tags.append(tag);
+    start(tags);
+    // The main window's default width, with more rows than fit: the scroll bar takes room
+    // beside the rows.
+    view->resize(1340, 700);
+    settle();
+    ASSERT_TRUE(view->list()->verticalScrollBar()->isVisible());
+    const auto x
+        = [this](const QWidget* widget) { return widget->mapTo(view.get(), QPoint()).x(); };
+
+    ColumnHeader* header = view->vlansHeader();
+    ASSERT_TRUE(header);
+    QHash<QString, int> titles;
+    for (const QLabel* label : header->findChildren<QLabel*>())
+        titles.insert(label->text().toLower(), x(label));
+    titles.insert(QStringLiteral("select"), x(header->selectAll()->parentWidget()));
+    using C = ColumnGrid::Column;
+    const double name = model->nameColumnWidth();
+    const QList<std::pair<QString, C>> columns{{QStringLiteral("select"), C::select},
+        {QStringLiteral("tag"), C::device}, {QStringLiteral("name"), C::name},
+        {QStringLiteral("parent"), C::parent}, {QStringLiteral("ipv4"), C::ipv4},
+        {QStringLiteral("address"), C::address}, {QStringLiteral("subnet mask"), C::subnetMask},
+        {QStringLiteral("router"), C::router}, {QStringLiteral("ipv6"), C::ipv6},
+        {QStringLiteral("on"), C::on}};
+    for (const auto& [title, column] : columns)
+        EXPECT_EQ(
+            titles.value(title, -1), ColumnGrid::leading(column, ColumnGrid::Table::vlans, name))
+            << title.toStdString();
+
+    const int saveAll = x(view->actions()->saveAllButton()->parentWidget());
+    EXPECT_EQ(saveAll, ColumnGrid::leading(C::save, ColumnGrid::Table::vlans, name));
+    int checked = 0;
+    for (qint64 tag : tags) {
+        const ServiceRowView* line = rowView(row(tag));
+        if (!line || !line->isVisible())
+            continue;
+        ++checked;
+        const QList<std::pair<QString, const QWidget*>> cells{
+            {QStringLiteral("select"), line->selectBox()->parentWidget()},
+            {QStringLiteral("tag"), line->deviceLabel()},
+            {QStringLiteral("name"), line->nameCell()},
+            {QStringLiteral("parent"), line->parentPicker()},
+            {QStringLiteral("ipv4"), line->modePicker()},
+            {QStringLiteral("address"), line->addressField()},
+            {QStringLiteral("subnet mask"), line->maskField()},
+            {QStringLiteral("router"), line->routerField()},
+            {QStringLiteral("ipv6"), line->ipv6Picker()},
+            {QStringLiteral("on"), line->enabledBox()->parentWidget()}};
+        for (const auto& [title, cell] : cells)
+            EXPECT_EQ(x(cell), titles.value(title, -1)) << tag << " " << title.toStdString();
+        EXPECT_EQ(x(line->saveButton()->parentWidget()), saveAll) << tag;
+        EXPECT_EQ(x(line->moreButton()), saveAll + 58 + ColumnGrid::gap) << tag;
+        // Only the trailing inset may pass under the scroll bar.
+        EXPECT_LE(x(line->moreButton()) + line->moreButton()->width(),
+            view->list()->viewport()->mapTo(view.get(), QPoint()).x()
+                + view->list()->viewport()->width())
+            << tag;
+    }
+    EXPECT_GT(checked, 5);
+}
+
+TEST_F(CurrentViewTest, ADeleteQuestionInMoreSurvivesAReload)
+{
+    start({1010, 1020});
+    ServiceRowView* view1010 = rowView(row(1010));
+    QTest::mouseClick(view1010->moreButton(), Qt::LeftButton);
+    ASSERT_TRUE(view1010->morePopover());
+    auto* more = qobject_cast<MoreSettings*>(view1010->morePopover()->content());
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(more->confirmingDelete());
+
+    // The machine changes underneath; the reload makes a new object of every untouched row.
+    ASSERT_EQ(
+        machine.tool({QStringLiteral("link"), QStringLiteral("en7"), QStringLiteral("up")}), 0);
+    std::weak_ptr<ServiceEdit> old = row(1010);
+    model->reload(false);
+    settle();
+    ASSERT_TRUE(old.expired());
+    ASSERT_TRUE(view1010->morePopover());
+    more = qobject_cast<MoreSettings*>(view1010->morePopover()->content());
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->confirmingDelete());
+    EXPECT_TRUE(more->confirmButton()->isVisibleTo(more));
+    EXPECT_FALSE(more->doneButton()->isVisibleTo(more));
+
+    QTest::mouseClick(more->confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(view1010->morePopover());
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    EXPECT_FALSE(machine.preferences().contains("1010 - Net"));
+    EXPECT_TRUE(machine.preferences().contains("1020 - Net"));
+}
+
+TEST_F(CurrentViewTest, ANameWiderThanItsColumnIsCutShortWithTheWholeNameAsHelp)
+{
+    const QString longName = QStringLiteral("1010 - ") + QString(300, QLatin1Char('n'));
+    ModelRoot::write([&](VLANStore& store) {
+        store.createVLAN(1010, longName, QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    start({});
+    // The screen leaves the name column 476 points.
+    model->setNameColumnLimit(476);
+    settle();
+    EXPECT_EQ(model->nameColumnWidth(), 476);
+    ColumnHeader* header = view->vlansHeader();
+    EXPECT_EQ(header->nameTitle()->width(), 476);
+
+    HintField* name = rowView(row(1010))->nameField();
+    ASSERT_TRUE(name->text().startsWith(longName));
+    EXPECT_TRUE(name->isElided());
+    EXPECT_TRUE(name->shownText().endsWith(QChar(0x2026)));
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->shownText()), name->width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), name->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(name, &help);
+    EXPECT_EQ(QToolTip::text(), name->text());
+    QToolTip::hideText();
+
+    // While it is edited the field shows the name whole, as typed.
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+    EXPECT_FALSE(name->isElided());
+    EXPECT_EQ(name->shownText(), name->text());
 }

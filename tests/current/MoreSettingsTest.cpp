@@ -11,6 +11,7 @@
 #include "shell/ViewRegistry.h"
 #include "shell/Widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -389,4 +390,31 @@ TEST_F(MoreSettingsTest, ARowReadAfreshOrGoneWhileOpenIsNeverActedOnStale)
     retype(more->dnsField(), QStringLiteral("9.9.9.9"));
     EXPECT_EQ(more->edit()->dnsServers(), QStringLiteral("9.9.9.9"));
     EXPECT_TRUE(model.dirtyRows().isEmpty());
+}
+
+TEST_F(MoreSettingsTest, TheMTUFieldAndTheQuestionTakeTheRoomTheyHave)
+{
+    // An adapter that is not attached, with a stored MTU: no frame-size note beside the field.
+    RowSource stored = adapterSource();
+    stored.hardware.mtu = 9000;
+    auto gone = std::make_shared<ServiceEdit>(stored);
+    MoreSettings detached(gone, QStringLiteral("Automatic"), {}, {});
+    detached.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&detached));
+    ASSERT_TRUE(shown(detached.mtuField()));
+    EXPECT_TRUE(detached.frameSizeLabel()->text().isEmpty());
+    EXPECT_EQ(detached.mtuField()->mapTo(&detached, QPoint()).x(),
+        detached.dnsField()->mapTo(&detached, QPoint()).x());
+
+    // The remove question wraps within the width the buttons leave, not half of it.
+    MoreSettings* more = open(rowFor(QStringLiteral("en5")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(more));
+    QTest::mouseClick(more->deleteButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    QLabel* question = more->questionLabel();
+    ASSERT_TRUE(shown(question));
+    const int gap = more->cancelButton()->x() - (question->x() + question->width());
+    EXPECT_GE(gap, 0);
+    EXPECT_LE(gap, 20);
+    EXPECT_LE(question->height(), 2 * question->fontMetrics().lineSpacing() + 2);
 }

@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 
 namespace
 {
@@ -113,4 +114,23 @@ TEST_F(OffersTest, AddAdapterMenuOffersTheAdaptersWithoutAServiceAndAddsOne)
     EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
     model->reload(false);
     EXPECT_TRUE(model->adaptersNotInLocation().isEmpty());
+}
+
+TEST_F(OffersTest, OfferButtonsAreSmallWithTheBezelsPaddingWhateverTheirTitle)
+{
+    start({1010, 1020});
+    removeServiceOf(1020);
+    ASSERT_EQ(machine.tool({QStringLiteral("detach"), QStringLiteral("en5")}), 0);
+    model->reload(false);
+    settle();
+    QList<QPushButton*> buttons{vlanOffers()->reparentButton(), vlanOffers()->addAllButton(),
+        adapterOffers()->menuButton()};
+    for (QPushButton* button : buttons) {
+        ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
+        EXPECT_EQ(button->font().pixelSize(), 11) << button->text().toStdString();
+        int room = button->width() - button->fontMetrics().horizontalAdvance(button->text());
+        if (button->menu())
+            room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+        EXPECT_GE(room, 2 * offerButtonPadding) << button->text().toStdString();
+    }
 }

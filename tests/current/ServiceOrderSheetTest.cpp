@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,11 @@ TEST_F(ServiceOrderSheetTest, TheRecommendedOrderPutsTheInternetFirst)
     ASSERT_TRUE(sheet->applyButton()->confirmingRecommended());
     OrderConfirmation* panel = sheet->applyButton()->confirmation();
     ASSERT_TRUE(panel);
+    // It opens above the button, inside the sheet, as the strip's does.
+    Popover* popover = sheet->applyButton()->popover();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EXPECT_EQ(popover->side(), Popover::Side::above);
+    EXPECT_LE(popover->geometry().bottom(), sheet->applyButton()->mapToGlobal(QPoint()).y());
     const QList<AppModel::OrderLine> lines = panel->lines();
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines.first().rank, 1);
@@ -292,6 +299,58 @@ TEST(ServiceOrderSheetSize, FollowsTheNumberOfServicesAndTheirTexts)
     EXPECT_GT(columns.serviceWidth, 220);
     EXPECT_EQ(columns.addressWidth, 60);
     EXPECT_EQ(columns.sheetWidth(), 274 + columns.serviceWidth + 60);
+}
+
+TEST(ServiceOrderSheetSize, ALongNameIsCutShortWithinTheWindowsNarrowestWidth)
+{
+    ServiceRecord service;
+    service.name = QStringLiteral("1010 - ") + QString(300, u'n');
+    service.serviceID = QStringLiteral("SVC-LONG");
+    service.enabled = true;
+    service.ip = IPConfig::dhcp();
+    const ServiceOrderColumns natural = ServiceOrderColumns::measure({service});
+    ASSERT_GT(natural.sheetWidth(), 1334);
+    const ServiceOrderColumns columns = ServiceOrderColumns::measure({service}, 1334);
+    EXPECT_EQ(columns.sheetWidth(), 1334);
+    EXPECT_EQ(columns.addressWidth, natural.addressWidth);
+    // A name that fits keeps the width it asks for.
+    service.name = QStringLiteral("1010 - Control (DOCK)");
+    EXPECT_EQ(ServiceOrderColumns::measure({service}, 1334).serviceWidth, 220);
+}
+
+TEST(ServiceOrderSheetSize, ALongNameCutShortHasTheWholeNameAsHelp)
+{
+    ModelRoot machine;
+    const QString longName = QStringLiteral("1010 - ") + QString(300, u'n');
+    ModelRoot::write([&](VLANStore& store) {
+        store.createVLAN(1010, longName, QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    AppModel model;
+    // The window's screen leaves the name column 476 points: the window is 1600 wide.
+    model.setNameColumnLimit(476);
+    model.reload();
+    ServiceOrderSheet sheet(model);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_EQ(sheet.width(), 1600 - 2 * 20);
+
+    ServiceOrderListView* list = sheet.list();
+    const auto help = [&](int row) {
+        const QRect rect = list->visualRect(list->items()->index(row));
+        const ServiceRecord& service = model.serviceOrder()[row];
+        const QPoint at
+            = list->delegate()->nameRect(rect, service).topLeft() + QPoint(4, rect.height() / 2);
+        QToolTip::hideText();
+        QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        return QToolTip::text();
+    };
+    // A name shown whole has no help of its own.
+    EXPECT_TRUE(help(0).isEmpty());
+    const qsizetype last = model.serviceOrder().size() - 1;
+    ASSERT_TRUE(model.serviceOrder()[last].name.startsWith(longName));
+    EXPECT_EQ(help(int(last)), model.serviceOrder()[last].name);
+    QToolTip::hideText();
 }
 
 TEST(ServiceOrderSheetInWindow, TheMainWindowPresentsItAndEscapeClosesItAsDoneDoes)

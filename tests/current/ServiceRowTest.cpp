@@ -10,6 +10,7 @@
 #include "shell/Widgets.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -226,4 +227,38 @@ TEST_F(ServiceRowTest, AdapterRowHasNoParentAndAWiderNameCellThatKeepsTheColumns
     EXPECT_EQ(x(adapter->moreButton()), x(vlan->moreButton()));
     EXPECT_EQ(
         adapter->enabledBox()->toolTip(), QStringLiteral("Turn this adapter's service on or off"));
+}
+
+TEST_F(ServiceRowTest, ANameWithControlCharactersIsShownEscapedAndNoneCanBeSaved)
+{
+    ModelRoot::write([](VLANStore& store) {
+        store.createVLAN(1040, QStringLiteral("1040 - Evil\u001b[2J\nx\u202Ey"),
+            QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    start({});
+    ServiceRowView* view = rowView(row(1040));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(
+        view->nameField()->text().startsWith(QStringLiteral("1040 - Evil\\x1b[2J\\x0ax\\u{202e}y")))
+        << view->nameField()->text().toUtf8().toStdString();
+    EXPECT_FALSE(row(1040)->isDirty()) << "shown escaped, the name is not an edit";
+    EXPECT_TRUE(view->saveButton()->isHidden());
+
+    // A control character pasted into another row's name is refused there.
+    start({1010});
+    const QByteArray before = machine.preferences();
+    ServiceRowView* clean = rowView(row(1010));
+    ASSERT_TRUE(clean);
+    QApplication::clipboard()->setText(QStringLiteral("Bell\u0007"));
+    clean->nameField()->setFocus();
+    clean->nameField()->selectAll();
+    QTest::keyClick(clean->nameField(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(row(1010)->name(), QStringLiteral("Bell\u0007"));
+    EXPECT_TRUE(clean->saveButton()->isHidden());
+    ASSERT_FALSE(clean->problemButton()->isHidden());
+    EXPECT_EQ(clean->problemButton()->toolTip(),
+        PlainText::toolTip(QStringLiteral("Name can't contain control characters.")));
+    EXPECT_EQ(clean->nameField()->text(), QStringLiteral("Bell\\x07"));
+    EXPECT_EQ(machine.preferences(), before);
 }

@@ -108,6 +108,76 @@ TEST(AppModelBuild, ValidatesEachRow)
     EXPECT_FALSE(model.canBuild());
 }
 
+TEST(AppModelBuild, NamesWithControlCharactersAndDNSServersThatAreNoAddressesBlockTheRow)
+{
+    ModelRoot machine;
+    ModelRoot::addVLANs({100});
+    AppModel model;
+    model.reload();
+    const QString control = QStringLiteral("Name can't contain control characters.");
+    const QString mask = QStringLiteral("255.255.255.0");
+    struct Case {
+        QString tag;
+        QString name;
+        IPMode mode;
+        QString address;
+        QString dns;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("10"), QStringLiteral("Ctl\u0001"), IPMode::dhcp, {}, {}, control},
+        {QStringLiteral("11"), QStringLiteral("A\u001b[2J"), IPMode::dhcp, {}, {}, control},
+        {QStringLiteral("12"), QStringLiteral("Tab\tinside"), IPMode::dhcp, {}, {}, control},
+        {QStringLiteral("13"), QStringLiteral("Two\nlines"), IPMode::dhcp, {}, {}, control},
+        {QStringLiteral("14"), QStringLiteral("\u202Eevil"), IPMode::dhcp, {}, {}, control},
+        {QStringLiteral("15"), QStringLiteral("iso\u2066x"), IPMode::dhcp, {}, {}, control},
+        {QStringLiteral("16"), QStringLiteral("del\u007f"), IPMode::dhcp, {}, {}, control},
+        {QStringLiteral("17"), QStringLiteral("c1\u0085"), IPMode::dhcp, {}, {}, control},
+        {QStringLiteral("18"), QStringLiteral("Café – 🎛"), IPMode::dhcp, {}, {}, {}},
+        // Spaces and tabs at the ends are trimmed before the name is built.
+        {QStringLiteral("19"), QStringLiteral("\tSpaced\t"), IPMode::dhcp, {}, {}, {}},
+        // The tag's checks come first.
+        {QStringLiteral("x"), QStringLiteral("Ctl\u0001"), IPMode::dhcp, {}, {},
+            QStringLiteral("Tag must be a number.")},
+        {QStringLiteral("100"), QStringLiteral("Ctl\u0001"), IPMode::dhcp, {}, {},
+            QStringLiteral("VLAN 100 already exists on this Mac.")},
+        // Then the name, the addresses, and the DNS servers last.
+        {QStringLiteral("20"), QStringLiteral("Ctl\u0001"), IPMode::manual,
+            QStringLiteral("10.0.0.256"), QStringLiteral("not-an-ip"), control},
+        {QStringLiteral("21"), QStringLiteral("Good"), IPMode::manual, QStringLiteral("10.0.0.256"),
+            QStringLiteral("not-an-ip"), QStringLiteral("IP address isn't a valid IPv4 address.")},
+        {QStringLiteral("22"), QStringLiteral("Good"), IPMode::manual, QStringLiteral("10.0.0.5"),
+            QStringLiteral("1.1.1.1, not-an-ip"),
+            QStringLiteral("DNS server \u201Cnot-an-ip\u201D isn't a valid address.")},
+        {QStringLiteral("23"), QStringLiteral("Good"), IPMode::manual, QStringLiteral("10.0.0.5"),
+            QStringLiteral("1.1.1.1 fe80::1%en0"), {}},
+        // A tab does not separate the servers of a build row: the piece is tested whole.
+        {QStringLiteral("24"), QStringLiteral("Good"), IPMode::manual, QStringLiteral("10.0.0.5"),
+            QStringLiteral("1.1.1.1\t8.8.8.8"),
+            QStringLiteral("DNS server \u201C1.1.1.1\t8.8.8.8\u201D isn't a valid address.")},
+        // A DHCP row writes no DNS servers, so none are tested.
+        {QStringLiteral("25"), QStringLiteral("Good"), IPMode::dhcp, {},
+            QStringLiteral("not-an-ip"), {}},
+    };
+    for (const Case& c : cases) {
+        DraftPtr draft = model.drafts().first();
+        draft->setTag(c.tag);
+        draft->setName(c.name);
+        draft->setMode(c.mode);
+        draft->setAddress(c.address);
+        draft->setSubnetMask(mask);
+        draft->setDns(c.dns);
+        EXPECT_EQ(model.issues().value(draft->id()), c.message) << c.tag.toStdString();
+        EXPECT_EQ(model.canBuild(), c.message.isEmpty()) << c.tag.toStdString();
+    }
+    // A row whose name is refused still takes part in the duplicate test.
+    model.drafts().first()->setName(QStringLiteral("Ctl\u0001"));
+    model.drafts().first()->setTag(QStringLiteral("300"));
+    DraftPtr second = row(model, QStringLiteral("300"), {});
+    for (const DraftPtr& draft : model.drafts())
+        EXPECT_EQ(model.issues().value(draft->id()), QStringLiteral("Duplicate of another row."));
+}
+
 TEST(AppModelBuild, RowsMeetTheVLANsOfTheLatestRead)
 {
     ModelRoot machine;

@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 TEST(AppModelState, StartsOnCurrentWithOneBlankRowAndNoPicture)
@@ -190,4 +192,32 @@ TEST(AppModelState, TheNameColumnStopsAtItsCeilingSoTheWindowFitsTheLargestSide)
     wide.name = QString(60, QLatin1Char('W'));
     EXPECT_LT(AppModel::nameWidth({wide}), AppModel::nameColumnCeiling);
     EXPECT_GT(AppModel::nameWidth({wide}), 210);
+}
+
+TEST(AppModelState, TheNameColumnStopsAtTheLimitOfTheScreenItIsShownOn)
+{
+    ModelRoot machine;
+    const QString longName = QString(300, QLatin1Char('n'));
+    ModelRoot::write([&](VLANStore& store) {
+        store.createVLAN(10, longName, QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    AppModel model;
+    EXPECT_EQ(model.nameColumnLimit(), AppModel::nameColumnCeiling);
+    model.reload();
+    const double natural = model.nameColumnWidth();
+    ASSERT_GT(natural, 1000);
+    QSignalSpy width(&model, &AppModel::nameColumnWidthChanged);
+    const struct {
+        double limit;
+        double expected;
+    } table[] = {
+        {476, 476}, {476.8, 476}, {100, 210}, {-5, 210}, {1e9, natural}, {std::nan(""), natural}};
+    for (const auto& c : table) {
+        model.setNameColumnLimit(c.limit);
+        EXPECT_EQ(model.nameColumnWidth(), c.expected) << c.limit;
+        // A reload keeps to the limit.
+        model.reload();
+        EXPECT_EQ(model.nameColumnWidth(), c.expected) << c.limit;
+    }
+    EXPECT_EQ(width.count(), 3);
 }

@@ -189,6 +189,28 @@ TEST(ServiceEditProblems, BracketsOnlyClashInANewAdapterName)
     EXPECT_FALSE(vlan.problem());
 }
 
+TEST(ServiceEditProblems, ANewNameWithAControlCharacterIsRefused)
+{
+    const Field name = Field::name;
+    const char* message = "Name can't contain control characters.";
+    for (const char* typed : {"1010 - A\x1b[2J", "1010 - Two\nLines", "1010 - \u202Eevil"}) {
+        ServiceEdit vlan(vlanSource());
+        vlan.setName(QString::fromUtf8(typed));
+        EXPECT_EQ(vlan.problem(), (ServiceEdit::Problem{name, message})) << typed;
+    }
+    ServiceEdit adapter(adapterSource());
+    adapter.setName(QStringLiteral("Do\u0085ck"));
+    EXPECT_EQ(adapter.problem(), (ServiceEdit::Problem{name, message}));
+
+    // A name already on the Mac is only shown; the row's other edits can still be saved.
+    RowSource stored = vlanSource();
+    stored.name = QStringLiteral("1010 - Old\u0001");
+    ServiceEdit kept(stored);
+    kept.setEnabled(!kept.enabled());
+    EXPECT_FALSE(kept.problem());
+    EXPECT_FALSE(kept.changes().isEmpty());
+}
+
 TEST(ServiceEditProblems, ManualAddressesAreCheckedInOrder)
 {
     const struct {

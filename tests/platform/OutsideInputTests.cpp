@@ -4,7 +4,9 @@
 #include "PlatformTestSupport.h"
 #include "TempRoot.h"
 
+#include "platform/EnvironmentPaths.h"
 #include "platform/RegularFile.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,4 +163,88 @@ TEST(OutsideFiles, ARootPathThatIsNotUTF8IsRefused)
     EXPECT_TRUE(problem.contains(QStringLiteral("not valid UTF-8")));
     EXPECT_TRUE(SystemRoot().reset().has_value());
     EXPECT_EQ(QDir(QFile::decodeName(parent)).entryList(QDir::AllEntries), before);
+}
+
+TEST(OutsideFiles, PathsFromTheEnvironmentThatAreNotUTF8AreRefusedNamingTheVariable)
+{
+    TempRoot root;
+    const QByteArray parent = QFile::encodeName(QDir(root.path()).absoluteFilePath(".."));
+    const struct {
+        const char* variable;
+        const char* unset; // the variable that would name the path before it
+        bool defaults; // else the system root
+        const char* message;
+    } cases[] = {
+        {"KESTRUNE_DEFAULTS", nullptr, true,
+            "KESTRUNE_DEFAULTS is not valid UTF-8; name the defaults file with a path in UTF-8."},
+        {"XDG_CONFIG_HOME", "KESTRUNE_DEFAULTS", true,
+            "XDG_CONFIG_HOME is not valid UTF-8, so the defaults file cannot be named from it; "
+            "set KESTRUNE_DEFAULTS to a path in UTF-8."},
+        {"XDG_DATA_HOME", "KESTRUNE_SYSTEM_ROOT", false,
+            "XDG_DATA_HOME is not valid UTF-8, so the system root cannot be named from it; set "
+            "KESTRUNE_SYSTEM_ROOT to a path in UTF-8."},
+    };
+    const QStringList before = QDir(QFile::decodeName(parent)).entryList(QDir::AllEntries);
+    for (const auto& c : cases) {
+        const QByteArray oldValue = qgetenv(c.variable);
+        const QByteArray oldUnset = c.unset ? qgetenv(c.unset) : QByteArray();
+        qputenv(c.variable, parent + "/named-\xff");
+        if (c.unset)
+            qunsetenv(c.unset);
+        const std::optional<QString> problem
+            = c.defaults ? defaultsPathProblem() : systemRootPathProblem();
+        EXPECT_EQ(problem, QString::fromUtf8(c.message)) << c.variable;
+        EXPECT_EQ(environmentPathsProblem(), problem) << c.variable;
+        if (c.defaults) {
+            UserDefaults::standard().set(QStringLiteral("Kestrune.appearance"), "dark");
+        } else {
+            QString shown;
+            EXPECT_FALSE(SystemRoot().showText(&shown));
+            EXPECT_EQ(shown, problem);
+        }
+        qputenv(c.variable, oldValue);
+        if (c.unset)
+            qputenv(c.unset, oldUnset);
+        EXPECT_FALSE(environmentPathsProblem()) << c.variable;
+    }
+    // Neither defaults nor a machine went to a file of another name.
+    EXPECT_EQ(QDir(QFile::decodeName(parent)).entryList(QDir::AllEntries), before);
+}
+
+TEST(OutsideFiles, APlantedLinkDoesNotPassOnItsTargetsMode)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    const mode_t oldMask = ::umask(022);
+    const QString state = root.file(QStringLiteral("state.json"));
+    const QString target = root.path() + QStringLiteral("/../open-to-all");
+    writeFile(target, "{}");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    struct Case {
+        QString linkTo; // empty: a regular state.json of mode 0600
+        mode_t mode; // what the written state.json has
+    };
+    for (const Case& c :
+        {Case{QStringLiteral("/dev/zero"), 0644}, Case{target, 0644}, Case{QString(), 0600}}) {
+        ASSERT_TRUE(QFile::remove(state));
+        if (c.linkTo.isEmpty()) {
+            writeFile(state, "{}");
+            ASSERT_EQ(::chmod(QFile::encodeName(state).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(c.linkTo, state));
+        }
+        // Any change of the hardware derives state.json again.
+        ASSERT_FALSE(SystemRoot().setLinkUp(QStringLiteral("en7"), true));
+        struct stat st {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(state).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.linkTo.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.linkTo.toStdString();
+    }
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(readFile(target), "{}");
+    ::umask(oldMask);
 }

@@ -184,3 +184,53 @@ TEST(Tool, DetachOnDamagedPreferencesFailsAndChangesNothing)
     ASSERT_FALSE(after.isEmpty());
     EXPECT_EQ(after, before);
 }
+
+namespace
+{
+
+// What could steer a terminal or reorder a line; a line break is the tool's own.
+bool steers(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const auto category = QChar::category(c);
+        if ((category == QChar::Other_Control && c != u'\n') || category == QChar::Other_Format
+            || category == QChar::Other_Surrogate || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Tool, NamesFromTheFilesReachNeitherStreamRaw)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    HardwareInterfaceFacts hostile = platformtest::ethernet(QStringLiteral("en7\x1b[31mRED\x07"));
+    hostile.displayName = QStringLiteral("Dock \u202Eevil\u2066\u200B\u2028") + QChar(0xDB40)
+        + QChar(0xDC01) + QChar(0xD800);
+    ASSERT_FALSE(SystemRoot().addInterface(hostile));
+    const QString name = QStringLiteral("en7\\x1b[31mRED\\x07");
+    const QString displayName
+        = QStringLiteral("Dock \\u{202e}evil\\u{2066}\\u{200b}\\u{2028}\\u{e0001}\\u{d800}");
+    const struct {
+        QStringList args;
+        bool fails;
+        QString escaped; // on the stream the command writes
+    } cases[] = {
+        {{"attach", "nosuch"}, true, name},
+        {{"link", "nosuch", "up"}, true, name},
+        {{"show"}, false, displayName},
+        {{"show"}, false, QStringLiteral("  ") + name},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = tool(c.args);
+        EXPECT_EQ(run.status != 0, c.fails) << run.err.toStdString();
+        EXPECT_FALSE(steers(run.out)) << run.out.toStdString();
+        EXPECT_FALSE(steers(run.err)) << run.err.toStdString();
+        EXPECT_TRUE((c.fails ? run.err : run.out).contains(c.escaped))
+            << c.args.join(' ').toStdString() << '\n'
+            << QString(run.out + run.err).toStdString();
+    }
+}

@@ -1,4 +1,5 @@
 #include "proof/LayoutAudit.h"
+#include "shell/Widgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -80,4 +81,18 @@ TEST(LayoutAudit, HiddenPopUpsAreCountedAndCheckedButNeverAtTheEdge)
     EXPECT_EQ(audit.popups, 3);
     EXPECT_EQ(audit.clipped, QStringList{QStringLiteral("Dunmere Shows 2 · active")});
     EXPECT_EQ(audit.atEdge, QStringList({QStringLiteral("Office"), QStringLiteral("a pop-up")}));
+}
+
+TEST(LayoutAudit, ANameFieldThatCutsItsTextShortWithAnEllipsisIsNotCutShort)
+{
+    Root r;
+    const QString name = QStringLiteral("a name far longer than the field that shows it");
+    auto* eliding = r.add(new HintField(QStringLiteral("Name")), QRect(20, 10, 80, 24));
+    eliding->setText(name);
+    eliding->setElidesWhenIdle(true);
+    auto* plain = r.add(new HintField(QStringLiteral("Name")), QRect(20, 40, 80, 24));
+    plain->setText(name + QStringLiteral("!"));
+    const AuditResult audit = r.audit();
+    EXPECT_EQ(audit.fields, 2);
+    EXPECT_EQ(audit.clipped, QStringList{name + QStringLiteral("!")});
 }

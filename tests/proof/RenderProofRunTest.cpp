@@ -180,6 +180,38 @@ TEST(RenderProofRun, UsageGoesToStandardErrorWithStatus1)
     }
 }
 
+TEST(RenderProofRun, APathFromTheEnvironmentThatIsNotUTF8StopsTheStart)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("x.png"));
+    const QString folder = QFileInfo(root.path()).path();
+    const QMap<QString, QByteArray> before = snapshot(folder);
+    const QByteArray elsewhere = QFile::encodeName(folder) + "/named-\xff";
+    const struct {
+        const char* variable;
+        QByteArray line;
+    } cases[] = {
+        {"KESTRUNE_SYSTEM_ROOT",
+            "kestrune: KESTRUNE_SYSTEM_ROOT is not valid UTF-8; name the system root with a path "
+            "in UTF-8.\n"},
+        {"KESTRUNE_DEFAULTS",
+            "kestrune: KESTRUNE_DEFAULTS is not valid UTF-8; name the defaults file with a path in "
+            "UTF-8.\n"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray old = qgetenv(c.variable);
+        qputenv(c.variable, elsewhere);
+        const ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), png});
+        qputenv(c.variable, old);
+        EXPECT_EQ(run.status, 1) << c.variable;
+        EXPECT_TRUE(run.lines.isEmpty()) << c.variable;
+        EXPECT_EQ(run.errors, c.line);
+        EXPECT_FALSE(QFileInfo::exists(png));
+        EXPECT_EQ(snapshot(folder), before) << c.variable;
+    }
+}
+
 TEST(RenderProofRun, AVeryLongNameKeepsThePictureWithinTheLargestSide)
 {
     TempRoot root(QStringLiteral("shell/locations"));
@@ -193,8 +225,19 @@ TEST(RenderProofRun, AVeryLongNameKeepsThePictureWithinTheLargestSide)
     }
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("long.png"));
-    const ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), path,
+    // The picture stands in for the screen: at its default width the name column stops where
+    // the picture is full, and the name is cut short.
+    ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), path,
         QStringLiteral("--appearance"), QStringLiteral("dark")});
+    ASSERT_LE(run.status, 2) << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(run.lines.size(), 2);
+    EXPECT_TRUE(run.lines[1].endsWith(QStringLiteral(", name column 216 pt")))
+        << run.lines[1].toStdString();
+    EXPECT_EQ(QImage(path).width(), 1340);
+    // As wide a picture as can be made still holds it within the largest side.
+    run = render({QStringLiteral("--render"), QStringLiteral("current"), path,
+        QStringLiteral("--appearance"), QStringLiteral("dark"), QStringLiteral("--width"),
+        QStringLiteral("16384")});
     ASSERT_LE(run.status, 2) << run.lines.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(run.lines.size(), 2);
     EXPECT_TRUE(run.lines[1].endsWith(QStringLiteral(", name column 15260 pt")))

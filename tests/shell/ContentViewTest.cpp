@@ -1,5 +1,7 @@
 #include "TempRoot.h"
 
+#include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/VLANStore.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"
 #include "platform/UserDefaults.h"
@@ -20,6 +22,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -205,4 +208,26 @@ TEST(MainWindow, MenusOfferHelpAndAGreyedUpdateCheck)
     for (QAction* action : window.findChildren<QAction*>())
         EXPECT_FALSE(action->text().startsWith(QStringLiteral("New")))
             << action->text().toStdString();
+}
+
+TEST(ContentView, ALongNameNeverMakesTheWindowWiderThanItsScreen)
+{
+    TempRoot root;
+    {
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        store.createVLAN(
+            10, QString(300, QLatin1Char('n')), QStringLiteral("en5"), IPConfig::dhcp(), true);
+        store.commit();
+    }
+    AppModel model;
+    ContentView view(model);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_FALSE(model.loadError());
+    const int screen = view.screen()->availableGeometry().width();
+    EXPECT_EQ(model.nameColumnLimit(), std::max(210.0, ContentView::nameColumnLimitFor(screen)));
+    EXPECT_EQ(model.nameColumnWidth(), model.nameColumnLimit());
+    EXPECT_LE(view.minimumWidth(), std::max(1334, screen));
 }

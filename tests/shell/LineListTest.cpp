@@ -116,3 +116,32 @@ TEST(Symbols, EveryPlannedChangeKindDrawsItsSymbol)
         EXPECT_GT(inked, 12) << name;
     }
 }
+
+TEST(LineList, AWordWiderThanTheListWrapsInsteadOfRunningPastTheEdge)
+{
+    const LineList::Style style;
+    LineList list(style);
+    list.setFixedWidth(480);
+    const QString name = QString(300, u'n');
+    list.setTexts({QStringLiteral("Create VLAN 1010 named “") + name + QStringLiteral("” on en5"),
+        QStringLiteral("Turn on 1020 - Net")});
+    list.setFixedHeight(list.heightForWidth(480));
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const int width = list.viewport()->width();
+    const int line = list.fontMetrics().height();
+    const int room = list.textWidth(width);
+    const int needed = list.fontMetrics().horizontalAdvance(name);
+    // Every piece of the word on a line of its own width, the short line on one line.
+    EXPECT_GE(list.lineHeight(0, width), (needed / room + 1) * line);
+    EXPECT_EQ(list.lineHeight(1, width), line);
+    EXPECT_EQ(list.contentHeight(width),
+        2 * style.margin + list.lineHeight(0, width) + style.spacing + line);
+
+    // Nothing is drawn in the right margin.
+    const QImage picture = list.viewport()->grab().toImage();
+    const QRgb background = picture.pixel(picture.width() - 1, 0);
+    for (int x = width - style.margin + 1; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            ASSERT_EQ(picture.pixel(x, y), background) << x << "," << y;
+}

@@ -95,6 +95,10 @@ TEST(PanelLayout, ConfirmationShowsItsTextsVerbatimAndItsKeysPressOnce)
     EXPECT_TRUE(defaultButton(panel)->property("destructive").toBool());
     EXPECT_EQ(cancelButton(panel)->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(panel->width(), 400);
+    // A name in the title that would break or reorder the line is shown escaped.
+    panel->setTitle(QStringLiteral("Delete “R\u202Eev\nx”?"));
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral("Delete “R\\u{202e}ev\\x0ax”?"));
+    panel->setTitle(QStringLiteral("Delete “R&D <i>”?"));
 
     Popover popover(w.anchor, panel, [] {});
     popover.present();

@@ -1,6 +1,7 @@
 // kestrune-system: the administration command of the emulated Mac.
 
 #include "platform/SystemRoot.h"
+#include "platform/TerminalText.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -25,9 +26,11 @@ const char* const kUsage
       "  reset                         replace everything by the sample machine\n"
       "The system root is $KESTRUNE_SYSTEM_ROOT, else ~/.local/share/Kestrune/system.\n";
 
+// Messages carry names from the machine's files (adapters, paths, the files' own faults):
+// escaped as a whole, the way show escapes each name.
 int fail(const QString& message)
 {
-    QTextStream(stderr) << "kestrune-system: " << message << '\n';
+    QTextStream(stderr) << "kestrune-system: " << platform::terminalText(message) << '\n';
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "shell/ColumnGrid.h"
 #include "shell/Frames.h"
 #include "shell/KeyedRowList.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
@@ -237,7 +238,7 @@ void AddView::refreshTarget()
         const QSignalBlocker quiet(m_picker);
         m_picker->clear();
         for (const AppModel::BuildAdapterChoice& choice : choices)
-            m_picker->addItem(choice.label, choice.bsdName);
+            m_picker->addItem(OutsideText::oneLine(choice.label), choice.bsdName);
         if (choices.isEmpty())
             m_picker->addItem(QStringLiteral("No VLAN-capable adapter attached"), QString());
     }

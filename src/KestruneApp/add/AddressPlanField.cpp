@@ -60,6 +60,7 @@ AddressPlanField::AddressPlanField(std::array<Binding, 4> cells, QWidget* parent
     m_shownColour = frameColour();
     m_shownWidth = frameWidth();
     refresh();
+    m_started = true;
 }
 
 QLineEdit* AddressPlanField::octetField(
@@ -131,8 +132,25 @@ void AddressPlanField::setValid(bool valid)
 
 void AddressPlanField::refresh()
 {
+    // The field's own write of a filtered text comes back here through the owner; the caller
+    // that wrote it finishes the refresh, with the other cells still to be filtered.
+    if (m_filtering)
+        return;
     for (size_t i = 0; i < m_cells.size(); ++i) {
-        const QString text = m_bindings[i].get();
+        QString text = m_bindings[i].get();
+        if (m_cells[i]->text() == text)
+            continue;
+        // A text changed by anything else than typing here (a project opened, the defaults)
+        // is filtered too; the texts the field starts with are shown as they stand.
+        if (m_started) {
+            const Filtered filtered = filter(text);
+            if (filtered.text != text) {
+                m_filtering = true;
+                m_bindings[i].set(filtered.text);
+                m_filtering = false;
+                text = m_bindings[i].get();
+            }
+        }
         if (m_cells[i]->text() != text)
             m_cells[i]->setText(text);
     }
@@ -142,19 +160,15 @@ void AddressPlanField::refresh()
 void AddressPlanField::edited(Field field, const QString& text)
 {
     m_bindings[size_t(field)].set(text);
-    refresh();
-    // The filter runs once the change is complete, as its own step, once per user change.
-    QMetaObject::invokeMethod(
-        this, [this, field, text] { runFilter(field, text); }, Qt::QueuedConnection);
-}
-
-void AddressPlanField::runFilter(Field field, const QString& newText)
-{
-    const Filtered filtered = filter(newText);
+    // Filtered at once, within the key press: the next key, however soon it comes, finds the
+    // cell cleaned and the focus where this one sent it.
+    const Filtered filtered = filter(text);
     if (filtered.text != m_bindings[size_t(field)].get()) {
+        m_filtering = true;
         m_bindings[size_t(field)].set(filtered.text);
-        refresh();
+        m_filtering = false;
     }
+    refresh();
     if (filtered.advance)
         advance(field);
 }

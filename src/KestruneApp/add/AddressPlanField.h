@@ -1,9 +1,9 @@
 #pragma once
 // The address plan's editor on the Add VLANs tab: four number cells (first, second and third
 // octet of the VLAN subnets, this machine's host octet) framed as one field that reads like
-// an address. Each cell is bound to one text of the plan; what the user types goes straight
-// into it, and the octet filter then keeps the cell to three digits of at most 255 and moves
-// the focus on. Cells that cannot be used are tinted; the frame is orange while the whole
+// an address. Each cell is bound to one text of the plan; the octet filter keeps every change
+// of it, typed or not, to three digits of at most 255, and what the user types moves the
+// focus on. Cells that cannot be used are tinted; the frame is orange while the whole
 // plan cannot be used.
 
 #include <QColor>
@@ -63,7 +63,6 @@ private:
     QLineEdit* octetField(Field field, const QString& placeholder, bool placeholderIsDerived);
     QWidget* separator();
     void edited(Field field, const QString& text);
-    void runFilter(Field field, const QString& newText);
     void advance(Field from);
     void focusMoved();
     void animateFrame();
@@ -71,6 +70,10 @@ private:
     std::array<Binding, 4> m_bindings;
     std::array<QLineEdit*, 4> m_cells{};
     std::optional<Field> m_focus;
+    // Set once the starting texts are shown; from then on every change is filtered.
+    bool m_started = false;
+    // While the field writes a filtered text into its binding.
+    bool m_filtering = false;
     bool m_valid = true;
     // The frame drawn now, moving towards frameColour()/frameWidth().
     QColor m_shownColour;

@@ -2,6 +2,7 @@
 
 #include "model/AppModel.h"
 #include "shell/ColumnGrid.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
@@ -28,6 +29,7 @@ DraftRow::DraftRow(AppModel& model, QWidget* parent)
     m_tag = textCell(QStringLiteral("1\u20134094"), &Draft::setTag, &Draft::tag,
         [](Draft& d, const AddressPlan& plan) { d.applyPlan(plan); });
     m_name = textCell(QStringLiteral("Name"), &Draft::setName, &Draft::name);
+    m_name->setElidesWhenIdle(true);
     m_mode = new QComboBox(this);
     m_mode->addItem(QStringLiteral("DHCP"), int(IPMode::dhcp));
     m_mode->addItem(QStringLiteral("Manual"), int(IPMode::manual));
@@ -106,7 +108,8 @@ QString DraftRow::nameHelp(const Draft& draft)
 {
     if (!draft.tagValue())
         return QStringLiteral("Names are composed as \"<tag> - <name>\"");
-    return QStringLiteral("Will be named \"") + draft.effectiveName() + QStringLiteral("\"");
+    return QStringLiteral("Will be named \"") + OutsideText::oneLine(draft.effectiveName())
+        + QStringLiteral("\"");
 }
 
 void DraftRow::afterUserChange(const std::shared_ptr<Draft>& draft, AppModel& model,
@@ -181,7 +184,8 @@ void DraftRow::showDraft()
         return;
     const Draft& d = *m_draft;
     syncText(m_tag, d.tag());
-    syncText(m_name, d.name());
+    // A name from a project is shown escaped; an edit of the field writes what the user sees.
+    syncText(m_name, OutsideText::oneLine(d.name()));
     syncText(m_address, d.address());
     syncText(m_mask, d.subnetMask());
     syncText(m_router, d.router());

@@ -1,6 +1,7 @@
 #include "add/ExistingVLANRow.h"
 
 #include "shell/ColumnGrid.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
 #include "shell/Widgets.h"
@@ -91,8 +92,10 @@ void ExistingVLANRow::setVLAN(
     showCells();
 }
 
-void ExistingVLANRow::setCellText(QLabel* cell, const QString& text, bool whole)
+void ExistingVLANRow::setCellText(QLabel* cell, const QString& read, bool whole)
 {
+    // Every cell shows text read from the Mac, the note's Location name included.
+    const QString text = OutsideText::oneLine(read);
     if (whole) {
         PlainText::setText(cell, text);
         cell->setToolTip(QString());

@@ -1,11 +1,14 @@
 #include "add/ImportPreviewList.h"
 
+#include "shell/PlainText.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 ImportPreviewList::ImportPreviewList(QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -57,6 +60,32 @@ QSize ImportPreviewList::minimumSizeHint() const
 QString ImportPreviewList::shownName(qsizetype row) const
 {
     return fontMetrics().elidedText(m_lines[row].name, Qt::ElideRight, kNameWidth);
+}
+
+QString ImportPreviewList::helpAt(const QPoint& point) const
+{
+    const int pitch = rowHeight() + kSpacing;
+    const int y = point.y() + verticalScrollBar()->value() - kMargin;
+    if (y < 0 || y % pitch >= rowHeight() || point.x() < kMargin
+        || point.x() >= kMargin + kNameWidth)
+        return {};
+    const qsizetype row = y / pitch;
+    if (row >= m_lines.size() || shownName(row) == m_lines[row].name)
+        return {};
+    return m_lines[row].name;
+}
+
+bool ImportPreviewList::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = helpAt(help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), PlainText::toolTip(text), viewport());
+    return true;
 }
 
 void ImportPreviewList::updateScrollRange()

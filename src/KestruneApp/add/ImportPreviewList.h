@@ -1,9 +1,9 @@
 #pragma once
 // The import sheet's preview: one row per Manual address of the project, its name in a cell
-// 190 points wide (cut short with an ellipsis), the address before, and once a host is
-// chosen the old address struck through, an arrow and the new one. Drawn by one view, only
-// the rows in sight, so a project of thousands of entries opens at once; as tall as its rows
-// up to 220 points, scrolling beyond.
+// 190 points wide (cut short with an ellipsis, the whole name its help text), the address before,
+// and once a host is chosen the old address struck through, an arrow and the new one. Drawn by one
+// view, only the rows in sight, so a project of thousands of entries opens at once; as tall as its
+// rows up to 220 points, scrolling beyond.
 
 #include "add/ImportProfileSheet.h"
 
@@ -32,11 +32,14 @@ public:
     int rowHeight() const;
     // The name as drawn in its cell.
     QString shownName(qsizetype row) const;
+    // The help text at a point of the viewport: the whole name over a name cut short.
+    QString helpAt(const QPoint& point) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

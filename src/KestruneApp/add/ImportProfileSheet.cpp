@@ -5,6 +5,8 @@
 #include "add/ImportPreviewList.h"
 #include "add/SheetMetrics.h"
 #include "model/AppModel.h"
+#include "shell/LineList.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Widgets.h"
 
@@ -32,14 +34,35 @@ QLabel* text(const QString& value, int points, QWidget* parent)
     return PanelLayout::makeLabel(value, points, QFont::Normal, std::nullopt, parent);
 }
 
+// Text of the project or of this Mac on one line, escaped, cut short with "…" beyond `room`.
+QString oneLine(const QString& value, const QFont& font, int room)
+{
+    return QFontMetrics(font).elidedText(OutsideText::oneLine(value), Qt::ElideRight, room);
+}
+
+constexpr int kSheetWidth = 620;
+constexpr int kSide = 20;
+constexpr int kHostWidth = 40;
+constexpr int kRosterGap = 8;
+
 } // namespace
 
 ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, QWidget* parent)
-    : PanelLayout(620, twelvePointButtonSheet(), parent)
+    : PanelLayout(kSheetWidth, twelvePointButtonSheet(), parent)
     , m_model(model)
     , m_profile(profile)
 {
-    setTitle(QStringLiteral("Set up this Mac for “") + profile.name + QStringLiteral("”"));
+    // The name takes at most one line of the title, which wraps before it when it is long;
+    // the whole name is the title's help text.
+    const QMargins head = metrics().headMargins;
+    const QString quotes = QStringLiteral("“”");
+    const int room = kSheetWidth - head.left() - head.right()
+        - QFontMetrics(titleLabel()->font()).horizontalAdvance(quotes) - 2;
+    const QString whole = OutsideText::oneLine(profile.name);
+    const QString name = oneLine(profile.name, titleLabel()->font(), room);
+    setTitle(QStringLiteral("Set up this Mac for “") + name + QStringLiteral("”"));
+    if (name != whole)
+        PlainText::setToolTip(titleLabel(), whole);
     setDetail(QStringLiteral(
         "Every machine on this project shares the same VLANs and differs only by its last "
         "octet. Give this one an octet nobody else has taken."));
@@ -84,31 +107,36 @@ QWidget* ImportProfileSheet::makeRoster()
     auto* title = new QLabel(block);
     Theme::columnLabel(title, QStringLiteral("Already set up"));
     column->addWidget(title);
+    // A show may have a machine for every host octet: past the preview's height the roster
+    // scrolls, so the host field and the buttons stay on the screen.
+    LineList::Style style;
+    style.points = 11;
+    style.margin = 0;
+    style.spacing = 4;
+    style.symbolWidth = kHostWidth;
+    style.symbolGap = kRosterGap;
+    style.leadAlignment = Qt::AlignLeft;
+    style.leadTint = Theme::Colour::primary;
+    style.maximumHeight = ImportPreviewList::kMaximumHeight;
+    m_rosterList = new LineList(style, block);
+    const QFont font = m_rosterList->font();
+    const QFontMetrics metrics(font);
+    const int line = kSheetWidth - 2 * kSide - kHostWidth - kRosterGap;
     const MachineIdentity& mac = m_model.thisMac();
+    QList<LineList::Line> lines;
     for (const HostAssignment& entry : m_profile.roster()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        QLabel* host = text(QStringLiteral(".") + entry.host, 11, block);
-        host->setWordWrap(false);
-        host->setFixedWidth(40);
-        QLabel* machine = text(entry.machine, 11, block);
-        machine->setWordWrap(false);
         const bool mine = mac.made(entry);
-        Theme::setTextColour(machine, mine ? Theme::Colour::accent : Theme::Colour::secondary);
-        row->addWidget(host);
-        row->addWidget(machine);
         const QString marker = mine  ? QStringLiteral("— this Mac")
             : mac.mayHaveMade(entry) ? QStringLiteral("— this Mac, or another with its name")
                                      : QString();
-        if (!marker.isEmpty()) {
-            QLabel* note = text(marker, 11, block);
-            note->setWordWrap(false);
-            Theme::setTextColour(note, Theme::Colour::secondary);
-            row->addWidget(note);
-        }
-        row->addStretch(1);
-        column->addLayout(row);
+        const int markerRoom
+            = marker.isEmpty() ? 0 : metrics.horizontalAdvance(marker) + style.trailGap;
+        lines.append({oneLine(entry.machine, font, line - markerRoom - 2), {},
+            oneLine(QStringLiteral(".") + entry.host, font, kHostWidth), marker,
+            mine ? Theme::Colour::accent : Theme::Colour::secondary});
     }
+    m_rosterList->setLines(lines);
+    column->addWidget(m_rosterList);
     return block;
 }
 
@@ -122,15 +150,17 @@ QWidget* ImportProfileSheet::makeQuestion()
     const HostAssignment entry = *claim.assignment();
     auto* block = new QWidget(this);
     QVBoxLayout* column = part(block, 16, 8);
+    const QString machine = OutsideText::oneLine(entry.machine);
+    const QString host = OutsideText::oneLine(entry.host);
     column->addWidget(
-        text(QStringLiteral("A Mac named ") + entry.machine + QStringLiteral(" already has .")
-                + entry.host + QStringLiteral(" in this project. Is that this Mac?"),
+        text(QStringLiteral("A Mac named ") + machine + QStringLiteral(" already has .") + host
+                + QStringLiteral(" in this project. Is that this Mac?"),
             12, block));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     const QString suggested = m_model.pendingImport()->suggestedHost();
-    m_yes = new QPushButton(
-        PlainText::title(QStringLiteral("Yes, this Mac: keep .") + entry.host), block);
+    m_yes
+        = new QPushButton(PlainText::title(QStringLiteral("Yes, this Mac: keep .") + host), block);
     m_no = new QPushButton(
         PlainText::title(QStringLiteral("No, another Mac: take .") + suggested), block);
     for (QPushButton* button : {m_yes, m_no}) {
@@ -157,9 +187,9 @@ QWidget* ImportProfileSheet::makeHostRow()
     auto* row = new QHBoxLayout(block);
     row->setContentsMargins(20, 16, 20, 0);
     row->setSpacing(10);
-    QLabel* label
-        = text(QStringLiteral("This Mac (") + m_model.thisMac().name + QStringLiteral(") is host"),
-            13, block);
+    QLabel* label = text(QStringLiteral("This Mac (") + OutsideText::oneLine(m_model.thisMac().name)
+            + QStringLiteral(") is host"),
+        13, block);
     label->setWordWrap(false);
     m_host = new QLineEdit(block);
     m_host->setPlaceholderText(QStringLiteral("N"));

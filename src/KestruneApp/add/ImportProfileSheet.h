@@ -14,6 +14,7 @@
 class AppModel;
 class IssueLine;
 class ImportPreviewList;
+class LineList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +47,8 @@ public:
     QPushButton* yesButton() const { return m_yes; }
     QPushButton* noButton() const { return m_no; }
     QWidget* rosterBlock() const { return m_roster; }
+    // One line per roster entry: the host as the lead, the machine, the marker as the trail.
+    LineList* rosterList() const { return m_rosterList; }
     ImportPreviewList* previewList() const { return m_preview; }
 
 private:
@@ -58,6 +61,7 @@ private:
     AppModel& m_model;
     Profile m_profile;
     QWidget* m_roster = nullptr;
+    LineList* m_rosterList = nullptr;
     QPushButton* m_yes = nullptr;
     QPushButton* m_no = nullptr;
     QLineEdit* m_host = nullptr;

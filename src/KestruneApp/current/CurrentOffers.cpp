@@ -10,14 +10,35 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace
 {
 
-// The platform's small control size.
+// The platform's small control size: 11-point titles, with the bezel's own padding on each
+// side whatever the title's length (the style pads only up to its minimum width).
+class SmallButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QPushButton::sizeHint();
+        int room = fontMetrics().horizontalAdvance(text()) + 2 * offerButtonPadding;
+        if (menu())
+            room += style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+        hint.setWidth(std::max(hint.width(), room));
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton* smallButton(QWidget* parent)
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new SmallButton(parent);
     button->setFont(Theme::font(11));
     return button;
 }

@@ -14,6 +14,9 @@ class QMenu;
 class QPushButton;
 class StatusLabel;
 
+// The room between an offer button's title and each side of its bezel.
+constexpr int offerButtonPadding = 10;
+
 class AdapterOffers : public QWidget
 {
     Q_OBJECT

@@ -111,7 +111,16 @@ void MoreSettings::makeActionBar()
     m_question = PanelLayout::makeLabel({}, 12, QFont::Normal, std::nullopt, m_panel);
     m_question->setObjectName(QStringLiteral("question"));
     m_panel->addLeading(m_question);
-    m_panel->buttonRow()->setStretchFactor(m_question, 1);
+    // While asked, the question takes the width the buttons leave, not half of it with the
+    // flexible space.
+    QSizePolicy wide = m_question->sizePolicy();
+    wide.setHorizontalPolicy(QSizePolicy::Expanding);
+    m_question->setSizePolicy(wide);
+    QHBoxLayout* buttons = m_panel->buttonRow();
+    buttons->setStretchFactor(m_question, 1);
+    for (int i = 0; i < buttons->count(); ++i)
+        if (buttons->itemAt(i)->spacerItem())
+            buttons->setStretch(i, 0);
     m_cancel = m_panel->addButton(QStringLiteral("Cancel"));
     m_confirm = m_panel->addButton(QString());
     m_confirm->setObjectName(QStringLiteral("confirm"));

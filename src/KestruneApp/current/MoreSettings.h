@@ -55,6 +55,8 @@ public:
 
     const ServiceEditPtr& edit() const { return m_edit; }
     bool confirmingDelete() const { return m_confirmingDelete; }
+    // The delete or remove question shows while this is set and there is a removal.
+    void setConfirmingDelete(bool confirming);
 
     // The controls, for tests.
     QLabel* titleLabel() const;
@@ -80,7 +82,6 @@ private:
     void userChoseSpeed(int index);
     void userChoseDuplex(int index);
     void confirmRemoval();
-    void setConfirmingDelete(bool confirming);
 
     void refresh();
     void refreshWidth();

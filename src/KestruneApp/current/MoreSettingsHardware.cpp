@@ -60,9 +60,11 @@ void MoreSettings::makeHardwareRows(int firstRow)
     m_mtu = new HintField(QStringLiteral("Standard"), m_mtuCell);
     m_mtu->setFixedWidth(kMTUWidth);
     m_frameSize = PanelLayout::makeLabel({}, 11, QFont::Normal, Theme::Colour::secondary);
-    mtuRow->addWidget(m_mtu, 0, Qt::AlignVCenter);
-    // The note takes the rest of the column, so it wraps only when it must.
+    mtuRow->addWidget(m_mtu, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    // The note takes the rest of the column, so it wraps only when it must; without a note
+    // the flexible space keeps the field at the leading edge.
     mtuRow->addWidget(m_frameSize, 1, Qt::AlignVCenter);
+    mtuRow->addStretch(0);
 
     m_speedLabel = new QLabel(grid);
     Theme::columnLabel(m_speedLabel, QStringLiteral("Speed"));

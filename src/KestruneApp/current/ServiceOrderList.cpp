@@ -1,5 +1,6 @@
 #include "current/ServiceOrderList.h"
 
+#include "shell/PlainText.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
 #include "shell/Widgets.h"
@@ -48,7 +49,8 @@ QColor quaternary()
 
 // ---- Columns ------------------------------------------------------------------------------
 
-ServiceOrderColumns ServiceOrderColumns::measure(const QList<ServiceRecord>& services)
+ServiceOrderColumns ServiceOrderColumns::measure(
+    const QList<ServiceRecord>& services, int widestSheet)
 {
     ServiceOrderColumns columns;
     if (services.isEmpty())
@@ -62,6 +64,9 @@ ServiceOrderColumns ServiceOrderColumns::measure(const QList<ServiceRecord>& ser
     }
     columns.serviceWidth = std::max(220, name + 64);
     columns.addressWidth = std::max(60, address + 4);
+    const int over = columns.sheetWidth() - widestSheet;
+    if (over > 0)
+        columns.serviceWidth = std::max(220, columns.serviceWidth - over);
     return columns;
 }
 
@@ -311,18 +316,29 @@ void ServiceOrderDelegate::paintTick(
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
 }
 
+QRect ServiceOrderDelegate::nameRect(const QRect& row, const ServiceRecord& service) const
+{
+    const QRect capsule = capsuleRect(row, service);
+    const QRect risk = riskMarkRect(row, service);
+    const int reserved = (capsule.isValid() ? capsule.width() + 6 : 0) + (risk.isValid() ? 16 : 0);
+    return QRect(row.left() + m_columns.serviceX(), row.top(),
+        std::max(0, m_columns.serviceWidth - reserved), row.height());
+}
+
+QString ServiceOrderDelegate::shownName(const QRect& name, const ServiceRecord& service)
+{
+    return QFontMetrics(Theme::font(12)).elidedText(service.name, Qt::ElideRight, name.width());
+}
+
 void ServiceOrderDelegate::paintService(
     QPainter* painter, const QRect& row, const ServiceRecord& service) const
 {
     const QRect capsule = capsuleRect(row, service);
     const QRect risk = riskMarkRect(row, service);
-    const int reserved = (capsule.isValid() ? capsule.width() + 6 : 0) + (risk.isValid() ? 16 : 0);
     painter->setFont(Theme::font(12));
     painter->setPen(Theme::colour(Theme::Colour::primary));
-    const QRect name(row.left() + m_columns.serviceX(), row.top(),
-        std::max(0, m_columns.serviceWidth - reserved), row.height());
-    painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
-        painter->fontMetrics().elidedText(service.name, Qt::ElideRight, name.width()));
+    const QRect name = nameRect(row, service);
+    painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter, shownName(name, service));
     if (capsule.isValid()) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -392,6 +408,9 @@ bool ServiceOrderDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     else if (service
         && riskMarkRect(option.rect, *service).adjusted(-3, -3, 3, 3).contains(event->pos()))
         help = kRiskHelp;
+    else if (service && nameRect(option.rect, *service).contains(event->pos())
+        && shownName(nameRect(option.rect, *service), *service) != service->name)
+        help = PlainText::toolTip(service->name);
     if (help.isEmpty()) {
         QToolTip::hideText();
         return true;

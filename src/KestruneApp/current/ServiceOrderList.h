@@ -24,7 +24,10 @@ struct ServiceOrderColumns {
     int serviceWidth = 220;
     int addressWidth = 60;
 
-    static ServiceOrderColumns measure(const QList<ServiceRecord>& services);
+    // The service column follows the widest name until the sheet is `widestSheet` wide; a
+    // longer name is cut short with "…", the whole name its help text.
+    static ServiceOrderColumns measure(
+        const QList<ServiceRecord>& services, int widestSheet = 1 << 24);
     // The text of a service's IPv4 cell.
     static QString addressText(const ServiceRecord& service);
     // The list is as high as its rows up to 18 of them, then 18 and a half rows and scrolls.
@@ -86,6 +89,9 @@ public:
     // Where the tick of a row is drawn, in the row's coordinates.
     QRect tickRect(const QRect& row) const;
     QRect riskMarkRect(const QRect& row, const ServiceRecord& service) const;
+    // Where the service's name is drawn, and the name as drawn there.
+    QRect nameRect(const QRect& row, const ServiceRecord& service) const;
+    static QString shownName(const QRect& name, const ServiceRecord& service);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;

@@ -3,6 +3,7 @@
 #include "current/RecommendedOrderButton.h"
 #include "current/ServiceOrderBadge.h"
 #include "model/AppModel.h"
+#include "shell/ContentView.h"
 #include "shell/Frames.h"
 #include "shell/PanelLayout.h"
 #include "shell/PlainText.h"
@@ -26,12 +27,19 @@ Theme::PanelMetrics sheetMetrics()
     return metrics;
 }
 
+// A long service name must not make the sheet wider than the window it is shown on, at its
+// narrowest: it keeps 20 points of the window on each side.
+int widestSheet(const AppModel& model)
+{
+    return ContentView::minimumWidthFor(model.nameColumnWidth()) - 2 * 20;
+}
+
 } // namespace
 
 ServiceOrderSheet::ServiceOrderSheet(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_columns(ServiceOrderColumns::measure(model.serviceOrder()))
+    , m_columns(ServiceOrderColumns::measure(model.serviceOrder(), widestSheet(model)))
     , m_panel(new PanelLayout(m_columns.sheetWidth(), sheetMetrics(), this))
     , m_badge(new ServiceOrderBadge(model, m_panel))
 {
@@ -44,7 +52,8 @@ ServiceOrderSheet::ServiceOrderSheet(AppModel& model, QWidget* parent)
     m_panel->headLayout()->addWidget(m_badge);
     makeListBlock();
 
-    m_apply = new RecommendedOrderButton(model, Popover::Side::below, m_panel);
+    // The confirmation opens above the button, inside the sheet, as the strip's does.
+    m_apply = new RecommendedOrderButton(model, Popover::Side::above, m_panel);
     m_panel->addLeading(m_apply);
     m_done = m_panel->addConfirmButton(QStringLiteral("Done"));
     connect(m_done, &QPushButton::clicked, this, [this] { m_model.setShowingServiceOrder(false); });
@@ -104,7 +113,7 @@ void ServiceOrderSheet::makeListBlock()
 
 void ServiceOrderSheet::refreshOrder()
 {
-    m_columns = ServiceOrderColumns::measure(m_model.serviceOrder());
+    m_columns = ServiceOrderColumns::measure(m_model.serviceOrder(), widestSheet(m_model));
     const int widths[] = {ServiceOrderColumns::rankWidth, ServiceOrderColumns::internetWidth,
         m_columns.serviceWidth, ServiceOrderColumns::interfaceWidth, m_columns.addressWidth};
     for (int i = 0; i < m_headerLabels.size(); ++i)

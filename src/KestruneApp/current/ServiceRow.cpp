@@ -1,6 +1,7 @@
 #include "current/ServiceRow.h"
 
 #include "shell/Frames.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/StatusDot.h"
 #include "shell/Symbols.h"
@@ -163,6 +164,7 @@ QWidget* ServiceRowView::makeNameCell()
     m_dot = new StatusDot(ServiceEdit::Liveness::inactive, m_nameCell);
     m_name = new HintField(QStringLiteral("Name"), m_nameCell);
     m_name->setFrame(false);
+    m_name->setElidesWhenIdle(true);
     m_name->setFixedHeight(kControlHeight);
     // The plain field style: no bezel and no fill of its own.
     QPalette plain = m_name->palette();
@@ -387,7 +389,8 @@ void ServiceRowView::refreshFields()
     }
     PlainText::setText(m_device, source.tag ? QString::number(*source.tag) : source.device);
     m_dot->setState(edit.liveness());
-    syncText(m_name, edit.name());
+    // Shown escaped: an edit of the field writes what the user sees.
+    syncText(m_name, OutsideText::oneLine(edit.name()));
     PlainText::setToolTip(m_nameCell, statusHelp(edit, m_inputs.location));
     const bool manual = edit.mode() == IPMode::manual;
     const auto& live = m_inputs.live;
@@ -411,8 +414,8 @@ void ServiceRowView::refreshFields()
     PlainText::setText(addTitle,
         QStringLiteral("Add to ") + m_inputs.location + QStringLiteral(" to enter its settings…"));
     PlainText::setToolTip(m_add,
-        source.name + QStringLiteral(" is on this Mac but has no service in ") + m_inputs.location
-            + QStringLiteral(", so it holds no address there"));
+        OutsideText::oneLine(source.name) + QStringLiteral(" is on this Mac but has no service in ")
+            + m_inputs.location + QStringLiteral(", so it holds no address there"));
     m_moreDot->setVisible(edit.hasMoreSettings());
     m_more->setToolTip(edit.hasMoreSettings()
             ? QStringLiteral("DNS or hardware settings are set on this service")

@@ -4,8 +4,8 @@
 // every confirm reads the list at the moment of the press.
 
 #include "current/ChangeConfirmation.h"
+#include "current/MoreSettings.h"
 #include "current/ServiceRow.h"
-
 #include "shell/Frames.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
@@ -206,14 +206,19 @@ void ServiceRowView::rebindMore()
 {
     // The popover edits fields in place on the row's object; a reload that replaced that
     // object must not leave the popover writing into the old one. Remade on the new object,
-    // with the focus and cursor where they were.
+    // with the focus and cursor where they were. A reload is not a new presentation: a delete
+    // or remove question that was showing goes on showing.
     if (!m_showingMore || m_moreEdit == m_edit)
         return;
     const FocusSpot spot = focusIn(m_showingMore->content());
+    const auto* before = qobject_cast<MoreSettings*>(m_showingMore->content());
+    const bool asking = before && before->confirmingDelete();
     closePopover(m_showingMore);
     QWidget* content = makeMoreContent();
     if (!content)
         return;
+    if (auto* after = qobject_cast<MoreSettings*>(content); after && asking)
+        after->setConfirmingDelete(true);
     m_showingMore = new Popover(m_more, content, [this] { closePopover(m_showingMore); });
     m_showingMore->present();
     restoreFocus(content, spot);

@@ -1,11 +1,13 @@
 #include "main/KestruneMain.h"
 
+#include "platform/EnvironmentPaths.h"
 #include "proof/DriveProof.h"
 #include "proof/RenderProof.h"
 #include "shell/DriveCare.h"
 #include "shell/KestruneApp.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,25 @@ template <typename Proof> [[noreturn]] void runProof(const Proof& proof, int arg
     std::exit(status);
 }
 
+// A path the environment names that is not UTF-8 would have the application read and write
+// other files than the user's. It does not start, and says why: on standard error, and in a
+// window where it would have opened one.
+[[noreturn]] void refuseToStart(const QString& problem, Mode mode, int argc, char** argv)
+{
+    const QByteArray line = "kestrune: " + problem.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+    if (mode == Mode::windowed) {
+        QApplication app(argc, argv);
+        QMessageBox box(
+            QMessageBox::Critical, QStringLiteral("Kestrune"), QString(), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(problem);
+        box.exec();
+    }
+    std::exit(1);
+}
+
 } // namespace
 
 ModeChoice chooseMode(const QStringList& arguments)
@@ -70,6 +91,8 @@ int main(int argc, char** argv)
     const ModeChoice choice = chooseMode(arguments);
     if (choice.care)
         DriveCare::beginForThisApp();
+    if (const auto problem = platform::environmentPathsProblem())
+        refuseToStart(*problem, choice.mode, argc, argv);
     Views::handOver(views());
     if (const auto render = RenderProof::fromArguments(arguments))
         runProof(*render, argc, argv);

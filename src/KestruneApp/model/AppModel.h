@@ -170,6 +170,11 @@ public:
     const QList<ServiceEditPtr>& rows() const { return m_rows; }
     const LiveState& live() const { return m_live; }
     double nameColumnWidth() const { return m_nameColumnWidth; }
+    // The widest the name column may grow on the screen the window is on (the window shows the
+    // column and 1124 points beside it); a longer name is cut short where it is drawn. Never
+    // below 210, never above nameColumnCeiling.
+    double nameColumnLimit() const { return m_nameColumnLimit; }
+    void setNameColumnLimit(double limit);
     const QSet<QString>& selectedIDs() const { return m_selectedIDs; }
     void setSelectedIDs(const QSet<QString>& ids);
     const QList<AdapterRecord>& adaptersNotInLocation() const { return m_adaptersNotInLocation; }
@@ -432,6 +437,9 @@ private:
     QList<ServiceEditPtr> m_rows;
     LiveState m_live;
     double m_nameColumnWidth = 210;
+    // The width the rows' names ask for, before the limit.
+    double m_namesWidth = 210;
+    double m_nameColumnLimit = nameColumnCeiling;
     QSet<QString> m_selectedIDs;
     QList<AdapterRecord> m_adaptersNotInLocation;
     QList<ServiceRecord> m_serviceOrder;

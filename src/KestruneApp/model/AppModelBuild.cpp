@@ -57,6 +57,19 @@ std::optional<QString> addressProblem(const Draft& draft)
     return std::nullopt;
 }
 
+// The checks after the tag's, in order: the name as it would be built, the Manual
+// addresses, then the DNS servers the row would write (the Current tab's test).
+std::optional<QString> rowProblem(const Draft& draft)
+{
+    if (auto problem = ServiceEdit::controlCharacterProblem(draft.effectiveName()))
+        return problem;
+    if (draft.mode() == IPMode::manual) {
+        if (auto problem = addressProblem(draft))
+            return problem;
+    }
+    return ServiceEdit::dnsServerProblem(draft.ipConfig().dns);
+}
+
 } // namespace
 
 QList<AppModel::BuildAdapterChoice> AppModel::buildAdapterChoices() const
@@ -134,10 +147,8 @@ QHash<QUuid, QString> AppModel::issues() const
             continue;
         }
         firstWithTag.insert(*tag, draft->id());
-        if (draft->mode() == IPMode::manual) {
-            if (const std::optional<QString> problem = addressProblem(*draft))
-                result.insert(draft->id(), *problem);
-        }
+        if (const std::optional<QString> problem = rowProblem(*draft))
+            result.insert(draft->id(), *problem);
     }
     return result;
 }

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using AppModelSupport::failureOf;
@@ -150,7 +151,17 @@ void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecor
             kept.insert(source.id);
     }
     setSelectedIDs(kept);
-    assign(m_nameColumnWidth, nameWidth(sources), &AppModel::nameColumnWidthChanged);
+    m_namesWidth = nameWidth(sources);
+    assign(m_nameColumnWidth, std::min(m_namesWidth, m_nameColumnLimit),
+        &AppModel::nameColumnWidthChanged);
+}
+
+void AppModel::setNameColumnLimit(double limit)
+{
+    m_nameColumnLimit = std::isnan(limit) ? nameColumnCeiling
+                                          : std::clamp(std::floor(limit), 210.0, nameColumnCeiling);
+    assign(m_nameColumnWidth, std::min(m_namesWidth, m_nameColumnLimit),
+        &AppModel::nameColumnWidthChanged);
 }
 
 void AppModel::fillRowFacts(VLANStore& store)
@@ -267,7 +278,9 @@ double AppModel::nameWidth(const QList<RowSource>& sources)
     for (const RowSource& source : sources) {
         auto width = measured.constFind(source.name);
         if (width == measured.cend())
-            width = measured.insert(source.name, metrics.horizontalAdvance(source.name));
+            width = measured.insert(source.name,
+                // As the rows show it: a control character takes the room of its escape.
+                metrics.horizontalAdvance(TextRules::escapedControlCharacters(source.name)));
         const double value = std::ceil(*width) + 40;
         double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
         widest = std::max(widest, value);

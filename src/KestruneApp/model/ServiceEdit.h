@@ -63,6 +63,12 @@ public:
     static QString label(Liveness liveness);
     // An IPv4 address, or a text shaped like an IPv6 address (with an optional zone).
     static bool looksLikeIPAddress(const QString& text);
+    // The first of `servers` that is no address, as the message a row shows; none when all
+    // are addresses. The build rows of the Add tab check theirs with it too.
+    static std::optional<QString> dnsServerProblem(const QStringList& servers);
+    // A name that would be written with a control character in it (TextRules), as the
+    // message a row shows; none for a clean name. Shared with the build rows.
+    static std::optional<QString> controlCharacterProblem(const QString& name);
 
     const QString& id() const { return m_source.id; }
 

@@ -44,6 +44,23 @@ bool ServiceEdit::looksLikeIPAddress(const QString& text)
     return true;
 }
 
+std::optional<QString> ServiceEdit::dnsServerProblem(const QStringList& servers)
+{
+    for (const QString& server : servers) {
+        if (!looksLikeIPAddress(server))
+            return QStringLiteral("DNS server \u201C") + server
+                + QStringLiteral("\u201D isn't a valid address.");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ServiceEdit::controlCharacterProblem(const QString& name)
+{
+    if (!TextRules::hasControlCharacters(name))
+        return std::nullopt;
+    return QStringLiteral("Name can't contain control characters.");
+}
+
 QList<PlannedChange> ServiceEdit::changes() const
 {
     QList<PlannedChange> result;
@@ -120,14 +137,15 @@ std::optional<ServiceEdit::Problem> ServiceEdit::problem() const
         && (newName.contains(QLatin1Char('(')) || newName.contains(QLatin1Char(')'))))
         return problemAt(
             Field::name, QStringLiteral("Brackets clash with the adapter suffix in VLAN names."));
+    // A new name is written into the configuration; one that is kept is only shown.
+    if (nameChanged()) {
+        if (const std::optional<QString> control = controlCharacterProblem(newName))
+            return problemAt(Field::name, *control);
+    }
     if (auto found = addressProblem())
         return found;
-    for (const QString& server : list(m_dnsServers)) {
-        if (!looksLikeIPAddress(server))
-            return problemAt(Field::dns,
-                QStringLiteral("DNS server \u201C") + server
-                    + QStringLiteral("\u201D isn't a valid address."));
-    }
+    if (const std::optional<QString> dns = dnsServerProblem(list(m_dnsServers)))
+        return problemAt(Field::dns, *dns);
     const std::optional<ClosedRange> parentRange = newParentRange();
     if (auto found = frameSizeProblem(parentRange))
         return found;

@@ -1,5 +1,7 @@
 #include "proof/LayoutAudit.h"
 
+#include "shell/Widgets.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +73,9 @@ private:
     void checkLineEdit(QLineEdit* edit)
     {
         ++result.fields;
-        const QString text = edit->text();
+        // A name field that cuts a long name short with "…" on purpose is measured as drawn.
+        const auto* hint = qobject_cast<const HintField*>(edit);
+        const QString text = hint ? hint->shownText() : edit->text();
         if (reachesTheEdge(edit))
             result.atEdge.append(text.isEmpty() ? QStringLiteral("a text field") : text);
         if (text.isEmpty())

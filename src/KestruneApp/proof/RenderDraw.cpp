@@ -183,6 +183,8 @@ bool RenderDrawing::setUpModel()
     }
     if (m_request.buildOn)
         m_model.setSelectedAdapter(*m_request.buildOn);
+    // The picture stands in for the screen: a long name is cut short rather than widening it.
+    m_model.setNameColumnLimit(ContentView::nameColumnLimitFor(std::max(1280.0, m_request.width)));
     m_model.reload(false);
     if (const auto& error = m_model.loadError()) {
         say(QStringLiteral("render: could not read the configuration — ") + *error);

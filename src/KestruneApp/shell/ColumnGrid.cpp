@@ -103,9 +103,10 @@ ColumnLine::ColumnLine(QHBoxLayout* layout, ColumnGrid::Table table, double name
     , m_table(table)
     , m_nameWidth(nameWidth)
 {
+    // The trailing inset is the last item of the line (addRest), not a margin: it may pass
+    // under a vertical scroll bar, where a margin would squeeze the cells out of their columns.
     const QMargins margins = layout->contentsMargins();
-    layout->setContentsMargins(
-        ColumnGrid::inset, margins.top(), ColumnGrid::inset, margins.bottom());
+    layout->setContentsMargins(ColumnGrid::inset, margins.top(), 0, margins.bottom());
     layout->setSpacing(ColumnGrid::gap);
 }
 
@@ -133,7 +134,10 @@ void ColumnLine::addSpan(ColumnGrid::Column first, ColumnGrid::Column last, QWid
 
 void ColumnLine::addRest(int minimum)
 {
-    m_layout->addItem(new QSpacerItem(minimum, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_layout->addItem(
+        new QSpacerItem(minimum, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+    m_layout->addItem(
+        new QSpacerItem(ColumnGrid::inset, 0, QSizePolicy::Maximum, QSizePolicy::Minimum));
 }
 
 void ColumnLine::setNameWidth(double nameWidth)

@@ -18,8 +18,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 const QString ContentView::appearanceKey = QStringLiteral("Kestrune.appearance");
 
@@ -190,6 +192,19 @@ void ContentView::refreshMinimumSize()
     setMinimumSize(minimumWidthFor(m_model.nameColumnWidth()), 620);
 }
 
+void ContentView::fitNameColumnToScreen()
+{
+    // A long name must not make the window wider than the screen it is on: the name column
+    // stops where the window at its narrowest, frame included, fills the screen's width.
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    int room = shownOn->availableGeometry().width() - (window()->width() - width());
+    if (const QWindow* handle = window()->windowHandle())
+        room -= handle->frameMargins().left() + handle->frameMargins().right();
+    m_model.setNameColumnLimit(nameColumnLimitFor(room));
+}
+
 void ContentView::setAppearance(Appearance appearance)
 {
     platform::UserDefaults::standard().set(appearanceKey, rawValue(appearance));
@@ -207,6 +222,9 @@ void ContentView::showEvent(QShowEvent* event)
     // appearance itself.
     if (m_model.isPicture())
         return;
+    fitNameColumnToScreen();
+    if (QWindow* handle = window()->windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &ContentView::fitNameColumnToScreen);
     m_model.reload(false);
     m_model.startWatching();
     Theme::applyAppearance(storedAppearance());

@@ -48,6 +48,8 @@ public:
     // The stored appearance; an unknown text reads as `system`.
     static Appearance storedAppearance();
     static int minimumWidthFor(double nameColumnWidth);
+    // The widest name column that keeps a window of minimumWidthFor() within `room` points.
+    static double nameColumnLimitFor(double room) { return room - 1124; }
 
     void setAppearance(Appearance appearance);
 
@@ -84,6 +86,7 @@ private:
     void refreshBar();
     void refreshTab();
     void refreshMinimumSize();
+    void fitNameColumnToScreen();
     void addSheetSlots();
     void syncSheet(SheetSlot& slot);
 

@@ -1,5 +1,6 @@
 #include "shell/LineList.h"
 
+#include "shell/OutsideText.h"
 #include "shell/Symbols.h"
 
 #include <QAbstractListModel>
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -41,6 +44,32 @@ public:
 
 namespace
 {
+
+// Lays `text` out in lines no wider than `room`, one font line apart. Lines break between
+// words, and inside a word only when the word alone is wider than the room (a long name), so
+// no text ever runs past the edge. Returns the widest line's width.
+qreal layOut(QTextLayout& layout, int room, const QFontMetrics& metrics)
+{
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    int count = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        line.setPosition(QPointF(0, count++ * metrics.height()));
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+// A line break of the text is a line separator to the layout.
+QString forLayout(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
 
 // Draws one line: its symbol level with the first text line, its text wrapped in the text
 // area; the list's margins and spacing are part of each line's room.
@@ -76,10 +105,10 @@ public:
         const LineList::Line& line = m_list->lines()[index.row()];
         painter->setFont(m_list->font());
         if (!line.lead.isEmpty() && style.symbolWidth > 0) {
-            painter->setPen(Theme::colour(Theme::Colour::secondary));
+            painter->setPen(Theme::colour(style.leadTint));
             painter->drawText(QRect(option.rect.left() + style.margin, top, style.symbolWidth,
                                   m_list->fontMetrics().height()),
-                Qt::AlignRight | Qt::AlignTop, line.lead);
+                style.leadAlignment | Qt::AlignTop, line.lead);
         }
         if (!line.symbol.isEmpty() && style.symbolWidth > 0) {
             const int side = qMin(style.symbolWidth, m_list->fontMetrics().height());
@@ -89,13 +118,14 @@ public:
                 .paint(
                     painter, QRect(cell.center() - QPoint(side / 2, side / 2), QSize(side, side)));
         }
-        painter->setPen(Theme::colour(Theme::Colour::primary));
+        painter->setPen(Theme::colour(line.tint));
         const QRect room = text.adjusted(0, 0, -m_list->trailRoom(line), 0);
-        QRect used;
-        painter->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.text, &used);
+        QTextLayout layout(forLayout(line.text), m_list->font());
+        const int used = qCeil(layOut(layout, room.width(), m_list->fontMetrics()));
+        layout.draw(painter, room.topLeft());
         if (!line.trail.isEmpty()) {
             painter->setPen(Theme::colour(Theme::Colour::secondary));
-            painter->drawText(QRect(room.left() + used.width() + style.trailGap, top,
+            painter->drawText(QRect(room.left() + used + style.trailGap, top,
                                   m_list->trailRoom(line), m_list->fontMetrics().height()),
                 Qt::AlignLeft | Qt::AlignTop, line.trail);
         }
@@ -142,8 +172,15 @@ LineList::LineList(const Style& style, QWidget* parent)
 
 LineList::~LineList() = default;
 
-void LineList::setLines(const QList<Line>& lines)
+void LineList::setLines(const QList<Line>& given)
 {
+    // The lines name things read from the Mac or a project: a control character in one is
+    // shown escaped, so it cannot break the line or reorder it.
+    QList<Line> lines = given;
+    for (Line& line : lines) {
+        line.text = OutsideText::oneLine(line.text);
+        line.trail = OutsideText::oneLine(line.trail);
+    }
     if (lines == m_model->lines)
         return;
     m_heightsWidth = -1;
@@ -188,8 +225,9 @@ int LineList::measure(const QString& text, int room) const
     // Most lines fit on one line; only the others are laid out word by word.
     if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= room)
         return metrics.height();
-    return metrics.boundingRect(QRect(0, 0, room, 1 << 24), Qt::AlignLeft | Qt::TextWordWrap, text)
-        .height();
+    QTextLayout layout(forLayout(text), font());
+    layOut(layout, room, metrics);
+    return layout.lineCount() * metrics.height();
 }
 
 int LineList::lineHeight(int row, int width) const

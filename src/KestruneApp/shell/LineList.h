@@ -1,9 +1,9 @@
 #pragma once
 // A list of plain-text lines, each with an optional symbol before it, drawn by one view
 // without a widget per line, so a confirmation listing thousands of changes opens at once.
-// Lines wrap within the list's width and are never cut short; the list is as tall as its
-// lines up to a cap and scrolls beyond it. Lines can be selected and copied (Ctrl+C or the
-// context menu), one text line per list line.
+// Lines wrap within the list's width (inside a word only when the word alone is wider) and
+// are never cut short; the list is as tall as its lines up to a cap and scrolls beyond it. Lines
+// can be selected and copied (Ctrl+C or the context menu), one text line per list line.
 
 #include "shell/Theme.h"
 
@@ -28,6 +28,8 @@ public:
         QString lead;
         // A short text right after the line's text, in the secondary colour, or empty.
         QString trail;
+        // The colour of the line's text.
+        Theme::Colour tint = Theme::Colour::primary;
         bool operator==(const Line&) const = default;
     };
 
@@ -39,6 +41,9 @@ public:
         int symbolWidth = 0;
         int symbolGap = 0;
         Theme::Colour symbolTint = Theme::Colour::accent;
+        // Where a lead stands in the symbol column, and its colour.
+        Qt::Alignment leadAlignment = Qt::AlignRight;
+        Theme::Colour leadTint = Theme::Colour::secondary;
         // Between the text and its trail.
         int trailGap = 8;
         // The list never grows taller than this; it scrolls beyond.
@@ -48,7 +53,8 @@ public:
     explicit LineList(const Style& style, QWidget* parent = nullptr);
     ~LineList() override;
 
-    // Changes nothing when the lines are the same.
+    // Changes nothing when the lines are the same. Texts and trails are shown escaped
+    // (OutsideText::oneLine).
     void setLines(const QList<Line>& lines);
     void setTexts(const QStringList& texts);
     const QList<Line>& lines() const;

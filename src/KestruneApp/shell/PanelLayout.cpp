@@ -1,12 +1,16 @@
 #include "shell/PanelLayout.h"
 
 #include "shell/Frames.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 PanelLayout::PanelLayout(int width, const Theme::PanelMetrics& metrics, QWidget* parent)
@@ -37,10 +41,92 @@ PanelLayout::PanelLayout(int width, const Theme::PanelMetrics& metrics, QWidget*
     m_column->addLayout(m_buttons);
 }
 
+namespace
+{
+
+// A wrapping label that also breaks inside a word when that word alone is wider than the
+// label (a long name in a title or a question), where a plain label would run past the
+// panel's edge. Texts whose words all fit are laid out and drawn as any label.
+class AnywhereLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override
+    {
+        const QMargins margins = contentsMargins();
+        const int room = width - margins.left() - margins.right();
+        if (!overflows(room))
+            return QLabel::heightForWidth(width);
+        QTextLayout layout(shown(), font());
+        return layOut(layout, room) + margins.top() + margins.bottom();
+    }
+    QSize sizeHint() const override { return capped(QLabel::sizeHint(), 80); }
+    QSize minimumSizeHint() const override { return capped(QLabel::minimumSizeHint(), 12); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRect room = contentsRect();
+        if (!overflows(room.width())) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        QTextLayout layout(shown(), font());
+        layOut(layout, room.width());
+        layout.draw(&painter, room.topLeft());
+    }
+
+private:
+    // A line break of the text is a line separator to the layout.
+    QString shown() const
+    {
+        QString lines = text();
+        return lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    }
+    bool overflows(int room) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+"))))
+            if (metrics.horizontalAdvance(word) > room)
+                return true;
+        return false;
+    }
+    // A long word would make the label ask for its whole width; it wraps instead.
+    QSize capped(QSize size, int characters) const
+    {
+        const int widest = fontMetrics().averageCharWidth() * characters;
+        if (size.width() <= widest)
+            return size;
+        return {widest, heightForWidth(widest)};
+    }
+    // The height of the text laid out within `room`, breaking inside words where it must.
+    int layOut(QTextLayout& layout, int room) const
+    {
+        QTextOption option(alignment());
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        const int pitch = fontMetrics().lineSpacing();
+        int count = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            line.setPosition(QPointF(0, count++ * pitch));
+        }
+        layout.endLayout();
+        return count * pitch;
+    }
+};
+
+} // namespace
+
 QLabel* PanelLayout::makeLabel(const QString& text, int points, QFont::Weight weight,
     std::optional<Theme::Colour> colour, QWidget* parent)
 {
-    QLabel* label = PlainText::label(text, parent);
+    QLabel* label = new AnywhereLabel(parent);
+    PlainText::setText(label, text);
     label->setFont(Theme::font(points, weight));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -51,7 +137,8 @@ QLabel* PanelLayout::makeLabel(const QString& text, int points, QFont::Weight we
 
 void PanelLayout::setTitle(const QString& title)
 {
-    PlainText::setText(m_title, title);
+    // Titles name what they act on (a VLAN, a Location) as read from outside.
+    PlainText::setText(m_title, OutsideText::oneLine(title));
 }
 
 void PanelLayout::setDetail(const QString& detail)

@@ -1,18 +1,24 @@
 #include "shell/Widgets.h"
 
+#include "shell/PlainText.h"
 #include "shell/Theme.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 
+#include "shell/OutsideText.h"
 #include "shell/Symbols.h"
 
 HintField::HintField(const QString& hint, QWidget* parent)
@@ -57,6 +63,61 @@ void HintField::setHint(const QString& hint)
 {
     m_hint = hint;
     updatePrompt();
+}
+
+void HintField::setElidesWhenIdle(bool elides)
+{
+    m_elidesWhenIdle = elides;
+    update();
+}
+
+QRect HintField::textRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // The line edit's own inner margins: 2 points at the sides, 1 above and below.
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(2, 1, -2, -1);
+}
+
+bool HintField::isElided() const
+{
+    return m_elidesWhenIdle && !hasFocus() && !text().isEmpty()
+        && fontMetrics().horizontalAdvance(text()) > textRoom().width();
+}
+
+QString HintField::shownText() const
+{
+    if (!isElided())
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom().width());
+}
+
+bool HintField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && isElided()) {
+        QToolTip::showText(
+            static_cast<QHelpEvent*>(event)->globalPos(), PlainText::toolTip(text()), this);
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void HintField::paintEvent(QPaintEvent* event)
+{
+    if (!isElided()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textRoom(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 void HintField::focusInEvent(QFocusEvent* event)
@@ -298,7 +359,8 @@ IssueLine::IssueLine(QWidget* parent)
 void IssueLine::setIssue(const std::optional<QString>& issue)
 {
     m_showing = issue.has_value();
-    m_text->setText(issue.value_or(QStringLiteral(" ")));
+    // A message may quote what the user or a project gave (a DNS server): shown escaped.
+    m_text->setText(OutsideText::oneLine(issue.value_or(QStringLiteral(" "))));
     m_effect->setOpacity(m_showing ? 1.0 : 0.0);
 }
 
