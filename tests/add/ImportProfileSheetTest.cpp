@@ -5,7 +5,6 @@
 #include "SheetWindow.h"
 
 #include "VLANKit/ProfileIO.h"
-#include "add/ImportPreviewList.h"
 #include "add/ImportProfileSheet.h"
 #include "model/Draft.h"
 #include "shell/LineList.h"
@@ -87,13 +86,13 @@ TEST_F(ImportSheet, ClaimsAFreeHostPreviewsItAndRecordsIt)
     ASSERT_TRUE(sheet->rosterBlock());
     EXPECT_FALSE(sheet->yesButton()) << "no question: no entry carries this Mac's name";
     EXPECT_EQ(sheet->hostField()->text(), QStringLiteral("13"));
-    EXPECT_TRUE(sheet->previewList()->hostChosen());
+    EXPECT_TRUE(sheet->previewList()->lines().value(0).struck) << "the host is chosen";
     EXPECT_EQ(sheet->previewList()->lines().size(), 2) << "the DHCP entry has no address";
-    EXPECT_EQ(sheet->previewList()->lines()[0].after, QStringLiteral("10.20.10.13"));
+    EXPECT_EQ(sheet->previewList()->lines()[0].trail, QStringLiteral("10.20.10.13"));
 
     retype(sheet->hostField(), QStringLiteral("40"));
     EXPECT_EQ(w.model.importHostOctet(), QStringLiteral("40"));
-    EXPECT_EQ(sheet->previewList()->lines()[1].after, QStringLiteral("10.20.20.40"));
+    EXPECT_EQ(sheet->previewList()->lines()[1].trail, QStringLiteral("10.20.20.40"));
     EXPECT_TRUE(sheet->confirmButton()->isEnabled());
     QTest::keyClick(sheet->hostField(), Qt::Key_Return);
 
@@ -139,11 +138,12 @@ TEST_F(ImportSheet, AHostTheSheetRefusesKeepsItOpenAndTheFileAsItWas)
     }
     // 999 is not a host: the preview shows each address unchanged after the arrow.
     retype(sheet->hostField(), QStringLiteral("999"));
-    EXPECT_EQ(sheet->previewList()->lines()[0].after, QStringLiteral("10.20.10.12"));
+    EXPECT_EQ(sheet->previewList()->lines()[0].trail, QStringLiteral("10.20.10.12"));
     retype(sheet->hostField(), QString());
     EXPECT_FALSE(sheet->issueLine()->isVisibleTo(sheet));
     EXPECT_EQ(w.height(SheetSlot::importProfile), height);
-    EXPECT_FALSE(sheet->previewList()->hostChosen());
+    for (const LineList::Line& line : sheet->previewList()->lines())
+        EXPECT_TRUE(!line.struck && line.trail.isEmpty()) << "no host chosen";
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
     EXPECT_EQ(testsupport::readFile(path), before);
 }
@@ -217,7 +217,8 @@ TEST_F(ImportSheet, AnEntryWithThisMacsNameAsksWhetherItIsThisMac)
     EXPECT_EQ(sheet->noButton()->text(), QStringLiteral("No, another Mac: take .21"));
     EXPECT_EQ(sheet->hostField()->text(), QString());
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
-    EXPECT_FALSE(sheet->previewList()->hostChosen());
+    for (const LineList::Line& line : sheet->previewList()->lines())
+        EXPECT_TRUE(!line.struck && line.trail.isEmpty()) << "no host chosen";
     const auto marker = [&](const char* text) {
         for (const LineList::Line& line : sheet->rosterList()->lines())
             if (line.trail == QString::fromUtf8(text))

@@ -2,7 +2,6 @@
 
 #include "VLANKit/MachineIdentity.h"
 #include "VLANKit/TextRules.h"
-#include "add/ImportPreviewList.h"
 #include "add/SheetMetrics.h"
 #include "model/AppModel.h"
 #include "shell/LineList.h"
@@ -79,7 +78,8 @@ ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, 
     m_issueBlock = new QWidget(form);
     part(m_issueBlock, 6, 0)->addWidget(m_issue = new IssueLine(m_issueBlock));
     column->addWidget(m_issueBlock);
-    m_preview = new ImportPreviewList(form);
+    m_preview = new LineList(previewStyle(), form);
+    m_preview->setSelectionMode(QAbstractItemView::NoSelection);
     column->addWidget(m_preview);
     addBlock(form);
 
@@ -117,7 +117,7 @@ QWidget* ImportProfileSheet::makeRoster()
     style.symbolGap = kRosterGap;
     style.leadAlignment = Qt::AlignLeft;
     style.leadTint = Theme::Colour::primary;
-    style.maximumHeight = ImportPreviewList::kMaximumHeight;
+    style.maximumHeight = previewStyle().maximumHeight;
     m_rosterList = new LineList(style, block);
     const QFont font = m_rosterList->font();
     const QFontMetrics metrics(font);
@@ -229,6 +229,6 @@ void ImportProfileSheet::refresh()
     m_issue->setIssue(issue);
     m_issueBlock->setVisible(issue.has_value());
     const bool hostChosen = !TextRules::trimmedSpacesAndTabs(host).isEmpty();
-    m_preview->setLines(preview(m_profile, host), hostChosen);
+    m_preview->setLines(previewLines(preview(m_profile, host), hostChosen));
     m_confirm->setEnabled(m_model.canConfirmImport());
 }

@@ -6,6 +6,7 @@
 // model's host text, dropping the pending project, and confirming the import.
 
 #include "VLANKit/Profile.h"
+#include "shell/LineList.h"
 #include "shell/PanelLayout.h"
 
 #include <QList>
@@ -13,8 +14,6 @@
 
 class AppModel;
 class IssueLine;
-class ImportPreviewList;
-class LineList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +35,11 @@ public:
 
     // The Manual entries with an address, paired with the project re-hosted to `host`.
     static QList<PreviewLine> preview(const Profile& profile, const QString& host);
+    // How the preview shows its lines: each name in a cell 190 points wide, the address
+    // before, and once a host is chosen the old address struck through, an arrow and the new
+    // one; as tall as its lines up to 220 points, scrolling beyond.
+    static LineList::Style previewStyle();
+    static QList<LineList::Line> previewLines(const QList<PreviewLine>& lines, bool hostChosen);
     // The host field's filter: the number characters of `text` (digits of any script and
     // other numerals), the first three, each counted as one character however it is encoded.
     static QString hostDigits(const QString& text);
@@ -49,7 +53,7 @@ public:
     QWidget* rosterBlock() const { return m_roster; }
     // One line per roster entry: the host as the lead, the machine, the marker as the trail.
     LineList* rosterList() const { return m_rosterList; }
-    ImportPreviewList* previewList() const { return m_preview; }
+    LineList* previewList() const { return m_preview; }
 
 private:
     QWidget* makeRoster();
@@ -67,7 +71,7 @@ private:
     QLineEdit* m_host = nullptr;
     QWidget* m_issueBlock = nullptr;
     IssueLine* m_issue = nullptr;
-    ImportPreviewList* m_preview = nullptr;
+    LineList* m_preview = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_confirm = nullptr;
 };

@@ -22,6 +22,38 @@ QList<ImportProfileSheet::PreviewLine> ImportProfileSheet::preview(
     return lines;
 }
 
+LineList::Style ImportProfileSheet::previewStyle()
+{
+    LineList::Style style;
+    style.points = 11;
+    style.margin = 20;
+    style.spacing = 4;
+    style.nameWidth = 190;
+    style.nameGap = 8;
+    style.trailTint = Theme::Colour::primary;
+    style.trailSymbol = QStringLiteral("arrow.right");
+    style.maximumHeight = 220;
+    return style;
+}
+
+QList<LineList::Line> ImportProfileSheet::previewLines(
+    const QList<PreviewLine>& lines, bool hostChosen)
+{
+    QList<LineList::Line> shown;
+    shown.reserve(lines.size());
+    for (const PreviewLine& line : lines) {
+        LineList::Line next;
+        next.name = line.name;
+        next.text = line.before;
+        next.tint = Theme::Colour::secondary;
+        next.struck = hostChosen;
+        if (hostChosen)
+            next.trail = line.after;
+        shown.append(next);
+    }
+    return shown;
+}
+
 QString ImportProfileSheet::hostDigits(const QString& text)
 {
     return TextRules::leadingNumerals(text, 3);

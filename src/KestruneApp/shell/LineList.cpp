@@ -1,18 +1,21 @@
 #include "shell/LineList.h"
 
 #include "shell/OutsideText.h"
+#include "shell/PlainText.h"
 #include "shell/Symbols.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -94,8 +97,8 @@ public:
         const LineList::Style& style = m_list->style();
         const int width = m_list->viewport()->width();
         const int top = option.rect.top() + above(index);
-        const QRect text(option.rect.left() + style.margin + style.symbolWidth + style.symbolGap,
-            top, m_list->textWidth(width), m_list->lineHeight(index.row(), width));
+        const QRect text(option.rect.left() + m_list->textLeft(), top, m_list->textWidth(width),
+            m_list->lineHeight(index.row(), width));
         painter->save();
         if (option.state & QStyle::State_Selected) {
             QColor fill = Theme::colour(Theme::Colour::accent);
@@ -118,15 +121,30 @@ public:
                 .paint(
                     painter, QRect(cell.center() - QPoint(side / 2, side / 2), QSize(side, side)));
         }
+        const int height = m_list->fontMetrics().height();
+        if (!line.name.isEmpty() && style.nameWidth > 0) {
+            painter->setPen(Theme::colour(Theme::Colour::primary));
+            painter->drawText(
+                QRect(option.rect.left() + m_list->nameLeft(), top, style.nameWidth, height),
+                Qt::AlignLeft | Qt::AlignTop, m_list->shownName(index.row()));
+        }
         painter->setPen(Theme::colour(line.tint));
         const QRect room = text.adjusted(0, 0, -m_list->trailRoom(line), 0);
-        QTextLayout layout(forLayout(line.text), m_list->font());
+        QFont font = m_list->font();
+        font.setStrikeOut(line.struck);
+        QTextLayout layout(forLayout(line.text), font);
         const int used = qCeil(layOut(layout, room.width(), m_list->fontMetrics()));
         layout.draw(painter, room.topLeft());
         if (!line.trail.isEmpty()) {
-            painter->setPen(Theme::colour(Theme::Colour::secondary));
-            painter->drawText(QRect(room.left() + used + style.trailGap, top,
-                                  m_list->trailRoom(line), m_list->fontMetrics().height()),
+            int x = room.left() + used + style.trailGap;
+            if (!style.trailSymbol.isEmpty()) {
+                constexpr int side = LineList::kTrailSymbolSize;
+                Theme::symbol(style.trailSymbol, Theme::Colour::secondary)
+                    .paint(painter, QRect(x, top + (height - side) / 2, side, side));
+                x += side + LineList::kTrailSymbolGap;
+            }
+            painter->setPen(Theme::colour(style.trailTint));
+            painter->drawText(QRect(x, top, text.right() + 1 - x, height),
                 Qt::AlignLeft | Qt::AlignTop, line.trail);
         }
         painter->restore();
@@ -180,6 +198,7 @@ void LineList::setLines(const QList<Line>& given)
     for (Line& line : lines) {
         line.text = OutsideText::oneLine(line.text);
         line.trail = OutsideText::oneLine(line.trail);
+        line.name = OutsideText::oneLine(line.name);
     }
     if (lines == m_model->lines)
         return;
@@ -202,16 +221,22 @@ const QList<LineList::Line>& LineList::lines() const
     return m_model->lines;
 }
 
+int LineList::textLeft() const
+{
+    return nameLeft() + (m_style.nameWidth > 0 ? m_style.nameWidth + m_style.nameGap : 0);
+}
+
 int LineList::textWidth(int width) const
 {
-    return qMax(1, width - 2 * m_style.margin - m_style.symbolWidth - m_style.symbolGap);
+    return qMax(1, width - textLeft() - m_style.margin);
 }
 
 int LineList::trailRoom(const Line& line) const
 {
     if (line.trail.isEmpty())
         return 0;
-    return QFontMetrics(font()).horizontalAdvance(line.trail) + m_style.trailGap;
+    const int symbol = m_style.trailSymbol.isEmpty() ? 0 : kTrailSymbolSize + kTrailSymbolGap;
+    return QFontMetrics(font()).horizontalAdvance(line.trail) + m_style.trailGap + symbol;
 }
 
 int LineList::measure(const Line& line, int room) const
@@ -281,6 +306,37 @@ QString LineList::selectedText() const
     for (const QModelIndex& index : chosen)
         texts.append(m_model->lines[index.row()].text);
     return texts.join(QLatin1Char('\n'));
+}
+
+QString LineList::shownName(int row) const
+{
+    return fontMetrics().elidedText(m_model->lines[row].name, Qt::ElideRight, m_style.nameWidth);
+}
+
+QString LineList::helpAt(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid() || m_style.nameWidth <= 0)
+        return {};
+    const int row = index.row();
+    const int top = visualRect(index).top() + (row == 0 ? m_style.margin : 0);
+    const QRect cell(nameLeft(), top, m_style.nameWidth, fontMetrics().height());
+    if (!cell.contains(point) || shownName(row) == m_model->lines[row].name)
+        return {};
+    return m_model->lines[row].name;
+}
+
+bool LineList::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = helpAt(help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), PlainText::toolTip(text), viewport());
+    return true;
 }
 
 void LineList::copySelection() const

@@ -3,7 +3,8 @@
 // without a widget per line, so a confirmation listing thousands of changes opens at once.
 // Lines wrap within the list's width (inside a word only when the word alone is wider) and
 // are never cut short; the list is as tall as its lines up to a cap and scrolls beyond it. Lines
-// can be selected and copied (Ctrl+C or the context menu), one text line per list line.
+// can be selected and copied (Ctrl+C or the context menu), one text line per list line. A line
+// may lead with a name in a cell of fixed width, cut short with "…" and its whole name as help.
 
 #include "shell/Theme.h"
 
@@ -30,6 +31,10 @@ public:
         QString trail;
         // The colour of the line's text.
         Theme::Colour tint = Theme::Colour::primary;
+        // A name in the name cell before the text, or empty.
+        QString name{};
+        // The text struck through (a value about to be replaced by the trail).
+        bool struck = false;
         bool operator==(const Line&) const = default;
     };
 
@@ -44,8 +49,14 @@ public:
         // Where a lead stands in the symbol column, and its colour.
         Qt::Alignment leadAlignment = Qt::AlignRight;
         Theme::Colour leadTint = Theme::Colour::secondary;
-        // Between the text and its trail.
+        // The name cell and the gap after it; 0 for lines without names.
+        int nameWidth = 0;
+        int nameGap = 0;
+        // Between the text and its trail; the trail's colour, and a symbol before it in the
+        // secondary colour (empty for none).
         int trailGap = 8;
+        Theme::Colour trailTint = Theme::Colour::secondary;
+        QString trailSymbol;
         // The list never grows taller than this; it scrolls beyond.
         int maximumHeight = 220;
     };
@@ -53,7 +64,7 @@ public:
     explicit LineList(const Style& style, QWidget* parent = nullptr);
     ~LineList() override;
 
-    // Changes nothing when the lines are the same. Texts and trails are shown escaped
+    // Changes nothing when the lines are the same. Names, texts and trails are shown escaped
     // (OutsideText::oneLine).
     void setLines(const QList<Line>& lines);
     void setTexts(const QStringList& texts);
@@ -64,19 +75,29 @@ public:
     int contentHeight(int width) const;
     // The selected lines in list order, joined by line breaks.
     QString selectedText() const;
+    // A line's name as drawn in its cell.
+    QString shownName(int row) const;
+    // The help text at a point of the viewport: the whole name over a name cut short.
+    QString helpAt(const QPoint& point) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Drawing support for the delegate: the text area's width, the part of it a line's
-    // trail takes, and one line's text height.
+    // Drawing support for the delegate: where the name cell and the text start, the text
+    // area's width, the part of it a line's trail takes, and one line's text height.
+    int nameLeft() const { return m_style.margin + m_style.symbolWidth + m_style.symbolGap; }
+    int textLeft() const;
     int textWidth(int width) const;
     int trailRoom(const Line& line) const;
     int lineHeight(int row, int width) const;
 
+    static constexpr int kTrailSymbolSize = 8;
+    static constexpr int kTrailSymbolGap = 4;
+
 protected:
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
