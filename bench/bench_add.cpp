@@ -17,8 +17,8 @@
 #include "main/KestruneMain.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"
+#include "shell/HintField.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -15,7 +15,7 @@
 #include "ViewBenchmarks.h"
 
 #include "current/BulkActions.h"
-#include "current/CurrentHeadings.h"
+#include "current/ColumnHeader.h"
 #include "current/CurrentView.h"
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"

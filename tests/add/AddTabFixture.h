@@ -10,7 +10,8 @@
 #include "add/DraftRow.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"
-#include "shell/Widgets.h"
+#include "shell/HintField.h"
+#include "shell/IssueLine.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

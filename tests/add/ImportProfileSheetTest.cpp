@@ -7,8 +7,8 @@
 #include "VLANKit/ProfileIO.h"
 #include "add/ImportProfileSheet.h"
 #include "model/Draft.h"
+#include "shell/IssueLine.h"
 #include "shell/LineList.h"
-#include "shell/Widgets.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -8,7 +8,8 @@
 #include "add/NewLocationSheet.h"
 #include "add/RenameAdapterSheet.h"
 #include "add/ResultSheet.h"
-#include "shell/Widgets.h"
+#include "shell/HintField.h"
+#include "shell/IssueLine.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,8 @@
 #include "CurrentFixture.h"
 
 #include "current/BulkActions.h"
-#include "current/CurrentHeadings.h"
+#include "current/SectionHeading.h"
+#include "current/StatusLabel.h"
 #include "shell/LocationConfirmation.h"
 
 #include <QPushButton>

@@ -5,13 +5,13 @@
 #include "../model/ModelTestSupport.h"
 #include "current/ChangeConfirmation.h"
 #include "current/CurrentView.h"
-#include "current/ServiceRow.h"
+#include "current/ServiceRowView.h"
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 #include "shell/Frames.h"
+#include "shell/HintField.h"
 #include "shell/KeyedRowList.h"
 #include "shell/PanelLayout.h"
-#include "shell/Widgets.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,8 +5,10 @@
 #include "CurrentFixture.h"
 
 #include "current/BulkActions.h"
-#include "current/CurrentHeadings.h"
+#include "current/ColumnHeader.h"
 #include "current/MoreSettings.h"
+#include "current/NoVLANsLine.h"
+#include "current/SectionHeading.h"
 #include "shell/ColumnGrid.h"
 #include "shell/ViewRegistry.h"
 

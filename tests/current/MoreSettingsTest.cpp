@@ -8,8 +8,9 @@
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 #include "shell/Frames.h"
+#include "shell/HintField.h"
 #include "shell/ViewRegistry.h"
-#include "shell/Widgets.h"
+#include "shell/WrongOutline.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,8 +3,9 @@
 
 #include "CurrentFixture.h"
 
-#include "current/CurrentHeadings.h"
 #include "current/CurrentOffers.h"
+#include "current/SectionHeading.h"
+#include "current/StatusLabel.h"
 #include "shell/PlainText.h"
 
 #include <QMenu>

@@ -11,8 +11,8 @@
 #include "model/InternetMemory.h"
 #include "shell/ContentView.h"
 #include "shell/Frames.h"
+#include "shell/IssueLine.h"
 #include "shell/ModelSheets.h"
-#include "shell/Widgets.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -7,7 +7,7 @@
 #include "shell/PlainText.h"
 
 #include "shell/StatusDot.h"
-#include "shell/Widgets.h"
+#include "shell/WrongOutline.h"
 
 #include <QCheckBox>
 #include <QClipboard>

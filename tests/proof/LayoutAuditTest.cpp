@@ -1,5 +1,5 @@
 #include "proof/LayoutAudit.h"
-#include "shell/Widgets.h"
+#include "shell/HintField.h"
 
 #include <QComboBox>
 #include <QLabel>

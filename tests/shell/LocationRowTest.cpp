@@ -3,11 +3,11 @@
 #include "model/AppModel.h"
 #include "platform/SystemRoot.h"
 #include "shell/Frames.h"
+#include "shell/IssueLine.h"
 #include "shell/LocationConfirmation.h"
 #include "shell/LocationPopUp.h"
 #include "shell/LocationRow.h"
 #include "shell/RenameLocationSheet.h"
-#include "shell/Widgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "shell/PanelLayout.h"
 #include "shell/Frames.h"
+#include "shell/IssueLine.h"
 #include "shell/PlainText.h"
-#include "shell/Widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,10 @@
-#include "shell/Widgets.h"
+#include "shell/HintField.h"
+#include "shell/IssueLine.h"
+#include "shell/Pulse.h"
+#include "shell/Separators.h"
 #include "shell/StatusDot.h"
 #include "shell/Theme.h"
+#include "shell/WrongOutline.h"
 
 #include <QApplication>
 #include <QLabel>

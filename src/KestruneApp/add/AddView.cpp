@@ -12,9 +12,9 @@
 #include "shell/KeyedRowList.h"
 #include "shell/OutsideText.h"
 #include "shell/PlainText.h"
+#include "shell/Separators.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

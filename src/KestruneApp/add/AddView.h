@@ -7,8 +7,8 @@
 // by its draft's id.
 
 #include "model/AppModel.h"
+#include "shell/CapsuleLabel.h"
 #include "shell/KeyedRowList.h"
-#include "shell/Widgets.h"
 
 #include <QHash>
 #include <QUuid>

@@ -6,12 +6,13 @@
 #include "add/DraftRow.h"
 #include "add/ExistingVLANRow.h"
 #include "model/Draft.h"
+#include "shell/CapsuleLabel.h"
 #include "shell/ColumnGrid.h"
 #include "shell/KeyedRowList.h"
 #include "shell/PlainText.h"
+#include "shell/Separators.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

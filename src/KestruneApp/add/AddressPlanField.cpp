@@ -1,8 +1,8 @@
 #include "add/AddressPlanField.h"
 
 #include "VLANKit/TextRules.h"
+#include "shell/Pulse.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,11 +2,13 @@
 
 #include "model/AppModel.h"
 #include "shell/ColumnGrid.h"
+#include "shell/HintField.h"
+#include "shell/IssueLine.h"
 #include "shell/OutsideText.h"
 #include "shell/PlainText.h"
+#include "shell/Separators.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>

@@ -3,8 +3,8 @@
 #include "shell/ColumnGrid.h"
 #include "shell/OutsideText.h"
 #include "shell/PlainText.h"
+#include "shell/Separators.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "VLANKit/TextRules.h"
 #include "add/SheetMetrics.h"
 #include "model/AppModel.h"
+#include "shell/IssueLine.h"
 #include "shell/LineList.h"
 #include "shell/OutsideText.h"
 #include "shell/PlainText.h"
-#include "shell/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

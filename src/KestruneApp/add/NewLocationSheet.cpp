@@ -1,8 +1,9 @@
 #include "add/NewLocationSheet.h"
 
 #include "add/SteadyNote.h"
+#include "shell/HintField.h"
+#include "shell/IssueLine.h"
 #include "shell/PlainText.h"
-#include "shell/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,9 @@
 #include "add/SheetMetrics.h"
 #include "add/SymbolNote.h"
 #include "model/AppModel.h"
+#include "shell/CapsuleLabel.h"
+#include "shell/IssueLine.h"
 #include "shell/PlainText.h"
-#include "shell/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

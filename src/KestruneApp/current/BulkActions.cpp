@@ -1,6 +1,6 @@
 #include "current/BulkActions.h"
 
-#include "current/CurrentHeadings.h"
+#include "current/StatusLabel.h"
 #include "model/AppModel.h"
 #include "shell/ColumnGrid.h"
 #include "shell/Frames.h"

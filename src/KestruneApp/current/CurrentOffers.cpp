@@ -1,6 +1,6 @@
 #include "current/CurrentOffers.h"
 
-#include "current/CurrentHeadings.h"
+#include "current/StatusLabel.h"
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 #include "shell/PlainText.h"

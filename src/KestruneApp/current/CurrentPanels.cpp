@@ -6,9 +6,9 @@
 
 #include "current/BulkActions.h"
 #include "current/ChangeConfirmation.h"
-#include "current/CurrentHeadings.h"
 #include "current/CurrentOffers.h"
 #include "current/CurrentView.h"
+#include "current/SectionHeading.h"
 #include "model/AppModelSupport.h"
 #include "model/ServiceEdit.h"
 #include "shell/Frames.h"

@@ -1,14 +1,16 @@
 #include "current/CurrentView.h"
 
 #include "current/BulkActions.h"
-#include "current/CurrentHeadings.h"
+#include "current/ColumnHeader.h"
 #include "current/CurrentOffers.h"
+#include "current/NoVLANsLine.h"
+#include "current/SectionHeading.h"
 #include "current/ServiceOrderStrip.h"
-#include "current/ServiceRow.h"
+#include "current/ServiceRowView.h"
 #include "model/ServiceEdit.h"
 #include "shell/ColumnGrid.h"
 #include "shell/KeyedRowList.h"
-#include "shell/Widgets.h"
+#include "shell/Separators.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "current/MoreSettings.h"
 
 #include "shell/Frames.h"
+#include "shell/HintField.h"
 #include "shell/PanelLayout.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,10 +3,12 @@
 
 #include "current/MoreSettings.h"
 
+#include "shell/HintField.h"
 #include "shell/PanelLayout.h"
+#include "shell/PickerChoice.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "shell/WrongOutline.h"
 
 #include <QComboBox>
 #include <QGridLayout>

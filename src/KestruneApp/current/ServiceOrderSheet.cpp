@@ -5,10 +5,11 @@
 #include "model/AppModel.h"
 #include "shell/ContentView.h"
 #include "shell/Frames.h"
+#include "shell/IssueLine.h"
 #include "shell/PanelLayout.h"
 #include "shell/PlainText.h"
+#include "shell/Separators.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 // order…". It writes nothing itself: every change goes through the model, and the sheet
 // redraws from the model's state. It closes by clearing `AppModel::showingServiceOrder`.
 
-#include "current/ServiceOrderList.h"
+#include "current/ServiceOrderListView.h"
 
 #include <QWidget>
 

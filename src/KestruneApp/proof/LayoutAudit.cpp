@@ -1,6 +1,6 @@
 #include "proof/LayoutAudit.h"
 
-#include "shell/Widgets.h"
+#include "shell/HintField.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -13,9 +13,9 @@
 #include "shell/Frames.h"
 #include "shell/HelpView.h"
 #include "shell/ModelSheets.h"
+#include "shell/Pulse.h"
 #include "shell/Theme.h"
 #include "shell/ViewRegistry.h"
-#include "shell/Widgets.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -8,9 +8,9 @@
 #include "shell/Frames.h"
 #include "shell/LocationRow.h"
 #include "shell/RenameLocationSheet.h"
+#include "shell/Separators.h"
 #include "shell/Symbols.h"
 #include "shell/ViewRegistry.h"
-#include "shell/Widgets.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "shell/Frames.h"
 #include "shell/OutsideText.h"
 #include "shell/PlainText.h"
-#include "shell/Widgets.h"
+#include "shell/Separators.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "shell/RenameLocationSheet.h"
 
 #include "model/AppModel.h"
+#include "shell/IssueLine.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -110,7 +110,7 @@ private:
     void refreshPopovers();
     void userChoseMode(int index);
 
-    // Popovers (ServiceRowPopovers.cpp).
+    // Popovers (ServiceRowViewPopovers.cpp).
     void openSaveConfirmation();
     void openAddConfirmation();
     void openMore();

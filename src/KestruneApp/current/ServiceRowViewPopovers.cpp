@@ -5,7 +5,7 @@
 
 #include "current/ChangeConfirmation.h"
 #include "current/MoreSettings.h"
-#include "current/ServiceRow.h"
+#include "current/ServiceRowView.h"
 #include "shell/Frames.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"

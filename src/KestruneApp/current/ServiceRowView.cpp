@@ -1,12 +1,15 @@
-#include "current/ServiceRow.h"
+#include "current/ServiceRowView.h"
 
 #include "shell/Frames.h"
+#include "shell/HintField.h"
 #include "shell/OutsideText.h"
+#include "shell/PickerChoice.h"
 #include "shell/PlainText.h"
+#include "shell/Pulse.h"
 #include "shell/StatusDot.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "shell/WrongOutline.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,0 +1,51 @@
+#include "shell/IssueLine.h"
+
+#include "shell/OutsideText.h"
+#include "shell/Symbols.h"
+#include "shell/Theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+
+IssueLine::IssueLine(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(12, 14);
+    m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setFont(Theme::font(11));
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    policy.setHeightForWidth(true);
+    m_text->setSizePolicy(policy);
+    Theme::setTextColour(m_text, Theme::Colour::orange);
+    Theme::follow(m_icon, QStringLiteral("symbol"), [icon = m_icon] {
+        icon->setPixmap(
+            Theme::symbol(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange)
+                .pixmap(12, 12));
+    });
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(m_text, 1, Qt::AlignTop);
+    m_effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(m_effect);
+    setIssue(std::nullopt);
+}
+
+void IssueLine::setIssue(const std::optional<QString>& issue)
+{
+    m_showing = issue.has_value();
+    // A message may quote what the user or a project gave (a DNS server): shown escaped.
+    m_text->setText(OutsideText::oneLine(issue.value_or(QStringLiteral(" "))));
+    m_effect->setOpacity(m_showing ? 1.0 : 0.0);
+}
+
+QString IssueLine::text() const
+{
+    return m_text->text();
+}
