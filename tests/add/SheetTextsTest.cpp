@@ -75,12 +75,12 @@ TEST(PlanSheetTexts, ChangesThatDoTheSameThingShareASymbolThatIsDrawn)
     QSet<QString> seen;
     int kinds = 0;
     for (const QList<K>& family : families) {
-        const QString symbol = Theme::changeSymbol(family.first());
-        EXPECT_TRUE(Theme::hasSymbol(symbol)) << symbol.toStdString();
+        const QString symbol = Symbols::forChange(family.first());
+        EXPECT_TRUE(Symbols::has(symbol)) << symbol.toStdString();
         EXPECT_FALSE(seen.contains(symbol)) << symbol.toStdString();
         seen.insert(symbol);
         for (const K kind : family) {
-            EXPECT_EQ(Theme::changeSymbol(kind), symbol) << int(kind);
+            EXPECT_EQ(Symbols::forChange(kind), symbol) << int(kind);
             ++kinds;
         }
     }

@@ -28,7 +28,7 @@ TEST(ThemeFace, PrefersTheSpacedNameThenTheJoinedOne)
     };
     for (const FaceCase& c : cases) {
         QStringList asked;
-        const auto face = Theme::faceNameFrom([&](const QString& family) {
+        const auto face = ThemeFace::faceNameFrom([&](const QString& family) {
             asked << family;
             return c.installed.contains(family);
         });
@@ -39,7 +39,7 @@ TEST(ThemeFace, PrefersTheSpacedNameThenTheJoinedOne)
 
 TEST(ThemeFace, FallsBackToTheSystemFontAtTheAskedPixelSize)
 {
-    const QFont font = Theme::fontInFace(std::nullopt, 10, QFont::DemiBold);
+    const QFont font = ThemeFace::fontInFace(std::nullopt, 10, QFont::DemiBold);
     EXPECT_EQ(font.family(), QGuiApplication::font().family());
     EXPECT_EQ(font.pixelSize(), 10);
     EXPECT_EQ(font.weight(), QFont::DemiBold);
@@ -47,7 +47,7 @@ TEST(ThemeFace, FallsBackToTheSystemFontAtTheAskedPixelSize)
 
 TEST(ThemeFace, SetsTheFaceAtTheAskedPixelSize)
 {
-    const QFont font = Theme::fontInFace(QStringLiteral("IBM Plex Sans"), 12, QFont::Normal);
+    const QFont font = ThemeFace::fontInFace(QStringLiteral("IBM Plex Sans"), 12, QFont::Normal);
     EXPECT_EQ(font.family(), QStringLiteral("IBM Plex Sans"));
     EXPECT_EQ(font.pixelSize(), 12);
     EXPECT_EQ(font.weight(), QFont::Normal);
@@ -59,17 +59,17 @@ TEST(ThemeFace, TheThemeFontDrawsInTheFaceFoundAtTheAskedSize)
 {
     const bool hasFace = QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans"))
         || QFontDatabase::hasFamily(QStringLiteral("IBMPlexSans"));
-    EXPECT_EQ(Theme::faceName().has_value(), hasFace);
+    EXPECT_EQ(ThemeFace::faceName().has_value(), hasFace);
     const QString text = QStringLiteral("Kestrune");
     for (const int points : {11, 13, 20}) {
-        const QFont font = Theme::font(points);
+        const QFont font = ThemeFace::font(points);
         EXPECT_EQ(QFontInfo(font).pixelSize(), points);
-        EXPECT_EQ(font.family(), Theme::faceName().value_or(QGuiApplication::font().family()));
-        EXPECT_GT(QFontMetricsF(Theme::font(points, QFont::Bold)).horizontalAdvance(text),
+        EXPECT_EQ(font.family(), ThemeFace::faceName().value_or(QGuiApplication::font().family()));
+        EXPECT_GT(QFontMetricsF(ThemeFace::font(points, QFont::Bold)).horizontalAdvance(text),
             QFontMetricsF(font).horizontalAdvance(text))
             << points;
         EXPECT_GT(QFontMetricsF(font).horizontalAdvance(text),
-            QFontMetricsF(Theme::font(points - 2)).horizontalAdvance(text))
+            QFontMetricsF(ThemeFace::font(points - 2)).horizontalAdvance(text))
             << points;
     }
 }

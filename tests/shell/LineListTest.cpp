@@ -97,15 +97,15 @@ TEST(LineList, LinesAreVerbatimAndCanBeCopied)
 TEST(Symbols, EveryPlannedChangeKindDrawsItsSymbol)
 {
     for (int kind = 0; kind <= int(PlannedChange::Kind::setHardware); ++kind) {
-        const QString name = Theme::changeSymbol(PlannedChange::Kind(kind));
-        ASSERT_TRUE(Theme::hasSymbol(name)) << kind;
+        const QString name = Symbols::forChange(PlannedChange::Kind(kind));
+        ASSERT_TRUE(Symbols::has(name)) << kind;
     }
     for (const char* name : {"exclamationmark.triangle.fill", "lock.fill", "arrow.right",
              "info.circle", "checkmark.shield.fill", "trash", "power", "network"}) {
         QImage image(16, 16, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        Theme::symbol(QString::fromLatin1(name), Theme::Colour::accent)
+        Symbols::icon(QString::fromLatin1(name), Theme::Colour::accent)
             .paint(&painter, image.rect());
         painter.end();
         int inked = 0;

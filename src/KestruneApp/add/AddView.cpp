@@ -168,7 +168,7 @@ QWidget* AddView::footer()
     inside->setSpacing(5);
     m_statusIcon = new QLabel(statusLine);
     m_statusIcon->setPixmap(
-        Theme::symbol(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange)
+        Symbols::icon(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange)
             .pixmap(12, 12));
     m_status = PlainText::label(QString(), statusLine);
     inside->addWidget(m_statusIcon);
@@ -250,7 +250,7 @@ void AddView::refreshTarget()
         [this](const AdapterRecord& a) { return a.bsdName == m_model.selectedAdapter(); });
     PlainText::setTitle(m_nameHint, m_model.selectedAdapterNameHint());
     m_nameHint->setIcon(
-        Theme::symbol(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange));
+        Symbols::icon(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange));
     m_nameHint->setVisible(needsName);
     m_rename->setVisible(!needsName && listed);
 }

@@ -43,7 +43,7 @@ QWidget* symbolLine(
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto* icon = new QLabel(line);
-    icon->setPixmap(Theme::symbol(symbol, tint).pixmap(points + 1, points + 1));
+    icon->setPixmap(Symbols::icon(symbol, tint).pixmap(points + 1, points + 1));
     text = PlainText::label(QString(), line);
     text->setFont(Theme::font(points));
     Theme::setTextColour(text, tint);
@@ -146,7 +146,7 @@ QWidget* AddView::addRowWidget(QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(18, 10, 18, 10);
     auto* add
-        = new QPushButton(Theme::symbol(QStringLiteral("plus.circle.fill"), Theme::Colour::accent),
+        = new QPushButton(Symbols::icon(QStringLiteral("plus.circle.fill"), Theme::Colour::accent),
             QStringLiteral("Add VLAN"), row);
     add->setObjectName(QStringLiteral("addVLAN"));
     add->setFlat(true);

@@ -42,7 +42,7 @@ DraftRow::DraftRow(AppModel& model, QWidget* parent)
     m_dns = textCell(QStringLiteral("Optional"), &Draft::setDns, &Draft::dns);
     m_remove = new QPushButton(this);
     m_remove->setFlat(true);
-    m_remove->setIcon(Theme::symbol(QStringLiteral("minus.circle.fill"), Theme::Colour::secondary));
+    m_remove->setIcon(Symbols::icon(QStringLiteral("minus.circle.fill"), Theme::Colour::secondary));
     m_remove->setFixedWidth(30);
     m_remove->setGraphicsEffect(new QGraphicsOpacityEffect(m_remove));
 

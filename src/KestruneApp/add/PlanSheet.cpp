@@ -37,7 +37,7 @@ PlanSheet::PlanSheet(
     QList<LineList::Line> lines;
     lines.reserve(plan.changes.size());
     for (const PlannedChange& change : plan.changes)
-        lines.append({change.summary(), Theme::changeSymbol(change.kind()), {}, {}});
+        lines.append({change.summary(), Symbols::forChange(change.kind()), {}, {}});
     m_changes->setLines(lines);
     addBlock(m_changes);
 

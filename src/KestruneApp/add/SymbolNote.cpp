@@ -19,7 +19,7 @@ SymbolNote::SymbolNote(
     const int side = QFontMetrics(font).height();
     icon->setFixedSize(side, side);
     Theme::follow(icon, QStringLiteral("symbol"), [icon, symbol, colour, points] {
-        icon->setPixmap(Theme::symbol(symbol, colour).pixmap(points + 1, points + 1));
+        icon->setPixmap(Symbols::icon(symbol, colour).pixmap(points + 1, points + 1));
     });
     icon->setAlignment(Qt::AlignCenter);
     m_text = PlainText::label(text, this);

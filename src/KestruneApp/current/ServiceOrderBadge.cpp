@@ -37,7 +37,7 @@ void ServiceOrderBadge::refresh()
     const Theme::Colour colour = line.isRisk ? Theme::Colour::orange : Theme::Colour::green;
     m_text->setText(line.text);
     Theme::setTextColour(m_text, colour);
-    m_icon->setPixmap(Theme::symbol(line.isRisk ? QStringLiteral("exclamationmark.triangle.fill")
+    m_icon->setPixmap(Symbols::icon(line.isRisk ? QStringLiteral("exclamationmark.triangle.fill")
                                                 : QStringLiteral("checkmark.shield.fill"),
         colour)
                           .pixmap(12, 12));

@@ -353,7 +353,7 @@ void ServiceOrderDelegate::paintService(
         painter->drawText(capsule, Qt::AlignCenter, capsuleText(service));
     }
     if (risk.isValid())
-        Theme::symbol(QStringLiteral("exclamationmark.triangle.fill"), Theme::Colour::orange)
+        Symbols::icon(QStringLiteral("exclamationmark.triangle.fill"), Theme::Colour::orange)
             .paint(painter, risk);
 }
 

@@ -214,7 +214,7 @@ QWidget* ServiceRowView::makeSaveCell()
     m_problem = new QToolButton(m_saveCell);
     m_problem->setAutoRaise(true);
     m_problem->setIcon(
-        Theme::symbol(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange));
+        Symbols::icon(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange));
     m_problem->setIconSize(QSize(14, 14));
     for (QWidget* button : {static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_problem)}) {
         QSizePolicy policy = button->sizePolicy();

@@ -21,7 +21,7 @@ StatusLabel::StatusLabel(const QString& symbol, int points, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     m_icon = new QLabel(this);
-    m_icon->setPixmap(Theme::symbol(symbol, Theme::Colour::orange).pixmap(points + 1, points + 1));
+    m_icon->setPixmap(Symbols::icon(symbol, Theme::Colour::orange).pixmap(points + 1, points + 1));
     QSizePolicy keep = m_icon->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_icon->setSizePolicy(keep);

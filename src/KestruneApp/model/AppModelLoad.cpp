@@ -272,7 +272,7 @@ double AppModel::nameWidth(const QList<RowSource>& sources)
     static QHash<QString, double> measured;
     if (measured.size() > 50000)
         measured.clear();
-    const QFontMetricsF metrics(Theme::font(12));
+    const QFontMetricsF metrics(ThemeFace::font(12));
     double widestVLAN = 0;
     double widestAdapter = 0;
     for (const RowSource& source : sources) {

@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 
-namespace Theme
+namespace ThemeFace
 {
 
 namespace
@@ -54,4 +54,4 @@ QFont fontInFace(const std::optional<QString>& face, int points, QFont::Weight w
     return result;
 }
 
-} // namespace Theme
+} // namespace ThemeFace

@@ -9,8 +9,7 @@
 #include <functional>
 #include <optional>
 
-// A namespace, not a class, so that the shell's Theme.h can add its own members to it.
-namespace Theme
+namespace ThemeFace
 {
 
 // "IBM Plex Sans", else "IBMPlexSans", else none; worked out once, on first use, and kept
@@ -26,4 +25,4 @@ QFont font(int points, QFont::Weight weight = QFont::Normal);
 // The font behind font(), in a given face (the system font when none).
 QFont fontInFace(const std::optional<QString>& face, int points, QFont::Weight weight);
 
-} // namespace Theme
+} // namespace ThemeFace

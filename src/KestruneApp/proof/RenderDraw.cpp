@@ -268,8 +268,8 @@ Surface RenderDrawing::mainWindow(QWidget* root)
     m_model.setTab(add ? AppTab::add : AppTab::current);
     if (!m_request.drafts.isEmpty()) {
         QList<DraftPtr> rows;
-        for (const QString& spec : m_request.drafts) {
-            if (auto row = RenderProof::draft(spec, m_model.addressPlan()))
+        for (const QString& argument : m_request.drafts) {
+            if (auto row = RenderProof::draft(argument, m_model.addressPlan()))
                 rows.append(DraftPtr(row.release()));
         }
         m_model.setDrafts(rows);

@@ -40,8 +40,8 @@ public:
     // process with status 1.
     static std::optional<RenderProof> fromArguments(const QStringList& arguments);
 
-    // A build row from one "--draft" spec: TAG,NAME[,MODE]; none without a comma.
-    static std::unique_ptr<Draft> draft(const QString& spec, const AddressPlan& plan);
+    // A build row from one "--draft" argument: TAG,NAME[,MODE]; none without a comma.
+    static std::unique_ptr<Draft> draft(const QString& argument, const AddressPlan& plan);
 
     // Draws and returns the status. Main thread, with the application object made.
     int run() const;

@@ -112,9 +112,9 @@ std::optional<RenderProof> RenderProof::fromArguments(const QStringList& argumen
     return parsed.request;
 }
 
-std::unique_ptr<Draft> RenderProof::draft(const QString& spec, const AddressPlan& plan)
+std::unique_ptr<Draft> RenderProof::draft(const QString& argument, const AddressPlan& plan)
 {
-    const QStringList pieces = spec.split(QLatin1Char(','));
+    const QStringList pieces = argument.split(QLatin1Char(','));
     if (pieces.size() < 2)
         return nullptr;
     auto row = std::make_unique<Draft>(pieces.at(0), pieces.at(1));

@@ -139,7 +139,7 @@ AppearanceButton::AppearanceButton(QWidget* parent)
     menu->addSection(QStringLiteral("Appearance"));
     m_group = new QActionGroup(this);
     for (Appearance appearance : allAppearances) {
-        QAction* action = menu->addAction(Theme::symbol(symbolName(appearance)), title(appearance));
+        QAction* action = menu->addAction(Symbols::icon(symbolName(appearance)), title(appearance));
         action->setCheckable(true);
         action->setData(rawValue(appearance));
         m_group->addAction(action);
@@ -181,7 +181,7 @@ QString AppearanceButton::title(Appearance appearance)
 void AppearanceButton::setChoice(Appearance appearance)
 {
     m_choice = appearance;
-    setIcon(Theme::symbol(symbolName(appearance)));
+    setIcon(Symbols::icon(symbolName(appearance)));
     for (QAction* action : m_group->actions())
         action->setChecked(action->data().toString() == rawValue(appearance));
 }

@@ -111,13 +111,13 @@ QWidget* ContentView::makeBar()
         QStringLiteral("Current: what the Location holds now. Add VLANs: VLANs to build into it."));
     m_locationRow = new LocationRow(m_model, bar);
     m_save = new QPushButton(
-        Theme::symbol(QStringLiteral("square.and.arrow.up")), QStringLiteral("Save Project…"), bar);
+        Symbols::icon(QStringLiteral("square.and.arrow.up")), QStringLiteral("Save Project…"), bar);
     m_save->setToolTip(QStringLiteral("Save this Mac's VLAN configuration to a file"));
-    m_open = new QPushButton(Theme::symbol(QStringLiteral("square.and.arrow.down")),
+    m_open = new QPushButton(Symbols::icon(QStringLiteral("square.and.arrow.down")),
         QStringLiteral("Open Project…"), bar);
     m_open->setToolTip(QStringLiteral("Fill the build rows from a saved project"));
     m_refresh = new QPushButton(
-        Theme::symbol(QStringLiteral("arrow.clockwise")), QStringLiteral("Refresh"), bar);
+        Symbols::icon(QStringLiteral("arrow.clockwise")), QStringLiteral("Refresh"), bar);
     // A wider icon box leaves room between the symbol and the title.
     for (QPushButton* button : {m_save, m_open, m_refresh})
         button->setIconSize(QSize(20, 14));

@@ -74,7 +74,7 @@ protected:
 private:
     // One sheet driven by the model, and what it shows now.
     struct SheetSlot {
-        const ModelSheets::Sheet* spec;
+        const ModelSheets::Sheet* sheetInfo;
         QPointer<QWidget> sheet;
         std::optional<QString> shown;
     };

@@ -11,16 +11,16 @@
 
 void ContentView::addSheetSlots()
 {
-    for (const ModelSheets::Sheet& spec : ModelSheets::all()) {
-        m_sheets.push_back(std::make_unique<SheetSlot>(SheetSlot{&spec, {}, {}}));
+    for (const ModelSheets::Sheet& sheetInfo : ModelSheets::all()) {
+        m_sheets.push_back(std::make_unique<SheetSlot>(SheetSlot{&sheetInfo, {}, {}}));
         SheetSlot* raw = m_sheets.back().get();
-        connect(&m_model, spec.changed, this, [this, raw] { syncSheet(*raw); });
+        connect(&m_model, sheetInfo.changed, this, [this, raw] { syncSheet(*raw); });
     }
 }
 
 void ContentView::syncSheet(SheetSlot& slot)
 {
-    const std::optional<QString> wanted = slot.spec->identity(m_model);
+    const std::optional<QString> wanted = slot.sheetInfo->identity(m_model);
     if (wanted == slot.shown && (slot.sheet || !wanted))
         return;
     if (auto* open = qobject_cast<Sheet*>(slot.sheet)) {
@@ -29,10 +29,10 @@ void ContentView::syncSheet(SheetSlot& slot)
         slot.sheet = nullptr;
     }
     slot.shown = wanted;
-    QWidget* content = ModelSheets::make(slot.spec->kind, m_model, nullptr);
+    QWidget* content = ModelSheets::make(slot.sheetInfo->kind, m_model, nullptr);
     if (!content)
         return;
-    auto* sheet = new Sheet(window(), content, [this, &slot] { slot.spec->dismiss(m_model); });
+    auto* sheet = new Sheet(window(), content, [this, &slot] { slot.sheetInfo->dismiss(m_model); });
     slot.sheet = sheet;
     sheet->present();
 }

@@ -27,7 +27,7 @@ IssueLine::IssueLine(QWidget* parent)
     Theme::setTextColour(m_text, Theme::Colour::orange);
     Theme::follow(m_icon, QStringLiteral("symbol"), [icon = m_icon] {
         icon->setPixmap(
-            Theme::symbol(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange)
+            Symbols::icon(QStringLiteral("exclamationmark.circle.fill"), Theme::Colour::orange)
                 .pixmap(12, 12));
     });
     row->addWidget(m_icon, 0, Qt::AlignTop);

@@ -59,9 +59,9 @@ KeyedRowList::~KeyedRowList()
     disconnect(m_focusWatch);
 }
 
-void KeyedRowList::setKind(int kind, Kind spec)
+void KeyedRowList::setKind(int kind, Kind kindInfo)
 {
-    m_kinds[kind] = std::move(spec);
+    m_kinds[kind] = std::move(kindInfo);
 }
 
 void KeyedRowList::setRows(const QList<Row>& rows)
@@ -264,15 +264,15 @@ bool KeyedRowList::placeBuilt(int width)
 
 bool KeyedRowList::measure(QWidget* row, int index, int width)
 {
-    const Row& spec = m_rows[index];
-    const auto kind = m_kinds.find(spec.kind);
+    const Row& rowInfo = m_rows[index];
+    const auto kind = m_kinds.find(rowInfo.kind);
     if (kind == m_kinds.end() || kind->second.heightOf || kind->second.height > 0)
         return false;
     int height = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
     height = std::max({height, row->minimumSizeHint().height(), row->minimumHeight(), 1});
     // The first row measured of a kind sets the guess for the rows not built yet.
-    const bool firstOfKind = m_estimate.emplace(spec.kind, height).second;
-    m_measured.insert(spec.id, height);
+    const bool firstOfKind = m_estimate.emplace(rowInfo.kind, height).second;
+    m_measured.insert(rowInfo.id, height);
     return firstOfKind || height != m_top[size_t(index) + 1] - m_top[size_t(index)];
 }
 
@@ -295,12 +295,12 @@ QWidget* KeyedRowList::obtain(int kind)
 
 void KeyedRowList::bindTo(QWidget* row, int index)
 {
-    const Row& spec = m_rows[index];
-    m_widgetOf.insert(spec.id, row);
-    m_slots.insert(row, Slot{spec.id, spec.kind});
-    const auto kind = m_kinds.find(spec.kind);
+    const Row& rowInfo = m_rows[index];
+    m_widgetOf.insert(rowInfo.id, row);
+    m_slots.insert(row, Slot{rowInfo.id, rowInfo.kind});
+    const auto kind = m_kinds.find(rowInfo.kind);
     if (kind != m_kinds.end() && kind->second.bind)
-        kind->second.bind(row, spec.id);
+        kind->second.bind(row, rowInfo.id);
 }
 
 // Unbinds and hides `row`; it goes to the pool, or, while it is busy, waits among the retired.

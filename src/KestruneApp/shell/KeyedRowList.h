@@ -55,7 +55,7 @@ public:
     explicit KeyedRowList(QWidget* parent = nullptr);
     ~KeyedRowList() override;
 
-    void setKind(int kind, Kind spec);
+    void setKind(int kind, Kind kindInfo);
     // The ordered rows; persisting ids keep (and rebind) their widgets. Ids must be unique.
     void setRows(const QList<Row>& rows);
     const QList<Row>& rows() const { return m_rows; }

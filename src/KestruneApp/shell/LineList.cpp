@@ -117,7 +117,7 @@ public:
             const int side = qMin(style.symbolWidth, m_list->fontMetrics().height());
             const QRect cell(option.rect.left() + style.margin, top, style.symbolWidth,
                 m_list->fontMetrics().height());
-            Theme::symbol(line.symbol, style.symbolTint)
+            Symbols::icon(line.symbol, style.symbolTint)
                 .paint(
                     painter, QRect(cell.center() - QPoint(side / 2, side / 2), QSize(side, side)));
         }
@@ -139,7 +139,7 @@ public:
             int x = room.left() + used + style.trailGap;
             if (!style.trailSymbol.isEmpty()) {
                 constexpr int side = LineList::kTrailSymbolSize;
-                Theme::symbol(style.trailSymbol, Theme::Colour::secondary)
+                Symbols::icon(style.trailSymbol, Theme::Colour::secondary)
                     .paint(painter, QRect(x, top + (height - side) / 2, side, side));
                 x += side + LineList::kTrailSymbolGap;
             }

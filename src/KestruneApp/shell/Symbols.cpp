@@ -380,10 +380,10 @@ private:
 
 } // namespace
 
-namespace Theme
+namespace Symbols
 {
 
-QIcon symbol(const QString& name, std::optional<Colour> tint)
+QIcon icon(const QString& name, std::optional<Theme::Colour> tint)
 {
     const auto found = drawings().find(name);
     if (found == drawings().end())
@@ -391,12 +391,12 @@ QIcon symbol(const QString& name, std::optional<Colour> tint)
     return QIcon(new SymbolEngine(found->second, tint));
 }
 
-bool hasSymbol(const QString& name)
+bool has(const QString& name)
 {
     return drawings().count(name) > 0;
 }
 
-QString changeSymbol(PlannedChange::Kind kind)
+QString forChange(PlannedChange::Kind kind)
 {
     using K = PlannedChange::Kind;
     switch (kind) {
@@ -427,4 +427,4 @@ QString changeSymbol(PlannedChange::Kind kind)
     return {};
 }
 
-} // namespace Theme
+} // namespace Symbols

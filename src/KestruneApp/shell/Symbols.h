@@ -10,14 +10,14 @@
 
 #include <optional>
 
-namespace Theme
+namespace Symbols
 {
 
 // An icon that draws the named symbol; an unknown name draws nothing.
-QIcon symbol(const QString& name, std::optional<Colour> tint = std::nullopt);
-bool hasSymbol(const QString& name);
+QIcon icon(const QString& name, std::optional<Theme::Colour> tint = std::nullopt);
+bool has(const QString& name);
 
 // The symbol of a planned change's kind, shown before its plan line.
-QString changeSymbol(PlannedChange::Kind kind);
+QString forChange(PlannedChange::Kind kind);
 
-} // namespace Theme
+} // namespace Symbols

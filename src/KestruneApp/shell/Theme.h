@@ -27,6 +27,9 @@ constexpr std::array<Appearance, 3> allAppearances{
 namespace Theme
 {
 
+// The theme font (ThemeFace.h), named with the rest of the theme where views use it.
+using ThemeFace::font;
+
 // The system colours the views name; each has a light and a dark value.
 enum class Colour {
     green,
