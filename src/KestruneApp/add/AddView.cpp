@@ -110,7 +110,7 @@ QWidget* AddView::target()
 {
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(18, 10, 18, 10);
+    line->setContentsMargins(ColumnGrid::inset, 10, ColumnGrid::inset, 10);
     line->setSpacing(18);
 
     auto* buildOn = new QWidget(row);
@@ -160,7 +160,7 @@ QWidget* AddView::footer()
     bar->setFont(Theme::font(12));
     bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* line = new QHBoxLayout(bar);
-    line->setContentsMargins(18, 12, 18, 12);
+    line->setContentsMargins(ColumnGrid::inset, 12, ColumnGrid::inset, 12);
     line->setSpacing(14);
     auto* statusLine = new QWidget(bar);
     auto* inside = new QHBoxLayout(statusLine);

@@ -73,7 +73,7 @@ QWidget* AddView::heading()
 {
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(18, 14, 18, 8);
+    line->setContentsMargins(ColumnGrid::inset, 14, ColumnGrid::inset, 8);
     line->setSpacing(8);
     auto* title = PlainText::label(QStringLiteral("VLANs to build"), row);
     title->setFont(Theme::font(15, QFont::DemiBold));
@@ -144,7 +144,7 @@ QWidget* AddView::addRowWidget(QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(18, 10, 18, 10);
+    line->setContentsMargins(ColumnGrid::inset, 10, ColumnGrid::inset, 10);
     auto* add
         = new QPushButton(Symbols::icon(QStringLiteral("plus.circle.fill"), Theme::Colour::accent),
             QStringLiteral("Add VLAN"), row);
@@ -163,7 +163,7 @@ QWidget* AddView::existingHeading(QWidget* parent)
     PlainText::setToolTip(
         row, QStringLiteral("The VLANs this Mac has now. They are changed on the Current tab."));
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(18, 16, 18, 8);
+    line->setContentsMargins(ColumnGrid::inset, 16, ColumnGrid::inset, 8);
     line->setSpacing(8);
     auto* title = PlainText::label(QStringLiteral("Already on this Mac"), row);
     title->setFont(Theme::font(13, QFont::DemiBold));

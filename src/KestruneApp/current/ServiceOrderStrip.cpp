@@ -3,6 +3,7 @@
 #include "current/RecommendedOrderButton.h"
 #include "current/ServiceOrderBadge.h"
 #include "model/AppModel.h"
+#include "shell/ColumnGrid.h"
 #include "shell/Frames.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
@@ -19,7 +20,7 @@ ServiceOrderStrip::ServiceOrderStrip(AppModel& model, QWidget* parent)
 {
     setFont(Theme::font(12));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(18, 8, 18, 8);
+    row->setContentsMargins(ColumnGrid::inset, 8, ColumnGrid::inset, 8);
     row->setSpacing(10);
     row->addWidget(m_open);
     row->addWidget(m_badge);

@@ -33,6 +33,8 @@ enum class Column {
 enum class Table { adapters, vlans, build };
 
 constexpr int gap = 10;
+// From the window's edges to the first and last item of a line: the tables' lines, and the
+// bars and group lines above and below them, so that all of them start at one edge.
 constexpr int inset = 18;
 // The adapter table's name column takes the parent column and its gap.
 constexpr int adapterNameExtra = 122 + gap;

@@ -5,6 +5,7 @@
 #include "platform/Machine.h"
 #include "platform/UserDefaults.h"
 #include "shell/BarControls.h"
+#include "shell/ColumnGrid.h"
 #include "shell/Frames.h"
 #include "shell/LocationRow.h"
 #include "shell/RenameLocationSheet.h"
@@ -104,7 +105,7 @@ QWidget* ContentView::makeBar()
     auto* bar = new BarBackground(this);
     m_bar = bar;
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(18, 12, 18, 12);
+    row->setContentsMargins(ColumnGrid::inset, 12, ColumnGrid::inset, 12);
     row->setSpacing(12);
     m_tabPicker = new SegmentedControl({QStringLiteral("Current"), addTabTitle(0)}, bar);
     m_tabPicker->setToolTip(
