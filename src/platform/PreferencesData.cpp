@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+#include <algorithm>
 #include <limits>
 
 namespace platform::detail
@@ -144,10 +145,33 @@ void SetData::takeOut(const QString& id)
 {
     if (members.remove(id))
         ++stale;
+    dropFromOrder(id);
+}
+
+void SetData::dropFromOrder(const QString& id)
+{
+    if (serviceOrder)
+        leftOrder.insert(id);
+}
+
+void SetData::compactOrder()
+{
+    if (leftOrder.isEmpty())
+        return;
+    if (serviceOrder) {
+        const qsizetype before = serviceOrder->size();
+        serviceOrder->removeIf([this](const QVariant& entry) {
+            return entry.typeId() == QMetaType::QString && leftOrder.contains(entry.toString());
+        });
+        if (serviceOrder->size() != before)
+            dirty = true;
+    }
+    leftOrder.clear();
 }
 
 void SetData::compact()
 {
+    compactOrder();
     if (stale == 0)
         return;
     services.removeIf([this](const QString& id) { return !members.contains(id); });
@@ -181,6 +205,8 @@ void PreferencesData::compact()
 {
     for (SetData& s : sets)
         s.compact();
+    if (serviceSequence.size() != services.size())
+        serviceSequence.removeIf([this](const QString& id) { return !services.contains(id); });
     if (removedVLANs == 0)
         return;
     std::erase_if(vlans, [](const VLANData& v) { return v.removed; });
@@ -301,6 +327,173 @@ QJsonObject vlanToJson(const VLANData& v)
     return o;
 }
 
+namespace
+{
+
+// A list element of the top-level object sits two levels deep: its lines are indented by two
+// more steps than in a document of its own, and its closing brace by two steps.
+constexpr qsizetype kElementIndent = 8;
+
+// The element as QJsonDocument writes it inside that list, without the indentation of its
+// first line and without a separator.
+QByteArray elementBytes(const QJsonObject& record)
+{
+    const QByteArray alone = QJsonDocument(record).toJson(QJsonDocument::Indented);
+    // `alone` ends with "}\n"; strings hold no raw line breaks, so every other one starts a
+    // line of the record.
+    const qsizetype length = alone.size() - 1;
+    const qsizetype breaks = alone.count('\n') - 1;
+    QByteArray out;
+    out.reserve(length + breaks * kElementIndent);
+    const char* data = alone.constData();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (data[i] != '\n')
+            continue;
+        out.append(data + from, i + 1 - from);
+        out.append(kElementIndent, ' ');
+        from = i + 1;
+    }
+    out.append(data + from, length - from);
+    return out;
+}
+
+template <typename Record, typename ToJson>
+QByteArray recordBytes(const Record& record, ToJson toJson)
+{
+    return !record.dirty && !record.written.isEmpty() ? record.written
+                                                      : elementBytes(toJson(record));
+}
+
+template <typename Record, typename ToJson> void serialise(Record& record, ToJson toJson)
+{
+    if (!record.dirty && !record.written.isEmpty())
+        return;
+    record.raw = toJson(record);
+    record.dirty = false;
+    record.written = elementBytes(record.raw);
+}
+
+// The lists of the top-level object, each as the bytes of its elements.
+struct ListBytes {
+    QString key;
+    QList<QByteArray> elements;
+};
+
+// The top-level object written with empty lists in place of the three long ones, which are
+// then spliced in from their elements: the same bytes as QJsonDocument writes for the whole.
+QByteArray assemble(QJsonObject top, qint64 generation, const std::vector<ListBytes>& lists)
+{
+    qsizetype size = 64;
+    for (const ListBytes& list : lists) {
+        top.insert(list.key, QJsonArray());
+        for (const QByteArray& element : list.elements)
+            size += element.size() + kElementIndent + 2;
+    }
+    const QByteArray frame = QJsonDocument(top).toJson(QJsonDocument::Indented);
+    size += frame.size();
+    // Where each empty list stands in the frame; only top-level keys start a line indented
+    // by one step.
+    std::vector<std::pair<qsizetype, const ListBytes*>> places;
+    for (const ListBytes& list : lists) {
+        const QByteArray empty
+            = QByteArrayLiteral("\n    \"") + list.key.toUtf8() + QByteArrayLiteral("\": [\n");
+        const qsizetype at = frame.indexOf(empty);
+        if (at >= 0)
+            places.emplace_back(at + empty.size(), &list);
+    }
+    std::sort(places.begin(), places.end());
+    QByteArray out;
+    out.reserve(size);
+    out.append("{\n    \"Generation\": ");
+    out.append(QByteArray::number(generation));
+    out.append(",\n");
+    qsizetype from = 2; // after the frame's "{\n"
+    for (const auto& [at, list] : places) {
+        out.append(frame.constData() + from, at - from);
+        const qsizetype count = list->elements.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            out.append(kElementIndent, ' ');
+            out.append(list->elements[i]);
+            out.append(i + 1 < count ? ",\n" : "\n");
+        }
+        from = at;
+    }
+    out.append(frame.constData() + from, frame.size() - from);
+    return out;
+}
+
+// The elements of the top-level list `key` as assemble() writes them, without the indentation
+// of their first line; absent when the list does not stand in `bytes` in that form. An element
+// ends at the first line of its closing brace alone, as deeper lines are indented further.
+std::optional<QList<QByteArray>> storedElements(const QByteArray& bytes, const QString& key)
+{
+    const QByteArray open
+        = QByteArrayLiteral("\n    \"") + key.toUtf8() + QByteArrayLiteral("\": [\n");
+    static const QByteArray start = QByteArray(kElementIndent, ' ') + '{';
+    static const QByteArray close = '\n' + QByteArray(kElementIndent, ' ') + '}';
+    static const QByteArray end = QByteArrayLiteral("    ]");
+    qsizetype at = bytes.indexOf(open);
+    if (at < 0)
+        return std::nullopt;
+    at += open.size();
+    const QByteArrayView all(bytes);
+    QList<QByteArray> elements;
+    while (!all.sliced(at).startsWith(end)) {
+        if (!all.sliced(at).startsWith(start))
+            return std::nullopt;
+        const qsizetype closed = bytes.indexOf(close, at);
+        if (closed < 0)
+            return std::nullopt;
+        const qsizetype stop = closed + close.size();
+        elements.append(bytes.mid(at + kElementIndent, stop - at - kElementIndent));
+        if (all.sliced(stop).startsWith(",\n"))
+            at = stop + 2;
+        else if (all.sliced(stop).startsWith("\n") && all.sliced(stop + 1).startsWith(end))
+            at = stop + 1;
+        else
+            return std::nullopt;
+    }
+    return elements;
+}
+
+} // namespace
+
+void keepStoredBytes(PreferencesData& data, const QByteArray& bytes)
+{
+    const auto sets = storedElements(bytes, kSets);
+    const auto services = storedElements(bytes, kServices);
+    const auto vlans = storedElements(bytes, kVLANs);
+    if (!sets || !services || !vlans || sets->size() != qsizetype(data.sets.size())
+        || services->size() != data.serviceSequence.size()
+        || vlans->size() != qsizetype(data.vlans.size()))
+        return;
+    for (size_t i = 0; i < data.sets.size(); ++i)
+        data.sets[i].written = sets->at(qsizetype(i));
+    for (qsizetype i = 0; i < services->size(); ++i)
+        data.services[data.serviceSequence.at(i)].written = services->at(i);
+    for (size_t i = 0; i < data.vlans.size(); ++i)
+        data.vlans[i].written = vlans->at(qsizetype(i));
+}
+
+void serialiseChangedRecords(PreferencesData& data)
+{
+    for (SetData& s : data.sets)
+        serialise(s, setToJson);
+    // Reading first leaves a table shared with a remembered copy alone when all is written.
+    bool changed = false;
+    for (const ServiceData& s : std::as_const(data.services))
+        changed = changed || s.dirty || s.written.isEmpty();
+    if (changed) {
+        for (ServiceData& s : data.services)
+            serialise(s, serviceToJson);
+    }
+    for (VLANData& v : data.vlans) {
+        if (!v.removed)
+            serialise(v, vlanToJson);
+    }
+}
+
 QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation)
 {
     QJsonObject o = data.raw;
@@ -309,27 +502,22 @@ QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation)
         o.insert(kCurrentSet, *data.currentSetID);
     else
         o.remove(kCurrentSet);
-    QJsonArray sets;
+    std::vector<ListBytes> lists{{kSets, {}}, {kServices, {}}, {kVLANs, {}}};
+    lists[0].elements.reserve(qsizetype(data.sets.size()));
     for (const SetData& s : data.sets)
-        sets.append(setToJson(s));
-    o.insert(kSets, sets);
-    QJsonArray services;
+        lists[0].elements.append(recordBytes(s, setToJson));
+    lists[1].elements.reserve(data.serviceSequence.size());
     for (const QString& id : data.serviceSequence) {
         const auto it = data.services.constFind(id);
         if (it != data.services.constEnd())
-            services.append(serviceToJson(*it));
+            lists[1].elements.append(recordBytes(*it, serviceToJson));
     }
-    o.insert(kServices, services);
-    QJsonArray vlans;
+    lists[2].elements.reserve(qsizetype(data.vlans.size()));
     for (const VLANData& v : data.vlans) {
         if (!v.removed)
-            vlans.append(vlanToJson(v));
+            lists[2].elements.append(recordBytes(v, vlanToJson));
     }
-    o.insert(kVLANs, vlans);
-    const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Indented);
-    // body is "{\n    ..." : put the generation first.
-    return QByteArrayLiteral("{\n    \"Generation\": ") + QByteArray::number(generation)
-        + QByteArrayLiteral(",\n") + body.mid(2);
+    return assemble(o, generation, lists);
 }
 
 std::optional<qint64> generationFromHead(const QByteArray& head)
