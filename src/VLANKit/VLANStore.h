@@ -141,9 +141,12 @@ private:
     platform::NetworkServiceRef requireService(const QString& serviceID, const QString& name) const;
     platform::NetworkServiceRef makeService(const platform::NetworkInterfaceRef& interface,
         const QString& name, const platform::NetworkSetRef& set);
-    static void moveToEndOfOrder(
+    void moveToEndOfOrder(
         const platform::NetworkServiceRef& service, const platform::NetworkSetRef& set);
-    static ServiceList orderedServices(const platform::NetworkSetRef& set);
+    // Writes the order moves noted by moveToEndOfOrder; every read or write of an order and
+    // the commit come after it.
+    void settleOrderMoves() const;
+    ServiceList orderedServices(const platform::NetworkSetRef& set) const;
     QHash<QString, QString> serviceNameIndex(const QSet<QString>* only = nullptr) const;
     bool canHostService(const platform::NetworkInterfaceRef& interface) const;
 
@@ -201,6 +204,9 @@ private:
     bool m_isWritable = false;
     std::optional<QString> m_selectedSetID;
     QSet<QString> m_retiredLabels;
+    // The services moved to the end of each set's order (by SetID) and not yet written, the
+    // latest last: a run of new services rewrites each order once, not once per service.
+    mutable QHash<QString, std::pair<platform::NetworkSetRef, QStringList>> m_orderMoves;
     // The labels a run of VLAN creations in a plan composes names with, kept in step with
     // what each creation adds; dropped before any other kind of change is staged. A run of
     // single creations keeps them too, while the session's revision shows that nothing else

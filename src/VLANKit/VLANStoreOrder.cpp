@@ -44,6 +44,7 @@ void VLANStore::setServiceOrder(const QStringList& serviceIDs)
 {
     const StructureChange change(*this);
     const NetworkSetRef set = requireTargetSet();
+    settleOrderMoves();
     if (!networkSetSetServiceOrder(set, variantList(serviceIDs)))
         throw storeerr::failed(QStringLiteral("Could not set the service order."));
 }
