@@ -103,6 +103,12 @@ public:
     std::optional<QList<ServiceRecord>> applyRecommendedOrder(
         const QSet<QString>& internetServiceIDs);
     QList<ServiceRecord> vlansOutrankingInternet(const QSet<QString>& internetServiceIDs) const;
+    // The same two, from the services (in order) that a reload has just read with services(),
+    // so that it does not read them again for each.
+    static QList<ServiceRecord> recommendedOrder(
+        const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current);
+    static QList<ServiceRecord> vlansOutrankingInternet(
+        const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current);
     QList<ServiceRecord> servicesOutrankedByVLANs(const QSet<QString>& internetServiceIDs) const;
     QList<InternetMarks::Candidate> internetCandidates() const;
     QSet<QString> defaultInternetServiceIDs() const;

@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -117,15 +119,41 @@ QString standardPath()
     return config + QStringLiteral("/Kestrune/defaults.json");
 }
 
+// The last contents read of each file, while the file stays as it was: a reload asks for a
+// few values and would otherwise read and parse the whole file for each.
+struct ReadCache {
+    QMutex mutex;
+    QHash<QString, std::pair<detail::FileIdentity, QJsonObject>> entries;
+};
+
+ReadCache& readCache()
+{
+    static ReadCache cache;
+    return cache;
+}
+
 QJsonObject readAll(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    const detail::FileIdentity identity = detail::fileIdentity(path);
+    if (!identity.exists)
         return {};
+    ReadCache& cache = readCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        const auto it = cache.entries.constFind(path);
+        if (it != cache.entries.cend() && it->first == identity)
+            return it->second;
+    }
     QString problem;
     const std::optional<QJsonObject> object = detail::readJsonObject(path, &problem);
     if (!object) {
         logMessage(QStringLiteral("defaults"), problem);
         return {};
+    }
+    // Kept only when the file did not change while it was read.
+    if (detail::fileIdentity(path) == identity) {
+        const QMutexLocker lock(&cache.mutex);
+        cache.entries.insert(path, {identity, *object});
     }
     return *object;
 }
