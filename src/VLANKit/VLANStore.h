@@ -159,7 +159,8 @@ private:
     QHash<QString, ServiceDetails> serviceIndex() const;
     QList<ServiceRecord> serviceRecords(bool withSettings) const;
     QList<LocationRecord> locationRecords(bool withCounts) const;
-    QHash<QString, QSet<QString>> serviceNamesEverywhere() const;
+    // Every set's service names by BSD name; `only`, when given, limits it to those BSD names.
+    QHash<QString, QSet<QString>> serviceNamesEverywhere(const QSet<QString>* only = nullptr) const;
     QSet<QString> knownAdapterLabels(const QList<AdapterRecord>& adapters) const;
     QSet<QString> vlanParents() const;
     QSet<QString> labelsFrom(const QList<AdapterRecord>& adapters, const QSet<QString>& parents,

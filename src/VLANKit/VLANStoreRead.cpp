@@ -315,14 +315,16 @@ QString VLANStore::adapterLabel(const QString& bsd, const QList<AdapterRecord>& 
     return bsd;
 }
 
-QHash<QString, QSet<QString>> VLANStore::serviceNamesEverywhere() const
+QHash<QString, QSet<QString>> VLANStore::serviceNamesEverywhere(const QSet<QString>* only) const
 {
     QHash<QString, QSet<QString>> names;
     for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
             const std::optional<QString> bsd = serviceBSDName(service);
+            if (!bsd || (only && !only->contains(*bsd)))
+                continue;
             const std::optional<QString> name = networkServiceGetName(service);
-            if (!bsd || !name || name->isEmpty())
+            if (!name || name->isEmpty())
                 continue;
             names[*bsd].insert(*name);
         }
@@ -337,7 +339,9 @@ QSet<QString> VLANStore::knownAdapterLabels() const
 
 QSet<QString> VLANStore::knownAdapterLabels(const QList<AdapterRecord>& adapters) const
 {
-    return labelsFrom(adapters, vlanParents(), serviceNamesEverywhere());
+    // Only the parents' names make labels.
+    const QSet<QString> parents = vlanParents();
+    return labelsFrom(adapters, parents, serviceNamesEverywhere(&parents));
 }
 
 // The VLANs' parents, read straight from the VLAN interfaces: the BSD names the records of

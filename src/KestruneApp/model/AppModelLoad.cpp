@@ -178,12 +178,14 @@ void AppModel::fillRowFacts(VLANStore& store)
 void AppModel::reconcileInternetMarks(VLANStore& store)
 {
     const QList<InternetMarks::Candidate> candidates = store.internetCandidates();
-    m_internetMarks = InternetMemory::marks(m_selectedLocation, candidates, m_internetDefaults);
+    const InternetMemory::Stored stored
+        = InternetMemory::stored(m_selectedLocation, m_internetDefaults);
+    m_internetMarks = InternetMemory::marks(stored, candidates);
     // The ticks' observer stands still while a reload runs (isReloading).
     setInternetServiceIDs(m_internetMarks.internetServiceIDs());
     if (m_isPicture || candidates.isEmpty())
         return;
-    if (!InternetMemory::holds(m_internetMarks, m_selectedLocation, m_internetDefaults))
+    if (!InternetMemory::holds(m_internetMarks, stored))
         InternetMemory::keep(m_internetMarks, m_selectedLocation, m_internetDefaults);
 }
 
