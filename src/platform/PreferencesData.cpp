@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace platform::detail
@@ -39,6 +40,30 @@ QString indexed(const QString& list, int i)
     return list + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
 }
 
+// The name of a member of `where` for messages; none while records are read unnamed.
+QString memberOf(const QString& where, const QString& key)
+{
+    return where.isEmpty() ? QString() : where + QLatin1Char('.') + key;
+}
+
+QString indexedIn(const QString& list, int i)
+{
+    return list.isEmpty() ? QString() : indexed(list, i);
+}
+
+// Reads a record without naming it: making the names that only a message needs costs more
+// than reading. A record that fails is read again with its name `list[i]`, which fails the
+// same way with the message naming it.
+template <typename Read> auto readUnnamed(Read read, const QString& list, int i)
+{
+    try {
+        return read(QString());
+    } catch (const ShapeError&) {
+        read(indexed(list, i));
+        throw;
+    }
+}
+
 ProtocolData protocolFromJson(const QJsonObject& o, const QString& where)
 {
     ProtocolData p;
@@ -57,17 +82,17 @@ ServiceData serviceFromJson(const QJsonObject& o, const QString& where)
     s.name = optText(o, kName, where);
     s.enabled = flag(o, kEnabled, where, true);
     if (const auto iface = optObject(o, kInterface, where)) {
-        const QString at = where + QLatin1Char('.') + kInterface;
+        const QString at = memberOf(where, kInterface);
         s.interfaceBSD = needText(*iface, kDeviceName, at);
         s.interfaceType = optText(*iface, kType, at).value_or(QString());
     }
     s.interfaceConfiguration = optObject(o, kInterfaceConfiguration, where);
     const QJsonArray protocols = array(o, kProtocols, where);
-    const QString listWhere = where + QLatin1Char('.') + kProtocols;
+    const QString listWhere = memberOf(where, kProtocols);
     s.protocols.reserve(protocols.size());
     for (int i = 0; i < protocols.size(); ++i)
         s.protocols.append(
-            protocolFromJson(objectAt(protocols, i, listWhere), indexed(listWhere, i)));
+            protocolFromJson(objectAt(protocols, i, listWhere), indexedIn(listWhere, i)));
     return s;
 }
 
@@ -238,7 +263,9 @@ PreferencesData preferencesFromJson(const QJsonObject& object)
     data.services.reserve(services.size());
     data.serviceSequence.reserve(services.size());
     for (int i = 0; i < services.size(); ++i) {
-        ServiceData s = serviceFromJson(objectAt(services, i, kServices), indexed(kServices, i));
+        const QJsonObject o = objectAt(services, i, kServices);
+        ServiceData s = readUnnamed(
+            [&o](const QString& where) { return serviceFromJson(o, where); }, kServices, i);
         if (data.services.contains(s.id))
             throw ShapeError{
                 indexed(kServices, i) + QStringLiteral(" repeats the ServiceID ") + s.id};
@@ -248,8 +275,11 @@ PreferencesData preferencesFromJson(const QJsonObject& object)
     }
     const QJsonArray vlans = array(object, kVLANs, {});
     data.vlans.reserve(size_t(vlans.size()));
-    for (int i = 0; i < vlans.size(); ++i)
-        data.vlans.push_back(vlanFromJson(objectAt(vlans, i, kVLANs), indexed(kVLANs, i)));
+    for (int i = 0; i < vlans.size(); ++i) {
+        const QJsonObject o = objectAt(vlans, i, kVLANs);
+        data.vlans.push_back(
+            readUnnamed([&o](const QString& where) { return vlanFromJson(o, where); }, kVLANs, i));
+    }
     data.reindexVLANs();
     if (data.vlanIndex.size() != int(data.vlans.size()))
         throw ShapeError{QStringLiteral("VLANs repeat a DeviceName")};
@@ -358,20 +388,30 @@ QByteArray elementBytes(const QJsonObject& record)
     return out;
 }
 
-template <typename Record, typename ToJson>
-QByteArray recordBytes(const Record& record, ToJson toJson)
+// Whether the record's bytes as last written or read still stand for it.
+template <typename Record> bool hasBytes(const Record& record)
 {
-    return !record.dirty && !record.written.isEmpty() ? record.written
-                                                      : elementBytes(toJson(record));
+    return !record.dirty && (!record.written.isEmpty() || record.stored.isValid());
+}
+
+template <typename Record, typename ToJson>
+QByteArray recordBytes(const PreferencesData& data, const Record& record, ToJson toJson)
+{
+    if (!hasBytes(record))
+        return elementBytes(toJson(record));
+    if (!record.written.isEmpty())
+        return record.written;
+    return QByteArray::fromRawData(data.stored.constData() + record.stored.at, record.stored.size);
 }
 
 template <typename Record, typename ToJson> void serialise(Record& record, ToJson toJson)
 {
-    if (!record.dirty && !record.written.isEmpty())
+    if (hasBytes(record))
         return;
     record.raw = toJson(record);
     record.dirty = false;
     record.written = elementBytes(record.raw);
+    record.stored = {};
 }
 
 // The lists of the top-level object, each as the bytes of its elements.
@@ -423,30 +463,55 @@ QByteArray assemble(QJsonObject top, qint64 generation, const std::vector<ListBy
     return out;
 }
 
-// The elements of the top-level list `key` as assemble() writes them, without the indentation
-// of their first line; absent when the list does not stand in `bytes` in that form. An element
-// ends at the first line of its closing brace alone, as deeper lines are indented further.
-std::optional<QList<QByteArray>> storedElements(const QByteArray& bytes, const QString& key)
+// The spans of the elements of the top-level list `key` as assemble() writes them, without
+// the indentation of their first line; absent when the list does not stand in `bytes` in that
+// form. An element ends at the first line of its closing brace alone, as deeper lines are
+// indented further.
+std::optional<std::vector<StoredSpan>> storedElements(const QByteArray& bytes, const QString& key)
 {
     const QByteArray open
         = QByteArrayLiteral("\n    \"") + key.toUtf8() + QByteArrayLiteral("\": [\n");
     static const QByteArray start = QByteArray(kElementIndent, ' ') + '{';
-    static const QByteArray close = '\n' + QByteArray(kElementIndent, ' ') + '}';
+    static const QByteArray close = QByteArray(kElementIndent, ' ') + '}';
     static const QByteArray end = QByteArrayLiteral("    ]");
-    qsizetype at = bytes.indexOf(open);
+    const QByteArrayView all(bytes);
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    // The list's line, found line by line: a search for the whole text is slower here.
+    qsizetype at = -1;
+    for (qsizetype line = 0; line < size;) {
+        const void* lineEnd = std::memchr(data + line, '\n', size_t(size - line));
+        if (!lineEnd)
+            break;
+        line = static_cast<const char*>(lineEnd) - data;
+        if (all.sliced(line).startsWith(open)) {
+            at = line;
+            break;
+        }
+        ++line;
+    }
     if (at < 0)
         return std::nullopt;
     at += open.size();
-    const QByteArrayView all(bytes);
-    QList<QByteArray> elements;
+    std::vector<StoredSpan> elements;
     while (!all.sliced(at).startsWith(end)) {
         if (!all.sliced(at).startsWith(start))
             return std::nullopt;
-        const qsizetype closed = bytes.indexOf(close, at);
-        if (closed < 0)
+        // The next line that is the closing brace alone.
+        qsizetype stop = -1;
+        for (qsizetype line = at; line < size;) {
+            const void* lineEnd = std::memchr(data + line, '\n', size_t(size - line));
+            if (!lineEnd)
+                break;
+            line = static_cast<const char*>(lineEnd) - data + 1;
+            if (all.sliced(line).startsWith(close)) {
+                stop = line + close.size();
+                break;
+            }
+        }
+        if (stop < 0)
             return std::nullopt;
-        const qsizetype stop = closed + close.size();
-        elements.append(bytes.mid(at + kElementIndent, stop - at - kElementIndent));
+        elements.push_back({at + kElementIndent, stop - at - kElementIndent});
         if (all.sliced(stop).startsWith(",\n"))
             at = stop + 2;
         else if (all.sliced(stop).startsWith("\n") && all.sliced(stop + 1).startsWith(end))
@@ -464,16 +529,17 @@ void keepStoredBytes(PreferencesData& data, const QByteArray& bytes)
     const auto sets = storedElements(bytes, kSets);
     const auto services = storedElements(bytes, kServices);
     const auto vlans = storedElements(bytes, kVLANs);
-    if (!sets || !services || !vlans || sets->size() != qsizetype(data.sets.size())
-        || services->size() != data.serviceSequence.size()
-        || vlans->size() != qsizetype(data.vlans.size()))
+    if (!sets || !services || !vlans || sets->size() != data.sets.size()
+        || qsizetype(services->size()) != data.serviceSequence.size()
+        || vlans->size() != data.vlans.size())
         return;
+    data.stored = bytes;
     for (size_t i = 0; i < data.sets.size(); ++i)
-        data.sets[i].written = sets->at(qsizetype(i));
-    for (qsizetype i = 0; i < services->size(); ++i)
-        data.services[data.serviceSequence.at(i)].written = services->at(i);
+        data.sets[i].stored = sets->at(i);
+    for (size_t i = 0; i < services->size(); ++i)
+        data.services[data.serviceSequence.at(qsizetype(i))].stored = services->at(i);
     for (size_t i = 0; i < data.vlans.size(); ++i)
-        data.vlans[i].written = vlans->at(qsizetype(i));
+        data.vlans[i].stored = vlans->at(i);
 }
 
 void serialiseChangedRecords(PreferencesData& data)
@@ -483,7 +549,7 @@ void serialiseChangedRecords(PreferencesData& data)
     // Reading first leaves a table shared with a remembered copy alone when all is written.
     bool changed = false;
     for (const ServiceData& s : std::as_const(data.services))
-        changed = changed || s.dirty || s.written.isEmpty();
+        changed = changed || !hasBytes(s);
     if (changed) {
         for (ServiceData& s : data.services)
             serialise(s, serviceToJson);
@@ -505,17 +571,17 @@ QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation)
     std::vector<ListBytes> lists{{kSets, {}}, {kServices, {}}, {kVLANs, {}}};
     lists[0].elements.reserve(qsizetype(data.sets.size()));
     for (const SetData& s : data.sets)
-        lists[0].elements.append(recordBytes(s, setToJson));
+        lists[0].elements.append(recordBytes(data, s, setToJson));
     lists[1].elements.reserve(data.serviceSequence.size());
     for (const QString& id : data.serviceSequence) {
         const auto it = data.services.constFind(id);
         if (it != data.services.constEnd())
-            lists[1].elements.append(recordBytes(*it, serviceToJson));
+            lists[1].elements.append(recordBytes(data, *it, serviceToJson));
     }
     lists[2].elements.reserve(qsizetype(data.vlans.size()));
     for (const VLANData& v : data.vlans) {
         if (!v.removed)
-            lists[2].elements.append(recordBytes(v, vlanToJson));
+            lists[2].elements.append(recordBytes(data, v, vlanToJson));
     }
     return assemble(o, generation, lists);
 }

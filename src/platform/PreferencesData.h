@@ -32,9 +32,17 @@ namespace platform::detail
 
 // Each record keeps the object it was read from (`raw`), so keys this version does not know
 // survive a write, and an unchanged record is written back as it was read. `written` holds the
-// record's bytes as its list in the file holds them, once a commit has made them; a change
-// marks the record `dirty`, and the next commit makes them again: a commit serialises only
-// what changed.
+// record's bytes as its list in the file holds them, once a commit has made them; until then
+// `stored` says where they stand in the file the record was read from. A change marks the
+// record `dirty`, and the next commit makes them again: a commit serialises only what changed.
+
+// Where a record's bytes stand in PreferencesData::stored; `at` < 0: nowhere.
+struct StoredSpan {
+    qsizetype at = -1;
+    qsizetype size = 0;
+    bool isValid() const { return at >= 0; }
+};
+
 struct ProtocolData {
     QString type;
     bool enabled = true;
@@ -52,6 +60,7 @@ struct ServiceData {
     QList<ProtocolData> protocols;
     QJsonObject raw;
     QByteArray written;
+    StoredSpan stored;
     bool dirty = false;
 };
 
@@ -70,6 +79,7 @@ struct SetData {
     QSet<QString> leftOrder;
     QJsonObject raw;
     QByteArray written;
+    StoredSpan stored;
     bool dirty = false;
 
     // Taking a service out only drops it from `members` and notes it for the order, so that a
@@ -90,6 +100,7 @@ struct VLANData {
     std::optional<QString> displayName;
     QJsonObject raw;
     QByteArray written;
+    StoredSpan stored;
     bool dirty = false;
     bool removed = false; // out of the session; dropped from the list by compact()
 };
@@ -104,6 +115,9 @@ struct PreferencesData {
     QHash<QString, int> vlanIndex; // BSD name -> position in `vlans`
     int removedVLANs = 0;
     QJsonObject raw;
+    // The bytes of the file the records were read from, shared by every copy, when their
+    // spans point into it (see keepStoredBytes()).
+    QByteArray stored;
 
     SetData* set(const QString& id);
     const SetData* set(const QString& id) const;
@@ -118,9 +132,10 @@ struct PreferencesData {
 
 // Parses the stored form; throws ShapeError on wrong types.
 PreferencesData preferencesFromJson(const QJsonObject& object);
-// Gives every record of `data`, parsed from `bytes`, its bytes in that file as its `written`
-// bytes, when the file has the form preferencesToBytes() writes; otherwise leaves them unset.
-// A commit then serialises only the records that changed since the file was read.
+// Gives every record of `data`, parsed from `bytes`, the span of its bytes in that file, kept
+// once as `data.stored`, when the file has the form preferencesToBytes() writes; otherwise
+// leaves them unset. A commit then serialises only the records that changed since the file was
+// read, and reading copies no record's bytes.
 void keepStoredBytes(PreferencesData& data, const QByteArray& bytes);
 // The stored form, with "Generation" first so that a writer can read it cheaply. Records with
 // `written` bytes and no change since are copied, not serialised again.
