@@ -147,6 +147,8 @@ QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex() const
 QList<VLANRecord> VLANStore::vlans() const
 {
     const QHash<QString, ServiceDetails> index = serviceIndex();
+    // The running system looked at once for all the VLANs.
+    const QHash<QString, unsigned> running = interfaceIndexesNow();
     QList<VLANRecord> records;
     for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
         const NetworkInterfaceRef parent = vlanInterfaceGetPhysicalInterface(vlan);
@@ -156,7 +158,7 @@ QList<VLANRecord> VLANStore::vlans() const
         record.name = displayName(vlan).value_or(record.bsdName);
         record.tag = tagOf(vlan).value_or(0);
         record.parentName = displayName(parent).value_or(kDash);
-        record.live = attachedNow(record.bsdName);
+        record.live = record.bsdName != kDash && running.value(record.bsdName) != 0;
         const auto details
             = record.bsdName == kDash ? index.cend() : index.constFind(record.bsdName);
         if (details != index.cend()) {
