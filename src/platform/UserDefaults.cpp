@@ -122,8 +122,13 @@ QString standardPath()
 // The last contents read of each file, while the file stays as it was: a reload asks for a
 // few values and would otherwise read and parse the whole file for each.
 struct ReadCache {
+    struct Entry {
+        detail::FileIdentity identity;
+        QJsonObject all;
+        QHash<QString, QVariant> decoded; // the values asked for, by key
+    };
     QMutex mutex;
-    QHash<QString, std::pair<detail::FileIdentity, QJsonObject>> entries;
+    QHash<QString, Entry> entries;
 };
 
 ReadCache& readCache()
@@ -132,17 +137,23 @@ ReadCache& readCache()
     return cache;
 }
 
-QJsonObject readAll(const QString& path)
+// `from`, when given, receives the identity of the file version read, when the cache holds it.
+QJsonObject readAll(const QString& path, detail::FileIdentity* from = nullptr)
 {
     const detail::FileIdentity identity = detail::fileIdentity(path);
+    if (from)
+        *from = {};
     if (!identity.exists)
         return {};
     ReadCache& cache = readCache();
     {
         const QMutexLocker lock(&cache.mutex);
         const auto it = cache.entries.constFind(path);
-        if (it != cache.entries.cend() && it->first == identity)
-            return it->second;
+        if (it != cache.entries.cend() && it->identity == identity) {
+            if (from)
+                *from = identity;
+            return it->all;
+        }
     }
     QString problem;
     const std::optional<QJsonObject> object = detail::readJsonObject(path, &problem);
@@ -153,7 +164,9 @@ QJsonObject readAll(const QString& path)
     // Kept only when the file did not change while it was read.
     if (detail::fileIdentity(path) == identity) {
         const QMutexLocker lock(&cache.mutex);
-        cache.entries.insert(path, {identity, *object});
+        cache.entries.insert(path, {identity, *object, {}});
+        if (from)
+            *from = identity;
     }
     return *object;
 }
@@ -194,11 +207,28 @@ UserDefaults::UserDefaults(QString path)
 
 QVariant UserDefaults::object(const QString& key) const
 {
-    const QJsonObject all = readAll(m_path);
+    detail::FileIdentity from;
+    const QJsonObject all = readAll(m_path, &from);
     const auto it = all.constFind(key);
     if (it == all.constEnd())
         return {};
-    return decode(*it);
+    // A large value asked for again from the same file is decoded once.
+    ReadCache& cache = readCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        const auto entry = cache.entries.constFind(m_path);
+        if (from.exists && entry != cache.entries.cend() && entry->identity == from) {
+            const auto value = entry->decoded.constFind(key);
+            if (value != entry->decoded.cend())
+                return *value;
+        }
+    }
+    const QVariant value = decode(*it);
+    const QMutexLocker lock(&cache.mutex);
+    const auto entry = cache.entries.find(m_path);
+    if (from.exists && entry != cache.entries.end() && entry->identity == from)
+        entry->decoded.insert(key, value);
+    return value;
 }
 
 void UserDefaults::set(const QString& key, const QVariant& value)
