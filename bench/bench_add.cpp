@@ -1,7 +1,7 @@
 // The Add VLANs tab on a show-sized machine (4094 VLANs, each with a service), measured side
 // by side in one run, in CPU time of the main thread:
-// - filling the tab with a project of 4094 build rows and drawing its first screen, against
-//   the same with 40 rows: "x_40_rows" at most 2;
+// - filling the tab with a project of 4094 build rows up to its first painted frame, against
+//   the same with 40 rows, each going first in turn: "x_40_rows" at most 2;
 // - typing one character into a row, until the rows' problems and the status line are up to
 //   date, against the model's reload: "x_reload" at most 0.05;
 // - opening the plan sheet for 4094 new VLANs (planning them, making the sheet and drawing
@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -73,9 +74,11 @@ struct Window {
     QWidget frame;
     AddView* view = nullptr;
 
-    explicit Window(AppModel& model)
+    explicit Window(AppModel& model, QObject* paintWatch = nullptr)
     {
         view = new AddView(model, &frame);
+        if (paintWatch)
+            view->installEventFilter(paintWatch);
         auto* layout = new QVBoxLayout(&frame);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
@@ -85,13 +88,36 @@ struct Window {
     }
 };
 
+// Counts the paint events a widget receives.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The time from handing the rows to the model to the tab's first painted frame (showing the
+// window and letting it paint); the window is taken down after the clock stops. Checks that
+// the tab painted and shows the first row.
 double fillAndDraw(AppModel& model, const QList<DraftPtr>& drafts)
 {
-    return timed([&] {
+    std::unique_ptr<Window> window;
+    PaintCount count;
+    const double ns = timed([&] {
         model.setDrafts(drafts);
-        Window window(model);
-        benchmark::DoNotOptimize(window.frame.grab().cacheKey());
+        window = std::make_unique<Window>(model, &count);
     });
+    require(count.paints > 0, "the tab painted");
+    require(model.drafts().size() == drafts.size()
+            && window->view->draftRow(drafts.first()->id()) != nullptr,
+        "the tab shows the build rows");
+    return ns;
 }
 
 void BM_FillTabWith4094RowsAgainst40(benchmark::State& state)
@@ -104,13 +130,19 @@ void BM_FillTabWith4094RowsAgainst40(benchmark::State& state)
     const QList<DraftPtr> small = project(40);
     double big_ns = 0;
     double small_ns = 0;
+    // Each goes first in turn, so neither always meets the caches the other left.
+    bool bigFirst = false;
     for (auto _ : state) {
-        big_ns += fillAndDraw(model, big);
+        bigFirst = !bigFirst;
+        if (bigFirst)
+            big_ns += fillAndDraw(model, big);
         small_ns += fillAndDraw(model, small);
+        if (!bigFirst)
+            big_ns += fillAndDraw(model, big);
     }
-    reportSideBySide(state, {"rows_4094_ms", big_ns}, {"rows_40_ms", small_ns}, "x_40_rows");
+    reportSideBySide(state, {"rows_4094_ms", big_ns}, {"rows_40_ms", small_ns}, "x_40_rows", 2);
 }
-BENCHMARK(BM_FillTabWith4094RowsAgainst40)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillTabWith4094RowsAgainst40)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_TypeOneCharacterAgainstReload(benchmark::State& state)
 {
@@ -128,15 +160,20 @@ void BM_TypeOneCharacterAgainstReload(benchmark::State& state)
     double type_ns = 0;
     double reload_ns = 0;
     int keys = 0;
+    int unanswered = 0;
     for (auto _ : state) {
         // A name typed and a tag changed, each with its reaction, problems and status line.
         for (QLineEdit* field : {name, tag}) {
             field->setFocus();
+            const int evaluations = window.view->issueEvaluations();
             type_ns += timed([&] {
                 typeKey(field);
                 settle();
             });
             ++keys;
+            // Every draft clashes with a VLAN of the machine, so the status line alone cannot
+            // tell whether the rows' problems were worked out again after the key.
+            unanswered += window.view->issueEvaluations() == evaluations ? 1 : 0;
         }
         reload_ns += timedReload(model, root.prefsFile, bytes);
         settle();
@@ -146,8 +183,12 @@ void BM_TypeOneCharacterAgainstReload(benchmark::State& state)
     }
     require(window.view->statusLabel()->text().endsWith(QStringLiteral("need attention")),
         "the status line counts the rows' problems");
+    if (unanswered > 0) {
+        state.SkipWithError("a key did not make the tab work out the rows' problems again");
+        return;
+    }
     reportSideBySide(
-        state, {"key_ms", type_ns, double(keys)}, {"reload_ms", reload_ns}, "x_reload");
+        state, {"key_ms", type_ns, double(keys)}, {"reload_ms", reload_ns}, "x_reload", 0.05);
 }
 BENCHMARK(BM_TypeOneCharacterAgainstReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -181,7 +222,7 @@ void BM_OpenPlanSheetFor4094NewVLANsAgainstReload(benchmark::State& state)
         qputenv("KESTRUNE_SYSTEM_ROOT", full.path.toLocal8Bit());
         reload_ns += timedReload(loaded, full.prefsFile, bytes);
     }
-    reportSideBySide(state, {"open_ms", open_ns}, {"reload_ms", reload_ns}, "x_reload");
+    reportSideBySide(state, {"open_ms", open_ns}, {"reload_ms", reload_ns}, "x_reload", 1);
 }
 BENCHMARK(BM_OpenPlanSheetFor4094NewVLANsAgainstReload)
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,10 @@
 // The core's work that grows with the size of a show: reconciling internet marks over
 // thousands of services (with as many gone ones remembered), and reading and writing a
-// project of thousands of VLANs.
+// project of thousands of VLANs. The round trip's time per VLAN at 4094 VLANs against 1024
+// is the counter "x_per_vlan", medians of samples taken in alternation (goal at most 1.5).
+
+#include "SideBySide.h"
+#include "ThreadTime.h"
 
 #include "VLANKit/InternetMarks.h"
 #include "VLANKit/ProfileIO.h"
@@ -53,6 +57,33 @@ void projectRoundTrip(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(projectRoundTrip)->RangeMultiplier(4)->Range(256, 4096)->Complexity();
+
+// Nanoseconds per VLAN of one round trip; negative when not every VLAN came back.
+double roundTripPerVLAN(const Profile& profile)
+{
+    qsizetype back = 0;
+    const double ns
+        = timed([&] { back = ProfileIO::decode(ProfileIO::encode(profile)).entries.size(); });
+    return back == profile.entries.size() ? ns / double(back) : -1;
+}
+
+void projectRoundTripGrowth(benchmark::State& state)
+{
+    const Profile few = bigProject(1024);
+    const Profile many = bigProject(4094);
+    std::vector<double> fewNs;
+    std::vector<double> manyNs;
+    for (auto _ : state) {
+        fewNs.push_back(roundTripPerVLAN(few));
+        manyNs.push_back(roundTripPerVLAN(many));
+        if (fewNs.back() < 0 || manyNs.back() < 0) {
+            state.SkipWithError("a round trip lost VLANs");
+            return;
+        }
+    }
+    reportMedians(state, "per_vlan_4094_ms", manyNs, "per_vlan_1024_ms", fewNs, "x_per_vlan", 1.5);
+}
+BENCHMARK(projectRoundTripGrowth)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 

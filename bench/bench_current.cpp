@@ -104,7 +104,7 @@ void BM_FirstScreenAgainst40VLANs(benchmark::State& state)
         if (!manyFirst)
             many_ns += timed([&] { firstScreen(*manyModel); });
     }
-    reportSideBySide(state, {"4094_ms", many_ns}, {"40_ms", few_ns}, "x_40_vlans");
+    reportSideBySide(state, {"4094_ms", many_ns}, {"40_ms", few_ns}, "x_40_vlans", 2);
 }
 BENCHMARK(BM_FirstScreenAgainst40VLANs)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -126,7 +126,8 @@ void BM_ReloadChangingOneRow(benchmark::State& state)
         });
         model_ns += timedReload(*tab.alone, tab.root.prefsFile, bytes);
     }
-    reportSideBySide(state, {"with_view_ms", view_ns}, {"model_ms", model_ns}, "x_model_reload");
+    reportSideBySide(
+        state, {"with_view_ms", view_ns}, {"model_ms", model_ns}, "x_model_reload", 1.3);
 }
 BENCHMARK(BM_ReloadChangingOneRow)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -148,7 +149,8 @@ void BM_SelectAllVLANs(benchmark::State& state)
         state.ResumeTiming();
         model_ns += tab.modelReload();
     }
-    reportSideBySide(state, {"select_all_ms", select_ns}, {"model_ms", model_ns}, "x_model_reload");
+    reportSideBySide(
+        state, {"select_all_ms", select_ns}, {"model_ms", model_ns}, "x_model_reload", 0.25);
 }
 BENCHMARK(BM_SelectAllVLANs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -179,7 +181,8 @@ void BM_TurnOffEveryVLAN(benchmark::State& state)
         state.ResumeTiming();
         model_ns += tab.modelReload();
     }
-    reportSideBySide(state, {"turn_off_ms", open_ns}, {"model_ms", model_ns}, "x_model_reload");
+    reportSideBySide(
+        state, {"turn_off_ms", open_ns}, {"model_ms", model_ns}, "x_model_reload", 0.5);
 }
 BENCHMARK(BM_TurnOffEveryVLAN)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -80,7 +80,8 @@ void BM_ModelReloadKeepingEdits(benchmark::State& state)
         std::fprintf(stderr, "only %d of %d edited rows were kept\n", kept, kEditedRows);
         std::abort();
     }
-    reportSideBySide(state, {"model_ms", model_ns}, {"store_read_ms", store_ns}, "x_store_read");
+    reportSideBySide(
+        state, {"model_ms", model_ns}, {"store_read_ms", store_ns}, "x_store_read", 1.5);
 }
 BENCHMARK(BM_ModelReloadKeepingEdits)->Unit(benchmark::kMillisecond)->Iterations(5);
 

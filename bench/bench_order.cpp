@@ -52,7 +52,7 @@ void BM_OpenServiceOrderSheet(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["services"] = double(model.serviceOrder().size());
-    reportSideBySide(state, {"open_sheet_ms", sheet_ns}, {"reload_ms", reload_ns}, "x_reload");
+    reportSideBySide(state, {"open_sheet_ms", sheet_ns}, {"reload_ms", reload_ns}, "x_reload", 1);
 }
 BENCHMARK(BM_OpenServiceOrderSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 

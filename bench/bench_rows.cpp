@@ -1,6 +1,10 @@
 // Rebuilding the Current tab's rows at a reload: ServiceEdit::reseeded over up to 4094 VLAN
 // rows (a full trunk), with 100 rows or every row holding edits. The time per row must stay
-// flat as the number of rows grows.
+// flat as the number of rows grows: "x_per_row" is the time per row at 4094 rows against
+// 1024, every row edited, medians of samples taken in alternation (goal at most 1.5).
+
+#include "SideBySide.h"
+#include "ThreadTime.h"
 
 #include "model/ServiceEdit.h"
 
@@ -84,6 +88,47 @@ BENCHMARK(BM_ReseedWithEveryRowEdited)
     ->Arg(4094)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// Rows of `count` VLANs, every one edited, with their sources.
+struct EditedRows {
+    QList<RowSource> sources;
+    QList<ServiceEditPtr> rows;
+
+    explicit EditedRows(qint64 count)
+    {
+        for (qint64 tag = 1; tag <= count; ++tag)
+            sources.append(vlanRow(tag));
+        rows = ServiceEdit::reseeded({}, sources);
+        for (const ServiceEditPtr& row : std::as_const(rows))
+            row->setName(row->name() + QStringLiteral(" edited"));
+    }
+
+    // Nanoseconds per row of one reseed; negative when it did not keep every edited row.
+    double reseedPerRow() const
+    {
+        QList<ServiceEditPtr> next;
+        const double ns = timed([&] { next = ServiceEdit::reseeded(rows, sources); });
+        return next == rows ? ns / double(rows.size()) : -1;
+    }
+};
+
+void BM_ReseedEveryRowEditedGrowth(benchmark::State& state)
+{
+    const EditedRows few(1024);
+    const EditedRows many(4094);
+    std::vector<double> fewNs;
+    std::vector<double> manyNs;
+    for (auto _ : state) {
+        fewNs.push_back(few.reseedPerRow());
+        manyNs.push_back(many.reseedPerRow());
+        if (fewNs.back() < 0 || manyNs.back() < 0) {
+            state.SkipWithError("a reseed did not keep every edited row");
+            return;
+        }
+    }
+    reportMedians(state, "per_row_4094_ms", manyNs, "per_row_1024_ms", fewNs, "x_per_row", 1.5);
+}
+BENCHMARK(BM_ReseedEveryRowEditedGrowth)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 

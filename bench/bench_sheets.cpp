@@ -65,7 +65,7 @@ void BM_PlanSheetOpensAgainstReload(benchmark::State& state)
         state.ResumeTiming();
         model_ns += timedReload(model, root.prefsFile, bytes);
     }
-    reportSideBySide(state, {"sheet_ms", sheet_ns}, {"reload_ms", model_ns}, "x_model_reload");
+    reportSideBySide(state, {"sheet_ms", sheet_ns}, {"reload_ms", model_ns}, "x_model_reload", 1);
 }
 BENCHMARK(BM_PlanSheetOpensAgainstReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -7,11 +7,14 @@
 // - A bulk action: every VLAN's service turned off in one plan, read, staged and committed.
 // - The bulk deletion of every VLAN, planned, staged and committed; likewise the removal of
 //   every VLAN's service from the Location in use.
-// Each figure is the best run against the best of five plain runs, both in processor time, so
-// that a busy machine disturbs neither side. The ratios are printed as counters: "x_parse" on the
-// read, "x_parse_write" on the writes, "x_plan" on the single creations.
+// All in processor time, so that a busy machine disturbs neither side. The full reload and the
+// plan of all tags are medians of samples taken in alternation with their plain side, and fail
+// above their goals; the others are the best run against the best of five plain runs. The
+// ratios are printed as counters: "x_parse" on the read, "x_parse_write" on the writes,
+// "x_plan" on the single creations.
 
 #include "GeneratedMachine.h"
+#include "SideBySide.h"
 
 #include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/VLANStore.h"
@@ -19,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -68,15 +72,8 @@ template <typename Work> double bestOf(int runs, Work work)
     return best;
 }
 
-double plainParse(const QString& prefsFile)
-{
-    return bestOf(5, [&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(readFile(prefsFile));
-        benchmark::DoNotOptimize(doc.object().size());
-    });
-}
-
-void fullRead()
+// The number of VLANs read.
+qsizetype fullRead()
 {
     VLANStore store;
     const QList<LocationRecord> locations = store.locations();
@@ -84,11 +81,12 @@ void fullRead()
         if (location.isCurrent)
             store.selectLocation(location.name);
     }
-    benchmark::DoNotOptimize(store.vlans().size());
+    const qsizetype vlans = store.vlans().size();
     benchmark::DoNotOptimize(store.availableAdapters().size());
     benchmark::DoNotOptimize(store.services().size());
     benchmark::DoNotOptimize(store.adaptersWithoutService().size());
     benchmark::DoNotOptimize(store.internetCandidates().size());
+    return vlans;
 }
 
 // The best processor time of `work` over the benchmark's runs, each from a fresh copy of
@@ -110,16 +108,34 @@ double bestRun(benchmark::State& state, GeneratedRoot& root, const QByteArray& b
     return best;
 }
 
+// The full read against a plain parse of the same file, each from a file just written,
+// sampled in alternation ("x_parse", medians; goal at most 3).
 void BM_StoreFullReload(benchmark::State& state)
 {
     Root root(kVLANs);
     const QByteArray bytes = readFile(root.prefsFile);
-    const double parse = plainParse(root.prefsFile);
-    const double best = bestRun(state, root, bytes, fullRead);
-    state.counters["x_parse"] = best / parse;
-    state.counters["parse_ms"] = parse / 1e6;
+    std::vector<double> reads;
+    std::vector<double> parses;
+    qsizetype parsedVLANs = 0;
+    qsizetype readVLANs = 0;
+    for (auto _ : state) {
+        renew(root.prefsFile, bytes);
+        CpuTimer timer;
+        const QJsonDocument doc = QJsonDocument::fromJson(readFile(root.prefsFile));
+        parsedVLANs = doc.object().value(QStringLiteral("VLANs")).toArray().size();
+        parses.push_back(double(timer.nsecsElapsed()));
+        renew(root.prefsFile, bytes);
+        timer.start();
+        readVLANs = fullRead();
+        reads.push_back(double(timer.nsecsElapsed()));
+    }
+    if (readVLANs != parsedVLANs || readVLANs != kVLANs) {
+        state.SkipWithError("the reload and the plain parse did not read the same VLANs");
+        return;
+    }
+    reportMedians(state, "reload_ms", reads, "parse_ms", parses, "x_parse", 3);
 }
-BENCHMARK(BM_StoreFullReload)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreFullReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 Profile allTags()
 {
@@ -176,14 +192,39 @@ void measureWrite(benchmark::State& state, GeneratedRoot& root, const QByteArray
     state.counters["parse_write_ms"] = plain / 1e6;
 }
 
+// Planning and executing all 4094 tags against a plain parse and write of the file it leaves,
+// sampled in alternation ("x_parse_write", medians; goal at most 5).
 void BM_StorePlanAndExecuteAllTags(benchmark::State& state)
 {
     Root root(0);
     const Profile profile = allTags();
-    measureWrite(state, root, readFile(root.prefsFile), false,
-        [&] { executeOnWritableStore(VLANStore().planApply(profile, QStringLiteral("en0"))); });
+    const QByteArray bytes = readFile(root.prefsFile);
+    const QString plainFile = root.dir.path() + "/plain.json";
+    std::vector<double> builds;
+    std::vector<double> plain;
+    bool sameBytes = true;
+    for (auto _ : state) {
+        renew(root.prefsFile, bytes);
+        CpuTimer timer;
+        executeOnWritableStore(VLANStore().planApply(profile, QStringLiteral("en0")));
+        builds.push_back(double(timer.nsecsElapsed()));
+        timer.start();
+        const QJsonDocument doc = QJsonDocument::fromJson(readFile(root.prefsFile));
+        QSaveFile file(plainFile);
+        file.open(QIODevice::WriteOnly);
+        file.write(doc.toJson(QJsonDocument::Indented));
+        file.commit();
+        plain.push_back(double(timer.nsecsElapsed()));
+        sameBytes = sameBytes && readFile(plainFile).size() == readFile(root.prefsFile).size()
+            && doc.object().value(QStringLiteral("VLANs")).toArray().size() == kVLANs;
+    }
+    if (!sameBytes) {
+        state.SkipWithError("the build and the plain write did not write the same bytes");
+        return;
+    }
+    reportMedians(state, "build_ms", builds, "parse_write_ms", plain, "x_parse_write", 5);
 }
-BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePlanAndExecuteAllTags)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same 4094 VLANs made one by one with createVLAN in one session, then committed, against
 // planning and executing them as above, side by side: each single creation must cost what

@@ -3,6 +3,8 @@
 #include "NetworkAuthorization.h"
 #include "VLANStoreInternal.h"
 
+#include <algorithm>
+
 using namespace platform;
 using namespace storeutil;
 
@@ -64,6 +66,7 @@ void VLANStore::commit()
 {
     if (!m_isWritable)
         throw storeerr::failed(QStringLiteral("This session is read-only."));
+    settleOrderMoves();
     if (!preferencesCommitChanges(m_prefs))
         throw VLANError::commitFailed(lastErrorText());
     // The commit stays stored even when the running system refuses it.
@@ -222,21 +225,45 @@ NetworkServiceRef VLANStore::makeService(
 void VLANStore::moveToEndOfOrder(const NetworkServiceRef& service, const NetworkSetRef& set)
 {
     const std::optional<QString> id = networkServiceGetServiceID(service);
-    if (!id)
+    const std::optional<QString> setID = networkSetGetSetID(set);
+    if (!id || !setID)
         return;
-    // The stored order as texts, without the service, then the service last.
-    QVariantList order = networkSetGetServiceOrder(set).value_or(QVariantList());
-    order.removeIf([&id](const QVariant& entry) {
-        return entry.typeId() != QMetaType::QString || entry.toString() == *id;
-    });
-    order.append(*id);
-    networkSetSetServiceOrder(set, order);
+    auto& moves = m_orderMoves[*setID];
+    moves.first = set;
+    moves.second.append(*id);
+}
+
+void VLANStore::settleOrderMoves() const
+{
+    for (auto it = m_orderMoves.cbegin(); it != m_orderMoves.cend(); ++it) {
+        const auto& [set, moved] = it.value();
+        // Each moved service once, where its latest move puts it.
+        QSet<QString> ids;
+        QStringList last;
+        for (qsizetype i = moved.size() - 1; i >= 0; --i) {
+            if (!ids.contains(moved[i])) {
+                ids.insert(moved[i]);
+                last.append(moved[i]);
+            }
+        }
+        std::reverse(last.begin(), last.end());
+        // The stored order as texts, without the moved services, then those services last.
+        QVariantList order = networkSetGetServiceOrder(set).value_or(QVariantList());
+        order.removeIf([&ids](const QVariant& entry) {
+            return entry.typeId() != QMetaType::QString || ids.contains(entry.toString());
+        });
+        for (const QString& id : std::as_const(last))
+            order.append(id);
+        networkSetSetServiceOrder(set, order);
+    }
+    m_orderMoves.clear();
 }
 
 // The set's services as the system ranks them: those its stored order names, in that order,
 // then the rest in the platform's order. A service named twice in the order is placed once.
-VLANStore::ServiceList VLANStore::orderedServices(const NetworkSetRef& set)
+VLANStore::ServiceList VLANStore::orderedServices(const NetworkSetRef& set) const
 {
+    settleOrderMoves();
     const ServiceList services = toList(networkSetCopyServices(set));
     QHash<QString, NetworkServiceRef> byID;
     byID.reserve(qsizetype(services.size()));

@@ -103,6 +103,12 @@ public:
     std::optional<QList<ServiceRecord>> applyRecommendedOrder(
         const QSet<QString>& internetServiceIDs);
     QList<ServiceRecord> vlansOutrankingInternet(const QSet<QString>& internetServiceIDs) const;
+    // The same two, from the services (in order) that a reload has just read with services(),
+    // so that it does not read them again for each.
+    static QList<ServiceRecord> recommendedOrder(
+        const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current);
+    static QList<ServiceRecord> vlansOutrankingInternet(
+        const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current);
     QList<ServiceRecord> servicesOutrankedByVLANs(const QSet<QString>& internetServiceIDs) const;
     QList<InternetMarks::Candidate> internetCandidates() const;
     QSet<QString> defaultInternetServiceIDs() const;
@@ -141,16 +147,20 @@ private:
     platform::NetworkServiceRef requireService(const QString& serviceID, const QString& name) const;
     platform::NetworkServiceRef makeService(const platform::NetworkInterfaceRef& interface,
         const QString& name, const platform::NetworkSetRef& set);
-    static void moveToEndOfOrder(
+    void moveToEndOfOrder(
         const platform::NetworkServiceRef& service, const platform::NetworkSetRef& set);
-    static ServiceList orderedServices(const platform::NetworkSetRef& set);
+    // Writes the order moves noted by moveToEndOfOrder; every read or write of an order and
+    // the commit come after it.
+    void settleOrderMoves() const;
+    ServiceList orderedServices(const platform::NetworkSetRef& set) const;
     QHash<QString, QString> serviceNameIndex(const QSet<QString>* only = nullptr) const;
     bool canHostService(const platform::NetworkInterfaceRef& interface) const;
 
     QHash<QString, ServiceDetails> serviceIndex() const;
     QList<ServiceRecord> serviceRecords(bool withSettings) const;
     QList<LocationRecord> locationRecords(bool withCounts) const;
-    QHash<QString, QSet<QString>> serviceNamesEverywhere() const;
+    // Every set's service names by BSD name; `only`, when given, limits it to those BSD names.
+    QHash<QString, QSet<QString>> serviceNamesEverywhere(const QSet<QString>* only = nullptr) const;
     QSet<QString> knownAdapterLabels(const QList<AdapterRecord>& adapters) const;
     QSet<QString> vlanParents() const;
     QSet<QString> labelsFrom(const QList<AdapterRecord>& adapters, const QSet<QString>& parents,
@@ -201,6 +211,9 @@ private:
     bool m_isWritable = false;
     std::optional<QString> m_selectedSetID;
     QSet<QString> m_retiredLabels;
+    // The services moved to the end of each set's order (by SetID) and not yet written, the
+    // latest last: a run of new services rewrites each order once, not once per service.
+    mutable QHash<QString, std::pair<platform::NetworkSetRef, QStringList>> m_orderMoves;
     // The labels a run of VLAN creations in a plan composes names with, kept in step with
     // what each creation adds; dropped before any other kind of change is staged. A run of
     // single creations keeps them too, while the session's revision shows that nothing else

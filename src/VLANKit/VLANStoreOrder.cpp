@@ -44,13 +44,19 @@ void VLANStore::setServiceOrder(const QStringList& serviceIDs)
 {
     const StructureChange change(*this);
     const NetworkSetRef set = requireTargetSet();
+    settleOrderMoves();
     if (!networkSetSetServiceOrder(set, variantList(serviceIDs)))
         throw storeerr::failed(QStringLiteral("Could not set the service order."));
 }
 
 QList<ServiceRecord> VLANStore::recommendedOrder(const QSet<QString>& internetServiceIDs) const
 {
-    const QList<ServiceRecord> current = services();
+    return recommendedOrder(internetServiceIDs, services());
+}
+
+QList<ServiceRecord> VLANStore::recommendedOrder(
+    const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current)
+{
     QList<ServiceRecord> ordered;
     ordered.reserve(current.size());
     // Placed by position, not ID: services without an ID all read "—".
@@ -88,7 +94,13 @@ std::optional<QList<ServiceRecord>> VLANStore::applyRecommendedOrder(
 QList<ServiceRecord> VLANStore::vlansOutrankingInternet(
     const QSet<QString>& internetServiceIDs) const
 {
-    const QList<ServiceRecord> enabled = enabledOnly(services());
+    return vlansOutrankingInternet(internetServiceIDs, services());
+}
+
+QList<ServiceRecord> VLANStore::vlansOutrankingInternet(
+    const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current)
+{
+    const QList<ServiceRecord> enabled = enabledOnly(current);
     qsizetype cut = enabled.size() - 1;
     while (cut >= 0 && !isInternetPath(enabled[cut], internetServiceIDs))
         --cut;

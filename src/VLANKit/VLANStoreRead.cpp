@@ -147,6 +147,8 @@ QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex() const
 QList<VLANRecord> VLANStore::vlans() const
 {
     const QHash<QString, ServiceDetails> index = serviceIndex();
+    // The running system looked at once for all the VLANs.
+    const QHash<QString, unsigned> running = interfaceIndexesNow();
     QList<VLANRecord> records;
     for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
         const NetworkInterfaceRef parent = vlanInterfaceGetPhysicalInterface(vlan);
@@ -156,7 +158,7 @@ QList<VLANRecord> VLANStore::vlans() const
         record.name = displayName(vlan).value_or(record.bsdName);
         record.tag = tagOf(vlan).value_or(0);
         record.parentName = displayName(parent).value_or(kDash);
-        record.live = attachedNow(record.bsdName);
+        record.live = record.bsdName != kDash && running.value(record.bsdName) != 0;
         const auto details
             = record.bsdName == kDash ? index.cend() : index.constFind(record.bsdName);
         if (details != index.cend()) {
@@ -315,14 +317,16 @@ QString VLANStore::adapterLabel(const QString& bsd, const QList<AdapterRecord>& 
     return bsd;
 }
 
-QHash<QString, QSet<QString>> VLANStore::serviceNamesEverywhere() const
+QHash<QString, QSet<QString>> VLANStore::serviceNamesEverywhere(const QSet<QString>* only) const
 {
     QHash<QString, QSet<QString>> names;
     for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
             const std::optional<QString> bsd = serviceBSDName(service);
+            if (!bsd || (only && !only->contains(*bsd)))
+                continue;
             const std::optional<QString> name = networkServiceGetName(service);
-            if (!bsd || !name || name->isEmpty())
+            if (!name || name->isEmpty())
                 continue;
             names[*bsd].insert(*name);
         }
@@ -337,7 +341,9 @@ QSet<QString> VLANStore::knownAdapterLabels() const
 
 QSet<QString> VLANStore::knownAdapterLabels(const QList<AdapterRecord>& adapters) const
 {
-    return labelsFrom(adapters, vlanParents(), serviceNamesEverywhere());
+    // Only the parents' names make labels.
+    const QSet<QString> parents = vlanParents();
+    return labelsFrom(adapters, parents, serviceNamesEverywhere(&parents));
 }
 
 // The VLANs' parents, read straight from the VLAN interfaces: the BSD names the records of

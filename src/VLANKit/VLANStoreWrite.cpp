@@ -158,11 +158,15 @@ Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on) const
 Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on,
     const QList<VLANRecord>& vlans, const QList<AdapterRecord>& adapters) const
 {
-    const QHash<QString, QString> names = serviceNameIndex();
-    const QSet<QString> labels = knownAdapterLabels(adapters);
     QSet<QString> available;
     for (const AdapterRecord& adapter : adapters)
         available.insert(adapter.bsdName);
+    // Only the parents' names are looked up below.
+    QSet<QString> parents;
+    for (const VLANRecord& record : vlans)
+        parents.insert(record.parentBSD);
+    const QHash<QString, QString> names = serviceNameIndex(&parents);
+    const QSet<QString> labels = knownAdapterLabels(adapters);
     Plan plan{kDash, {}};
     QHash<QString, QString> labelOf;
     for (const VLANRecord& record : vlans) {

@@ -269,7 +269,8 @@ namespace
 template <typename T> class FileCache
 {
 public:
-    using Parse = T (*)(const QJsonObject&);
+    // The parsed object and the file's bytes.
+    using Parse = T (*)(const QJsonObject&, const QByteArray&);
 
     std::shared_ptr<const T> load(const QString& path, Parse parse, QString* error)
     {
@@ -284,12 +285,13 @@ public:
             *error = path + QStringLiteral(": is missing");
             return nullptr;
         }
-        const std::optional<QJsonObject> object = readJsonObject(path, error);
+        QByteArray bytes;
+        const std::optional<QJsonObject> object = readJsonObject(path, error, &bytes);
         if (!object)
             return nullptr;
         std::shared_ptr<const T> value;
         try {
-            value = std::make_shared<const T>(parse(*object));
+            value = std::make_shared<const T>(parse(*object, bytes));
         } catch (const ShapeError& e) {
             *error = path + QStringLiteral(": ") + e.message;
             return nullptr;
@@ -338,12 +340,15 @@ FileCache<PreferencesData>& preferencesCache()
 
 std::shared_ptr<const HardwareData> loadHardware(const QString& root, QString* error)
 {
-    return hardwareCache().load(rootFile(root, kHardwareFileName), &hardwareFromJson, error);
+    return hardwareCache().load(
+        rootFile(root, kHardwareFileName),
+        [](const QJsonObject& o, const QByteArray&) { return hardwareFromJson(o); }, error);
 }
 
 std::shared_ptr<const StateData> loadState(const QString& root, QString* error)
 {
-    if (auto state = stateCache().load(rootFile(root, kStateFileName), &stateFromJson, error))
+    const auto parse = [](const QJsonObject& o, const QByteArray&) { return stateFromJson(o); };
+    if (auto state = stateCache().load(rootFile(root, kStateFileName), parse, error))
         return state;
     // The running system is derived data: when its file is damaged or gone, derive it again.
     RootLock lock(root);
@@ -353,7 +358,7 @@ std::shared_ptr<const StateData> loadState(const QString& root, QString* error)
         *error = *problem;
         return nullptr;
     }
-    return stateCache().load(rootFile(root, kStateFileName), &stateFromJson, error);
+    return stateCache().load(rootFile(root, kStateFileName), parse, error);
 }
 
 std::shared_ptr<const PreferencesData> loadCommittedPreferences(const QString& root, QString* error)
@@ -363,7 +368,14 @@ std::shared_ptr<const PreferencesData> loadCommittedPreferences(const QString& r
 
 std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, QString* error)
 {
-    return preferencesCache().load(path, &preferencesFromJson, error);
+    return preferencesCache().load(
+        path,
+        [](const QJsonObject& o, const QByteArray& bytes) {
+            PreferencesData data = preferencesFromJson(o);
+            keepStoredBytes(data, bytes);
+            return data;
+        },
+        error);
 }
 
 void rememberPreferences(const QString& path, const PreferencesData& data)

@@ -12,7 +12,7 @@ namespace platform
 
 // Asked for many interfaces in a row: one look at state.json tells whether the running system
 // read last time still stands, so a change by another process shows at the next call.
-unsigned interfaceNameToIndex(const QString& bsdName)
+QHash<QString, unsigned> interfaceIndexesNow()
 {
     struct Seen {
         QString root;
@@ -24,16 +24,21 @@ unsigned interfaceNameToIndex(const QString& bsdName)
     const detail::FileIdentity identity
         = detail::fileIdentity(detail::rootFile(current, detail::kStateFileName));
     if (identity.exists && seen.state && seen.root == current && seen.identity == identity)
-        return seen.state->interfaceIndex.value(bsdName, 0);
+        return seen.state->interfaceIndex;
     const QString root = detail::readyRoot();
     if (root.isEmpty())
-        return 0;
+        return {};
     QString problem;
     const auto state = detail::loadState(root, &problem);
     if (!state)
-        return 0;
+        return {};
     seen = Seen{root, identity, state};
-    return state->interfaceIndex.value(bsdName, 0);
+    return state->interfaceIndex;
+}
+
+unsigned interfaceNameToIndex(const QString& bsdName)
+{
+    return interfaceIndexesNow().value(bsdName, 0);
 }
 
 } // namespace platform

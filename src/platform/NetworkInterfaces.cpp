@@ -87,6 +87,13 @@ std::optional<detail::VLANData> vlanBehind(const NetworkInterfaceRef& iface)
     return std::nullopt;
 }
 
+// The machine an interface's driver answers from: its session's, read once per session, so
+// that asking every service of a large set reads hardware.json once, not once per call.
+std::shared_ptr<const detail::HardwareData> interfaceHardware(const NetworkInterfaceRef& iface)
+{
+    return detail::sessionHardware(iface ? iface->prefs.get() : nullptr);
+}
+
 // The driver of an interface answers only while the interface exists.
 const HardwareInterfaceFacts* attachedFacts(
     const detail::HardwareData& hardware, const QString& bsdName)
@@ -181,7 +188,7 @@ bool networkInterfaceSetConfiguration(
 bool networkInterfaceCopyMTU(
     const NetworkInterfaceRef& interface, int* current, int* minimum, int* maximum)
 {
-    const auto hardware = detail::currentHardware();
+    const auto hardware = interfaceHardware(interface);
     if (!interface || !hardware)
         return false;
     int cur = 0, lo = 0, hi = 0;
@@ -224,7 +231,7 @@ bool networkInterfaceCopyMTU(
 bool networkInterfaceCopyMediaOptions(const NetworkInterfaceRef& interface, QVariant* current,
     QVariant* active, QVariant* available, bool /*filter*/)
 {
-    const auto hardware = detail::currentHardware();
+    const auto hardware = interfaceHardware(interface);
     if (!interface || !hardware || vlanBehind(interface))
         return false;
     const HardwareInterfaceFacts* f = attachedFacts(*hardware, interface->bsdName);

@@ -134,10 +134,13 @@ bool networkServiceRemove(const NetworkServiceRef& service)
     if (!readService(service))
         return refuse(kStatusInvalidArgument);
     PreferencesObject& prefs = *service->prefs;
-    for (const detail::SetData& set : std::as_const(prefs.data.sets)) {
-        if (!set.members.contains(service->id))
-            continue;
-        prefs.mutableSet(set.id)->takeOut(service->id);
+    // Every set's order lets go of the service too, held or not, so that orders do not grow
+    // with every service ever made.
+    for (detail::SetData& set : prefs.data.sets) {
+        if (set.members.contains(service->id))
+            prefs.mutableSet(set.id)->takeOut(service->id);
+        else
+            set.dropFromOrder(service->id);
     }
     prefs.data.services.remove(service->id);
     ++prefs.revision;

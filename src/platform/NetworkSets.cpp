@@ -182,8 +182,12 @@ bool networkSetRemoveService(const NetworkSetRef& set, const NetworkServiceRef& 
 
 std::optional<QVariantList> networkSetGetServiceOrder(const NetworkSetRef& set)
 {
-    const detail::SetData* s = readSet(set);
-    if (!s || !s->serviceOrder)
+    if (!readSet(set))
+        return std::nullopt;
+    // The services removed since the last look leave the order now, in one pass.
+    detail::SetData* s = set->prefs->data.set(set->id);
+    s->compactOrder();
+    if (!s->serviceOrder)
         return std::nullopt;
     return *s->serviceOrder;
 }
@@ -192,7 +196,9 @@ bool networkSetSetServiceOrder(const NetworkSetRef& set, const QVariantList& ord
 {
     if (!readSet(set))
         return refuse(kStatusInvalidArgument);
-    set->prefs->mutableSet(set->id)->serviceOrder = order;
+    detail::SetData* s = set->prefs->mutableSet(set->id);
+    s->serviceOrder = order;
+    s->leftOrder.clear();
     return succeed();
 }
 

@@ -14,6 +14,7 @@
 //
 // Keys this version does not know are kept, wherever they are.
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -30,7 +31,18 @@ namespace platform::detail
 {
 
 // Each record keeps the object it was read from (`raw`), so keys this version does not know
-// survive a write, and an unchanged record is written back as it was read.
+// survive a write, and an unchanged record is written back as it was read. `written` holds the
+// record's bytes as its list in the file holds them, once a commit has made them; until then
+// `stored` says where they stand in the file the record was read from. A change marks the
+// record `dirty`, and the next commit makes them again: a commit serialises only what changed.
+
+// Where a record's bytes stand in PreferencesData::stored; `at` < 0: nowhere.
+struct StoredSpan {
+    qsizetype at = -1;
+    qsizetype size = 0;
+    bool isValid() const { return at >= 0; }
+};
+
 struct ProtocolData {
     QString type;
     bool enabled = true;
@@ -47,6 +59,8 @@ struct ServiceData {
     std::optional<QJsonObject> interfaceConfiguration;
     QList<ProtocolData> protocols;
     QJsonObject raw;
+    QByteArray written;
+    StoredSpan stored;
     bool dirty = false;
 };
 
@@ -61,13 +75,21 @@ struct SetData {
     mutable std::vector<std::pair<QString, const ServiceData*>> resolved;
     mutable quint64 resolvedLayout = 0;
     std::optional<QVariantList> serviceOrder; // kept as handed over; made JSON on writing
+    // Services removed since the order was last compacted: the order no longer names them.
+    QSet<QString> leftOrder;
     QJsonObject raw;
+    QByteArray written;
+    StoredSpan stored;
     bool dirty = false;
 
-    // Taking a service out only drops it from `members`, so that a run of removals does not
-    // shift the list each time; the list drops its stale entries here.
+    // Taking a service out only drops it from `members` and notes it for the order, so that a
+    // run of removals does not shift the lists each time; the lists drop their stale entries
+    // here.
     void takeOut(const QString& id);
+    // Notes that a service removed from the preferences leaves the order.
+    void dropFromOrder(const QString& id);
     void compact();
+    void compactOrder();
     QStringList held() const;
 };
 
@@ -77,6 +99,8 @@ struct VLANData {
     QString physical;
     std::optional<QString> displayName;
     QJsonObject raw;
+    QByteArray written;
+    StoredSpan stored;
     bool dirty = false;
     bool removed = false; // out of the session; dropped from the list by compact()
 };
@@ -91,6 +115,9 @@ struct PreferencesData {
     QHash<QString, int> vlanIndex; // BSD name -> position in `vlans`
     int removedVLANs = 0;
     QJsonObject raw;
+    // The bytes of the file the records were read from, shared by every copy, when their
+    // spans point into it (see keepStoredBytes()).
+    QByteArray stored;
 
     SetData* set(const QString& id);
     const SetData* set(const QString& id) const;
@@ -105,8 +132,17 @@ struct PreferencesData {
 
 // Parses the stored form; throws ShapeError on wrong types.
 PreferencesData preferencesFromJson(const QJsonObject& object);
-// The stored form, with "Generation" first so that a writer can read it cheaply.
+// Gives every record of `data`, parsed from `bytes`, the span of its bytes in that file, kept
+// once as `data.stored`, when the file has the form preferencesToBytes() writes; otherwise
+// leaves them unset. A commit then serialises only the records that changed since the file was
+// read, and reading copies no record's bytes.
+void keepStoredBytes(PreferencesData& data, const QByteArray& bytes);
+// The stored form, with "Generation" first so that a writer can read it cheaply. Records with
+// `written` bytes and no change since are copied, not serialised again.
 QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation);
+// Makes the `written` bytes of every record that has none or has changed, so that this and
+// later commits copy them; the records then count as unchanged. Call after compact().
+void serialiseChangedRecords(PreferencesData& data);
 // The generation at the head of a stored file, without parsing all of it; absent when the
 // head is not in the form written above.
 std::optional<qint64> generationFromHead(const QByteArray& head);

@@ -297,6 +297,9 @@ bool preferencesCommitChanges(const PreferencesRef& prefs)
     const qint64 next = *stored + 1;
     // What is remembered below is read by other sessions as it stands: no removal marks.
     prefs->data.compact();
+    detail::serialiseChangedRecords(prefs->data);
+    // Making the records' bytes may have moved them into a table of this session's own.
+    prefs->relayout();
     if (auto e
         = detail::writeFileAtomically(prefs->file, detail::preferencesToBytes(prefs->data, next))) {
         detail::setError(kStatusFailed, *e);

@@ -9,9 +9,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -106,15 +108,54 @@ QVariant decode(const QJsonValue& value)
     return map;
 }
 
-QJsonObject readAll(const QString& path)
+// The last contents read of each file, while the file stays as it was: a reload asks for a
+// few values and would otherwise read and parse the whole file for each.
+struct ReadCache {
+    struct Entry {
+        detail::FileIdentity identity;
+        QJsonObject all;
+        QHash<QString, QVariant> decoded; // the values asked for, by key
+    };
+    QMutex mutex;
+    QHash<QString, Entry> entries;
+};
+
+ReadCache& readCache()
 {
-    if (!QFileInfo::exists(path))
+    static ReadCache cache;
+    return cache;
+}
+
+// `from`, when given, receives the identity of the file version read, when the cache holds it.
+QJsonObject readAll(const QString& path, detail::FileIdentity* from = nullptr)
+{
+    const detail::FileIdentity identity = detail::fileIdentity(path);
+    if (from)
+        *from = {};
+    if (!identity.exists)
         return {};
+    ReadCache& cache = readCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        const auto it = cache.entries.constFind(path);
+        if (it != cache.entries.cend() && it->identity == identity) {
+            if (from)
+                *from = identity;
+            return it->all;
+        }
+    }
     QString problem;
     const std::optional<QJsonObject> object = detail::readJsonObject(path, &problem);
     if (!object) {
         logMessage(QStringLiteral("defaults"), problem);
         return {};
+    }
+    // Kept only when the file did not change while it was read.
+    if (detail::fileIdentity(path) == identity) {
+        const QMutexLocker lock(&cache.mutex);
+        cache.entries.insert(path, {identity, *object, {}});
+        if (from)
+            *from = identity;
     }
     return *object;
 }
@@ -156,11 +197,28 @@ UserDefaults::UserDefaults(QString path)
 
 QVariant UserDefaults::object(const QString& key) const
 {
-    const QJsonObject all = readAll(m_path);
+    detail::FileIdentity from;
+    const QJsonObject all = readAll(m_path, &from);
     const auto it = all.constFind(key);
     if (it == all.constEnd())
         return {};
-    return decode(*it);
+    // A large value asked for again from the same file is decoded once.
+    ReadCache& cache = readCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        const auto entry = cache.entries.constFind(m_path);
+        if (from.exists && entry != cache.entries.cend() && entry->identity == from) {
+            const auto value = entry->decoded.constFind(key);
+            if (value != entry->decoded.cend())
+                return *value;
+        }
+    }
+    const QVariant value = decode(*it);
+    const QMutexLocker lock(&cache.mutex);
+    const auto entry = cache.entries.find(m_path);
+    if (from.exists && entry != cache.entries.end() && entry->identity == from)
+        entry->decoded.insert(key, value);
+    return value;
 }
 
 void UserDefaults::set(const QString& key, const QVariant& value)

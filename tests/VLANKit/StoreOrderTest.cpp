@@ -66,6 +66,45 @@ TEST_F(StoreShow, SetServiceOrderWritesTheIDsAsGiven)
     EXPECT_EQ(serviceIDsOf(VLANStore().services()).mid(0, 2), (QStringList{wifi, ethernet}));
 }
 
+// New services rank last in the order of their making, whatever reads or writes the order
+// next within the operation: the services, an order set by hand, or the commit.
+TEST_F(StoreShow, NewServicesGoLastBeforeTheOrderIsReadOrWritten)
+{
+    const auto storedOrder = [this] {
+        QStringList ids;
+        const QJsonObject prefs
+            = QJsonDocument::fromJson(fileBytes(root.file("preferences.json"))).object();
+        for (const QJsonValue& set : prefs.value("Sets").toArray()) {
+            if (set["SetID"] == QStringLiteral("SET-AUTO")) {
+                for (const QJsonValue& id : set["ServiceOrder"].toArray())
+                    ids << id.toString();
+            }
+        }
+        return ids;
+    };
+    {
+        Writable store;
+        store->createVLAN(50, "Fifty", "en0", manual("10.0.50.69"), true);
+        store->createVLAN(60, "Sixty", "en0", manual("10.0.60.69"), true);
+        const QStringList names = namesOf(store->services()).mid(store->services().size() - 2);
+        EXPECT_EQ(names, (QStringList{"Fifty (en0)", "Sixty (en0)"}));
+        store->createVLAN(70, "Seventy", "en0", manual("10.0.70.69"), true);
+        store->commit();
+    }
+    const QList<ServiceRecord> services = VLANStore().services();
+    const QStringList ids = serviceIDsOf(services);
+    EXPECT_EQ(storedOrder().mid(storedOrder().size() - 3), ids.mid(ids.size() - 3));
+    EXPECT_EQ(namesOf(services).mid(services.size() - 3),
+        (QStringList{"Fifty (en0)", "Sixty (en0)", "Seventy (en0)"}));
+    {
+        Writable store;
+        store->createVLAN(80, "Eighty", "en0", manual("10.0.80.69"), true);
+        store->setServiceOrder({wifi, ethernet}); // the order given wins
+        store->commit();
+    }
+    EXPECT_EQ(storedOrder(), (QStringList{wifi, ethernet}));
+}
+
 struct RankCase {
     QStringList order;
     QSet<QString> marked;

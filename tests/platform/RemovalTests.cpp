@@ -241,3 +241,79 @@ TEST(Removals, HandlesOfRemainingServicesStayTrue)
 }
 
 } // namespace
+
+namespace
+{
+
+QStringList orderOf(const NetworkSetRef& set)
+{
+    QStringList ids;
+    for (const QVariant& id : networkSetGetServiceOrder(set).value_or(QVariantList()))
+        ids << id.toString();
+    return ids;
+}
+
+QStringList storedOrder(const TempRoot& root, const QString& setID)
+{
+    for (const QJsonValue& s : storedPreferences(root).value(QStringLiteral("Sets")).toArray()) {
+        if (s[QStringLiteral("SetID")].toString() == setID) {
+            QStringList ids;
+            for (const QJsonValue& id : s[QStringLiteral("ServiceOrder")].toArray())
+                ids << id.toString();
+            return ids;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// A service taken out of a Location leaves that Location's order; a service removed leaves
+// every order that names it, held or not; in the session and in the file alike.
+TEST(Removals, RemovedServicesLeaveTheServiceOrders)
+{
+    TempRoot root;
+    const SystemRoot system;
+    buildMachine(system, 3);
+    QStringList ids;
+    QString otherID;
+    {
+        const auto prefs = writableSession();
+        ASSERT_TRUE(prefs);
+        const auto services = *networkSetCopyServices(networkSetCopyCurrent(prefs));
+        ids = idsOf(services);
+        ASSERT_TRUE(networkSetSetServiceOrder(
+            networkSetCopyCurrent(prefs), QVariantList{ids[0], ids[1], ids[2]}));
+        // A second Location holding en1's service, whose order also names two it does not hold.
+        const auto other = networkSetCreate(prefs);
+        ASSERT_TRUE(other && networkSetAddService(other, services[1]));
+        ASSERT_TRUE(networkSetSetServiceOrder(other, QVariantList{ids[2], ids[1], ids[0]}));
+        otherID = *networkSetGetSetID(other);
+        ASSERT_TRUE(preferencesCommitChanges(prefs));
+    }
+    const auto prefs = writableSession();
+    ASSERT_TRUE(prefs);
+    const auto current = networkSetCopyCurrent(prefs);
+    const auto services = *networkSetCopyServices(current);
+    NetworkSetRef other;
+    const auto sets = networkSetCopyAll(prefs);
+    for (const auto& set : *sets) {
+        if (networkSetGetSetID(set) == otherID)
+            other = set;
+    }
+    ASSERT_TRUE(other);
+
+    ASSERT_TRUE(networkSetRemoveService(current, services[0]));
+    EXPECT_EQ(orderOf(current), (QStringList{ids[1], ids[2]}));
+    EXPECT_EQ(orderOf(other), (QStringList{ids[2], ids[1], ids[0]}));
+    ASSERT_TRUE(networkServiceRemove(services[1]));
+    EXPECT_EQ(orderOf(current), (QStringList{ids[2]}));
+    EXPECT_EQ(orderOf(other), (QStringList{ids[2], ids[0]}));
+    ASSERT_TRUE(networkServiceRemove(services[2])); // held by neither after this
+    // Added back, a service is held again but not ranked: the order left it.
+    ASSERT_TRUE(networkSetAddService(current, services[0]));
+    EXPECT_EQ(orderOf(current), QStringList{});
+    ASSERT_TRUE(preferencesCommitChanges(prefs));
+    EXPECT_EQ(storedOrder(root, *networkSetGetSetID(current)), QStringList{});
+    EXPECT_EQ(storedOrder(root, otherID), QStringList{ids[0]});
+}

@@ -384,7 +384,9 @@ private:
     void seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services);
     void fillRowFacts(VLANStore& store);
     void reconcileInternetMarks(VLANStore& store);
-    void refreshOrderState(VLANStore& store);
+    // The order's warnings and recommendation from the services of the Location shown, in
+    // their order, as a store read them.
+    void refreshOrderState(const QList<ServiceRecord>& services);
     void networkChanged();
     void scheduleRetry();
     void reloadAfterSettling(bool acceptEmpty);

@@ -74,7 +74,7 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
     m_adaptersNotInLocation = store.adaptersWithoutService();
     Q_EMIT adaptersNotInLocationChanged();
     reconcileInternetMarks(store);
-    refreshOrderState(store);
+    refreshOrderState(m_serviceOrder);
     m_adapterNameSync = store.planSyncAdapterNames(std::nullopt, vlans, m_adapters).changes;
     Q_EMIT adapterNameSyncChanged();
     assign(m_loadError, std::optional<QString>(), &AppModel::loadErrorChanged);
@@ -189,24 +189,26 @@ void AppModel::fillRowFacts(VLANStore& store)
 void AppModel::reconcileInternetMarks(VLANStore& store)
 {
     const QList<InternetMarks::Candidate> candidates = store.internetCandidates();
-    m_internetMarks = InternetMemory::marks(m_selectedLocation, candidates, m_internetDefaults);
+    const InternetMemory::Stored stored
+        = InternetMemory::stored(m_selectedLocation, m_internetDefaults);
+    m_internetMarks = InternetMemory::marks(stored, candidates);
     // The ticks' observer stands still while a reload runs (isReloading).
     setInternetServiceIDs(m_internetMarks.internetServiceIDs());
     if (m_isPicture || candidates.isEmpty())
         return;
-    if (!InternetMemory::holds(m_internetMarks, m_selectedLocation, m_internetDefaults))
+    if (!InternetMemory::holds(m_internetMarks, stored))
         InternetMemory::keep(m_internetMarks, m_selectedLocation, m_internetDefaults);
 }
 
-void AppModel::refreshOrderState(VLANStore& store)
+void AppModel::refreshOrderState(const QList<ServiceRecord>& services)
 {
-    m_riskyVLANs = store.vlansOutrankingInternet(m_internetServiceIDs);
+    m_riskyVLANs = VLANStore::vlansOutrankingInternet(m_internetServiceIDs, services);
     Q_EMIT riskyVLANsChanged();
     QSet<QString> riskyIDs;
     for (const ServiceRecord& service : std::as_const(m_riskyVLANs))
         riskyIDs.insert(service.serviceID);
     assign(m_riskyVLANIDs, riskyIDs, &AppModel::riskyVLANIDsChanged);
-    m_recommendedOrder = store.recommendedOrder(m_internetServiceIDs);
+    m_recommendedOrder = VLANStore::recommendedOrder(m_internetServiceIDs, services);
     Q_EMIT recommendedOrderChanged();
     bool differs = m_recommendedOrder.size() != m_serviceOrder.size();
     for (qsizetype i = 0; !differs && i < m_recommendedOrder.size(); ++i)

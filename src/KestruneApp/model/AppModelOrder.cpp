@@ -62,7 +62,7 @@ void AppModel::internetTicksChanged(const QSet<QString>& old)
     std::unique_ptr<VLANStore> store;
     if (failureOf([&] { store = readStore(ShownGone::readCurrent); }))
         return;
-    ignoreFailure([&] { refreshOrderState(*store); });
+    ignoreFailure([&] { refreshOrderState(store->services()); });
 }
 
 void AppModel::moveServices(const QList<int>& offsets, int destination)

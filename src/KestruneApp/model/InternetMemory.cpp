@@ -78,15 +78,26 @@ void removeAll(platform::UserDefaults& defaults, const QString& prefix, const QS
 
 } // namespace
 
+InternetMemory::Stored InternetMemory::stored(
+    const QString& location, platform::UserDefaults& defaults)
+{
+    return {InternetMarks::marksFromStored(storedValue(defaults, marksPrefix, location)),
+        textList(storedValue(defaults, listPrefix, location))};
+}
+
+InternetMarks InternetMemory::marks(
+    const Stored& stored, const QList<InternetMarks::Candidate>& holding)
+{
+    std::optional<QSet<QString>> tickedBefore;
+    if (stored.list)
+        tickedBefore = QSet<QString>(stored.list->begin(), stored.list->end());
+    return InternetMarks::reconciled(stored.marks, tickedBefore, holding);
+}
+
 InternetMarks InternetMemory::marks(const QString& location,
     const QList<InternetMarks::Candidate>& holding, platform::UserDefaults& defaults)
 {
-    const auto remembered
-        = InternetMarks::marksFromStored(storedValue(defaults, marksPrefix, location));
-    std::optional<QSet<QString>> tickedBefore;
-    if (const auto list = textList(storedValue(defaults, listPrefix, location)))
-        tickedBefore = QSet<QString>(list->begin(), list->end());
-    return InternetMarks::reconciled(remembered, tickedBefore, holding);
+    return marks(stored(location, defaults), holding);
 }
 
 void InternetMemory::keep(
@@ -105,17 +116,17 @@ void InternetMemory::keep(
     }
 }
 
+bool InternetMemory::holds(const InternetMarks& marks, const Stored& stored)
+{
+    if (!stored.marks || *stored.marks != marks.marks() || !stored.list)
+        return false;
+    return QSet<QString>(stored.list->begin(), stored.list->end()) == marks.internetServiceIDs();
+}
+
 bool InternetMemory::holds(
     const InternetMarks& marks, const QString& location, platform::UserDefaults& defaults)
 {
-    const auto stored
-        = InternetMarks::marksFromStored(storedValue(defaults, marksPrefix, location));
-    if (!stored || *stored != marks.marks())
-        return false;
-    const auto list = textList(storedValue(defaults, listPrefix, location));
-    if (!list)
-        return false;
-    return QSet<QString>(list->begin(), list->end()) == marks.internetServiceIDs();
+    return holds(marks, stored(location, defaults));
 }
 
 void InternetMemory::forget(const QString& location, platform::UserDefaults& defaults)

@@ -10,8 +10,10 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 namespace platform
@@ -36,6 +38,16 @@ public:
     // Both stored forms already say exactly this.
     static bool holds(
         const InternetMarks& marks, const QString& location, platform::UserDefaults& defaults);
+    // What is stored for one Location, read once for the two questions below, which a reload
+    // asks one after the other.
+    struct Stored {
+        std::optional<QList<InternetMarks::Mark>> marks;
+        std::optional<QStringList> list;
+    };
+    static Stored stored(const QString& location, platform::UserDefaults& defaults);
+    static InternetMarks marks(
+        const Stored& stored, const QList<InternetMarks::Candidate>& holding);
+    static bool holds(const InternetMarks& marks, const Stored& stored);
     static void forget(const QString& location, platform::UserDefaults& defaults);
     // Moves both values to the new name; renaming a Location to its own name keeps them.
     static void rename(const QString& from, const QString& to, platform::UserDefaults& defaults);
