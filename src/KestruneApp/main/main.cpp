@@ -2,6 +2,6 @@
 
 int main(int argc, char** argv)
 {
-    KestruneMain::main(argc, argv);
-    return 0;
+    // The window's own exit status, so that a failed start is not reported as success.
+    return KestruneMain::main(argc, argv);
 }
