@@ -1,5 +1,7 @@
 #include "VLANKit/TextRules.h"
 
+#include "platform/TerminalText.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -122,12 +124,7 @@ QString escapedControlCharacters(const QString& text)
     shown.reserve(text.size() + 8);
     for (const QChar unit : text) {
         const char16_t c = unit.unicode();
-        if (!isControlCharacter(c))
-            shown += unit;
-        else if (c < 0x20 || c == 0x7F)
-            shown += QStringLiteral("\\x") + QString::number(c, 16).rightJustified(2, u'0');
-        else
-            shown += QStringLiteral("\\u{") + QString::number(c, 16) + u'}';
+        shown += isControlCharacter(c) ? platform::escapedCharacter(c) : QString(unit);
     }
     return shown;
 }

@@ -22,6 +22,13 @@ bool steersTheTerminal(char32_t c)
 
 } // namespace
 
+QString escapedCharacter(char32_t c)
+{
+    if (c < 0x80)
+        return QStringLiteral("\\x") + QString::number(uint(c), 16).rightJustified(2, u'0');
+    return QStringLiteral("\\u{") + QString::number(uint(c), 16) + u'}';
+}
+
 QString terminalText(const QString& text)
 {
     QString out;
@@ -36,10 +43,8 @@ QString terminalText(const QString& text)
         }
         if (c == u'\\')
             out += QStringLiteral("\\\\");
-        else if (c < 0x20 || c == 0x7f)
-            out += QStringLiteral("\\x") + QString::number(uint(c), 16).rightJustified(2, u'0');
-        else if (steersTheTerminal(c))
-            out += QStringLiteral("\\u{") + QString::number(uint(c), 16) + u'}';
+        else if (c < 0x20 || c == 0x7f || steersTheTerminal(c))
+            out += escapedCharacter(c);
         else
             out += QString::fromUcs4(&c, 1);
     }

@@ -14,4 +14,8 @@ namespace platform
 // backslash is doubled so that the escapes stay unambiguous.
 QString terminalText(const QString& text);
 
+// One character written as the escape both the tool and the application's views show:
+// \xHH below U+0080, \u{hhhh} above.
+QString escapedCharacter(char32_t c);
+
 } // namespace platform
