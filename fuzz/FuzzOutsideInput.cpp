@@ -1,12 +1,16 @@
 // Arbitrary bytes against the readers of outside input. The first byte chooses the reader:
 //   0  a project file (ProfileIO), which must also read back what it writes;
 //   1  the stored address plan as the loader decodes it, and as a stored value it loads;
-//   2  a whole user-defaults file, from which the address plan is loaded.
+//   2  a whole user-defaults file, from which the address plan is loaded;
+//   3  preferences.json, which the reading straight from the bytes, when it takes the file,
+//      must read as the full JSON parse does.
 // Any exception other than VLANError, any crash or sanitizer report is a finding.
 
 #include "VLANKit/AddressPlan.h"
 #include "VLANKit/ProfileIO.h"
 #include "VLANKit/VLANError.h"
+#include "platform/PlatformFiles.h"
+#include "platform/PreferencesData.h"
 #include "platform/UserDefaults.h"
 
 #include <QByteArray>
@@ -74,6 +78,57 @@ void defaultsFile(const QByteArray& data)
     (void)AddressPlan::load(defaults);
 }
 
+using namespace platform::detail;
+
+// What a commit writes of `data`, as read and with every record made afresh from its fields.
+QByteArray writtenAfresh(PreferencesData data)
+{
+    for (SetData& s : data.sets)
+        s.dirty = true;
+    for (ServiceData& s : data.services)
+        s.dirty = true;
+    for (VLANData& v : data.vlans)
+        v.dirty = true;
+    return preferencesToBytes(data, 1);
+}
+
+bool sameConfiguration(const std::optional<StoredObject>& a, const std::optional<StoredObject>& b)
+{
+    return a.has_value() == b.has_value()
+        && (!a || (a->object() == b->object() && a->toVariantMap() == b->toVariantMap()));
+}
+
+void preferencesFile(const QByteArray& data)
+{
+    const std::optional<PreferencesData> quick = preferencesFromStoredBytes(data);
+    if (!quick)
+        return;
+    QString error;
+    const std::optional<QJsonObject> object = parseJsonObject(data, QString(), &error);
+    if (!object)
+        std::abort(); // taken straight, refused by the parser
+    PreferencesData full;
+    try {
+        full = preferencesFromJson(*object);
+    } catch (const ShapeError&) {
+        std::abort();
+    }
+    keepStoredBytes(full, data);
+    if (preferencesToBytes(*quick, 1) != preferencesToBytes(full, 1)
+        || writtenAfresh(*quick) != writtenAfresh(full))
+        std::abort();
+    for (const ServiceData& s : full.services) {
+        const ServiceData& q = quick->services[s.id];
+        if (!sameConfiguration(q.interfaceConfiguration, s.interfaceConfiguration)
+            || q.protocols.size() != s.protocols.size())
+            std::abort();
+        for (qsizetype i = 0; i < s.protocols.size(); ++i) {
+            if (!sameConfiguration(q.protocols[i].configuration, s.protocols[i].configuration))
+                std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
@@ -81,15 +136,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (size == 0)
         return 0;
     const QByteArray data(reinterpret_cast<const char*>(bytes) + 1, qsizetype(size - 1));
-    switch (bytes[0] % 3) {
+    switch (bytes[0] % 4) {
     case 0:
         profileFile(data);
         break;
     case 1:
         storedPlan(data);
         break;
-    default:
+    case 2:
         defaultsFile(data);
+        break;
+    default:
+        preferencesFile(data);
         break;
     }
     return 0;

@@ -271,8 +271,11 @@ template <typename T> class FileCache
 public:
     // The parsed object and the file's bytes.
     using Parse = T (*)(const QJsonObject&, const QByteArray&);
+    // A reading straight from the bytes, tried first; absent: the bytes are parsed.
+    using Quick = std::optional<T> (*)(const QByteArray&);
 
-    std::shared_ptr<const T> load(const QString& path, Parse parse, QString* error)
+    std::shared_ptr<const T> load(
+        const QString& path, Parse parse, QString* error, Quick quick = nullptr)
     {
         const FileIdentity id = fileIdentity(path);
         {
@@ -285,19 +288,33 @@ public:
             *error = path + QStringLiteral(": is missing");
             return nullptr;
         }
-        QByteArray bytes;
-        const std::optional<QJsonObject> object = readJsonObject(path, error, &bytes);
-        if (!object)
-            return nullptr;
-        std::shared_ptr<const T> value;
-        try {
-            value = std::make_shared<const T>(parse(*object, bytes));
-        } catch (const ShapeError& e) {
-            *error = path + QStringLiteral(": ") + e.message;
+        const RegularFileRead read = readRegularFile(path);
+        if (!read.ok()) {
+            *error = path + QStringLiteral(": cannot be read (") + read.reason + QLatin1Char(')');
             return nullptr;
         }
+        std::shared_ptr<const T> value;
+        if (quick) {
+            if (std::optional<T> quickly = quick(read.bytes))
+                value = std::make_shared<const T>(std::move(*quickly));
+        }
+        if (!value) {
+            const std::optional<QJsonObject> object = parseJsonObject(read.bytes, path, error);
+            if (!object)
+                return nullptr;
+            try {
+                value = std::make_shared<const T>(parse(*object, read.bytes));
+            } catch (const ShapeError& e) {
+                *error = path + QStringLiteral(": ") + e.message;
+                return nullptr;
+            }
+        }
+        // The entry this one replaces is freed after the lock is let go.
+        std::shared_ptr<const T> replaced;
         QMutexLocker lock(&m_mutex);
-        m_entries.insert(path, Entry{id, value});
+        Entry& entry = m_entries[path];
+        replaced = std::move(entry.value);
+        entry = Entry{id, value};
         return value;
     }
 
@@ -375,7 +392,7 @@ std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, 
             keepStoredBytes(data, bytes);
             return data;
         },
-        error);
+        error, preferencesFromStoredBytes);
 }
 
 void rememberPreferences(const QString& path, const PreferencesData& data)

@@ -289,8 +289,8 @@ PreferencesData preferencesFromJson(const QJsonObject& object)
 QJsonObject serviceToJson(const ServiceData& s)
 {
     if (!s.dirty)
-        return s.raw;
-    QJsonObject o = s.raw;
+        return s.raw.object();
+    QJsonObject o = s.raw.object();
     o.insert(kServiceID, s.id);
     if (s.name)
         o.insert(kName, *s.name);
@@ -306,16 +306,16 @@ QJsonObject serviceToJson(const ServiceData& s)
         o.remove(kInterface);
     }
     if (s.interfaceConfiguration)
-        o.insert(kInterfaceConfiguration, *s.interfaceConfiguration);
+        o.insert(kInterfaceConfiguration, s.interfaceConfiguration->object());
     else
         o.remove(kInterfaceConfiguration);
     QJsonArray protocols;
     for (const ProtocolData& p : s.protocols) {
-        QJsonObject po = p.raw;
+        QJsonObject po = p.raw.object();
         po.insert(kType, p.type);
         po.insert(kEnabled, p.enabled);
         if (p.configuration)
-            po.insert(kConfiguration, *p.configuration);
+            po.insert(kConfiguration, p.configuration->object());
         else
             po.remove(kConfiguration);
         protocols.append(po);
@@ -327,8 +327,8 @@ QJsonObject serviceToJson(const ServiceData& s)
 QJsonObject setToJson(const SetData& set)
 {
     if (!set.dirty)
-        return set.raw;
-    QJsonObject o = set.raw;
+        return set.raw.object();
+    QJsonObject o = set.raw.object();
     o.insert(kSetID, set.id);
     if (set.name)
         o.insert(kName, *set.name);
@@ -345,8 +345,8 @@ QJsonObject setToJson(const SetData& set)
 QJsonObject vlanToJson(const VLANData& v)
 {
     if (!v.dirty)
-        return v.raw;
-    QJsonObject o = v.raw;
+        return v.raw.object();
+    QJsonObject o = v.raw.object();
     o.insert(kDeviceName, v.bsdName);
     o.insert(kTag, v.tag);
     o.insert(kPhysicalDevice, v.physical);
@@ -408,9 +408,10 @@ template <typename Record, typename ToJson> void serialise(Record& record, ToJso
 {
     if (hasBytes(record))
         return;
-    record.raw = toJson(record);
+    const QJsonObject object = toJson(record);
+    record.raw = object;
     record.dirty = false;
-    record.written = elementBytes(record.raw);
+    record.written = elementBytes(object);
     record.stored = {};
 }
 

@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 #include <utility>
@@ -29,6 +30,37 @@
 
 namespace platform::detail
 {
+
+// A JSON object a record holds: one made in this process, or the bytes of the file it was read
+// from, parsed only when asked for, so that reading a large file builds no tree for the many
+// objects nobody looks into. Copies share the file.
+class StoredObject
+{
+public:
+    StoredObject() = default;
+    // Records take objects where they took QJsonObject: the conversion is meant to be implicit.
+    StoredObject(QJsonObject object) // NOLINT(google-explicit-constructor)
+        : m_object(std::move(object))
+    {
+    }
+    // The object at `file[at, at + size)`, which must hold one.
+    StoredObject(const QByteArray& file, qsizetype at, qsizetype size)
+        : m_file(file)
+        , m_at(at)
+        , m_size(size)
+    {
+    }
+
+    QJsonObject object() const;
+    // As QJsonObject::toVariantMap() gives it, read straight from the bytes where it can be.
+    QVariantMap toVariantMap() const;
+
+private:
+    QJsonObject m_object;
+    QByteArray m_file; // null: the object is m_object
+    qsizetype m_at = 0;
+    qsizetype m_size = 0;
+};
 
 // Each record keeps the object it was read from (`raw`), so keys this version does not know
 // survive a write, and an unchanged record is written back as it was read. `written` holds the
@@ -46,8 +78,8 @@ struct StoredSpan {
 struct ProtocolData {
     QString type;
     bool enabled = true;
-    std::optional<QJsonObject> configuration;
-    QJsonObject raw;
+    std::optional<StoredObject> configuration;
+    StoredObject raw;
 };
 
 struct ServiceData {
@@ -56,9 +88,9 @@ struct ServiceData {
     bool enabled = true;
     std::optional<QString> interfaceBSD; // absent: the service has no interface (a VPN)
     QString interfaceType;
-    std::optional<QJsonObject> interfaceConfiguration;
+    std::optional<StoredObject> interfaceConfiguration;
     QList<ProtocolData> protocols;
-    QJsonObject raw;
+    StoredObject raw;
     QByteArray written;
     StoredSpan stored;
     bool dirty = false;
@@ -77,7 +109,7 @@ struct SetData {
     std::optional<QVariantList> serviceOrder; // kept as handed over; made JSON on writing
     // Services removed since the order was last compacted: the order no longer names them.
     QSet<QString> leftOrder;
-    QJsonObject raw;
+    StoredObject raw;
     QByteArray written;
     StoredSpan stored;
     bool dirty = false;
@@ -98,7 +130,7 @@ struct VLANData {
     int tag = 0;
     QString physical;
     std::optional<QString> displayName;
-    QJsonObject raw;
+    StoredObject raw;
     QByteArray written;
     StoredSpan stored;
     bool dirty = false;
@@ -132,6 +164,11 @@ struct PreferencesData {
 
 // Parses the stored form; throws ShapeError on wrong types.
 PreferencesData preferencesFromJson(const QJsonObject& object);
+// Reads the stored form straight from a file's bytes when the file has the form
+// preferencesToBytes() writes and holds nothing this reader is unsure of; the result is what
+// preferencesFromJson() and keepStoredBytes() make of it. Absent otherwise: the caller then
+// parses the file in full, which also names what is wrong with it.
+std::optional<PreferencesData> preferencesFromStoredBytes(const QByteArray& bytes);
 // Gives every record of `data`, parsed from `bytes`, the span of its bytes in that file, kept
 // once as `data.stored`, when the file has the form preferencesToBytes() writes; otherwise
 // leaves them unset. A commit then serialises only the records that changed since the file was

@@ -22,13 +22,13 @@ void addServiceKeys(const ServiceData& s, StoreKeys& keys)
         QJsonObject iface{{QStringLiteral("DeviceName"), *s.interfaceBSD},
             {QStringLiteral("Type"), s.interfaceType}};
         if (s.interfaceConfiguration)
-            iface.insert(QStringLiteral("Configuration"), *s.interfaceConfiguration);
+            iface.insert(QStringLiteral("Configuration"), s.interfaceConfiguration->object());
         keys.insert(base + QStringLiteral("/Interface"), iface);
     }
     for (const ProtocolData& p : s.protocols) {
         QJsonObject protocol{{QStringLiteral("Enabled"), p.enabled}};
         if (p.configuration)
-            protocol.insert(QStringLiteral("Configuration"), *p.configuration);
+            protocol.insert(QStringLiteral("Configuration"), p.configuration->object());
         keys.insert(base + QLatin1Char('/') + p.type, protocol);
     }
 }

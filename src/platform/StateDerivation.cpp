@@ -99,7 +99,7 @@ std::optional<QJsonObject> serviceAddress(const PreferencesData& prefs,
             ipv4 = &p;
     if (!ipv4 || !ipv4->enabled || !ipv4->configuration)
         return std::nullopt;
-    const QJsonObject& config = *ipv4->configuration;
+    const QJsonObject config = ipv4->configuration->object();
     const QString method = config.value(kPropNetIPv4ConfigMethod).toString();
     if (method == kValNetIPv4ConfigMethodManual) {
         const QJsonArray addresses = config.value(kPropNetIPv4Addresses).toArray();

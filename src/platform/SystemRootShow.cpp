@@ -60,10 +60,11 @@ QString ipv4Summary(const ServiceData& s)
             continue;
         if (!p.configuration)
             return QStringLiteral("IPv4 off");
-        const QString method = p.configuration->value(kPropNetIPv4ConfigMethod).toString();
+        const QJsonObject configuration = p.configuration->object();
+        const QString method = configuration.value(kPropNetIPv4ConfigMethod).toString();
         QString text = QStringLiteral("IPv4 ")
             + (method.isEmpty() ? QStringLiteral("off") : terminalText(method));
-        const QJsonArray addresses = p.configuration->value(kPropNetIPv4Addresses).toArray();
+        const QJsonArray addresses = configuration.value(kPropNetIPv4Addresses).toArray();
         if (!addresses.isEmpty())
             text += QLatin1Char(' ') + terminalText(addresses.at(0).toString());
         return text;

@@ -1,0 +1,795 @@
+// Reading preferences.json straight from its bytes. A file of a show-sized machine holds tens of
+// thousands of small objects; a full JSON parse builds and later frees a tree node for each,
+// which costs more than the reading itself. This reader takes the fields the records need and
+// leaves every object it does not look into as a span of the file (StoredObject), parsed only
+// when somebody asks for it.
+//
+// It is strict and modest: it accepts only JSON it is sure the full parser reads the same way,
+// in the layout the writer makes, and gives up on anything else (an escape in a key, a number
+// it cannot read exactly, a wrong type, deep nesting, another layout). The file is then read by
+// the full parser, which also gives the messages for what is wrong.
+
+#include "PreferencesData.h"
+
+#include <QJsonDocument>
+
+#include <cstring>
+#include <limits>
+
+namespace platform::detail
+{
+
+namespace
+{
+
+// Thrown when the reader is unsure; never escapes this file.
+struct Unsure {
+};
+
+constexpr int kDeepest = 64;
+
+class Scan
+{
+public:
+    Scan(const char* begin, const char* end)
+        : m_begin(begin)
+        , m_p(begin)
+        , m_end(end)
+    {
+    }
+
+    qsizetype at() const { return m_p - m_begin; }
+    bool atEnd()
+    {
+        whitespace();
+        return m_p == m_end;
+    }
+
+    void whitespace()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\t' || *m_p == '\r'))
+            ++m_p;
+    }
+
+    bool take(char c)
+    {
+        whitespace();
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    void expect(char c)
+    {
+        if (!take(c))
+            throw Unsure{};
+    }
+
+    bool next(char c)
+    {
+        whitespace();
+        return m_p != m_end && *m_p == c;
+    }
+
+    bool takeWord(const char* word, qsizetype size)
+    {
+        whitespace();
+        if (m_end - m_p < size || std::memcmp(m_p, word, size_t(size)) != 0)
+            return false;
+        m_p += size;
+        return true;
+    }
+
+    bool takeNull() { return takeWord("null", 4); }
+
+    // The bytes between the quotes of a string; `escaped` says whether they hold an escape.
+    QByteArrayView rawString(bool* escaped)
+    {
+        expect('"');
+        const char* start = m_p;
+        *escaped = false;
+        while (true) {
+            if (m_p == m_end)
+                throw Unsure{};
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '"')
+                break;
+            if (c < 0x20)
+                throw Unsure{};
+            if (c == '\\') {
+                *escaped = true;
+                m_p += 2;
+                if (m_p > m_end)
+                    throw Unsure{};
+                continue;
+            }
+            if (c >= 0x80) {
+                utf8Sequence();
+                continue;
+            }
+            ++m_p;
+        }
+        const QByteArrayView bytes(start, m_p - start);
+        ++m_p;
+        return bytes;
+    }
+
+    QString string()
+    {
+        bool escaped = false;
+        const QByteArrayView bytes = rawString(&escaped);
+        return escaped ? unescaped(bytes) : QString::fromUtf8(bytes);
+    }
+
+    // A key, which this reader takes only unescaped.
+    QByteArrayView key()
+    {
+        bool escaped = false;
+        const QByteArrayView bytes = rawString(&escaped);
+        if (escaped)
+            throw Unsure{};
+        expect(':');
+        return bytes;
+    }
+
+    // A whole number written as one: no fraction, no exponent, at most 18 digits.
+    qint64 whole()
+    {
+        whitespace();
+        const bool negative = m_p != m_end && *m_p == '-';
+        if (negative)
+            ++m_p;
+        const char* start = m_p;
+        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+            ++m_p;
+        const qsizetype digits = m_p - start;
+        if (digits == 0 || digits > 18 || (digits > 1 && *start == '0'))
+            throw Unsure{};
+        qint64 value = 0;
+        for (const char* d = start; d != m_p; ++d)
+            value = value * 10 + (*d - '0');
+        // A fraction, an exponent or a negative zero may be read as a double elsewhere.
+        if ((m_p != m_end && (*m_p == '.' || *m_p == 'e' || *m_p == 'E'))
+            || (negative && value == 0))
+            throw Unsure{};
+        return negative ? -value : value;
+    }
+
+    // Passes over a number, which must read the same in any parser: no exponent, and few
+    // enough digits to stand exactly in a double when it has a fraction.
+    void number()
+    {
+        if (*m_p == '-')
+            ++m_p;
+        const char* start = m_p;
+        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+            ++m_p;
+        qsizetype digits = m_p - start;
+        if (digits == 0 || digits > 18 || (digits > 1 && *start == '0'))
+            throw Unsure{};
+        if (m_p != m_end && *m_p == '.') {
+            ++m_p;
+            const char* fraction = m_p;
+            while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+            if (m_p == fraction)
+                throw Unsure{};
+            digits += m_p - fraction;
+            if (digits > 15)
+                throw Unsure{};
+        }
+        if (m_p != m_end && (*m_p == 'e' || *m_p == 'E'))
+            throw Unsure{};
+    }
+
+    void skipValue(int depth = 0)
+    {
+        whitespace();
+        if (m_p == m_end || depth > kDeepest)
+            throw Unsure{};
+        switch (*m_p) {
+        case '{':
+            members([&](QByteArrayView) { skipValue(depth + 1); });
+            return;
+        case '[':
+            elements([&] { skipValue(depth + 1); });
+            return;
+        case '"': {
+            bool escaped = false;
+            const QByteArrayView bytes = rawString(&escaped);
+            if (escaped)
+                unescaped(bytes);
+            return;
+        }
+        case 't':
+            if (!takeWord("true", 4))
+                throw Unsure{};
+            return;
+        case 'f':
+            if (!takeWord("false", 5))
+                throw Unsure{};
+            return;
+        case 'n':
+            if (!takeNull())
+                throw Unsure{};
+            return;
+        default:
+            if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) {
+                number();
+                return;
+            }
+            throw Unsure{};
+        }
+    }
+
+    // The span of the object that starts here, passed over.
+    std::pair<qsizetype, qsizetype> objectSpan()
+    {
+        if (!next('{'))
+            throw Unsure{};
+        const qsizetype start = at();
+        skipValue();
+        return {start, at() - start};
+    }
+
+    template <typename Member> void members(Member member)
+    {
+        expect('{');
+        ++m_depth;
+        if (!take('}')) {
+            do {
+                member(key());
+            } while (take(','));
+            expect('}');
+        }
+        --m_depth;
+        // Inside a record of the long lists, a brace closing on a line of its own at the
+        // record's indentation would end the record for the writer's splicing.
+        if (m_depth >= 2 && precededBy(at() - 1, kRecordClose))
+            throw Unsure{};
+    }
+
+    bool standsAt(char c) const { return m_p != m_end && *m_p == c; }
+
+    // Takes `text` exactly as it stands here.
+    bool takeExactly(QByteArrayView text)
+    {
+        if (m_end - m_p < text.size() || QByteArrayView(m_p, text.size()) != text)
+            return false;
+        m_p += text.size();
+        return true;
+    }
+
+    static constexpr QByteArrayView kRecordClose = "\n        ";
+
+    template <typename Element> void elements(Element element)
+    {
+        expect('[');
+        if (take(']'))
+            return;
+        do {
+            element();
+        } while (take(','));
+        expect(']');
+    }
+
+    // Whether the bytes before `at` end with `text`.
+    bool precededBy(qsizetype at, QByteArrayView text) const
+    {
+        return at >= text.size() && QByteArrayView(m_begin + at - text.size(), text.size()) == text;
+    }
+
+private:
+    // One UTF-8 sequence of two to four bytes, well formed (no overlong form, no surrogate,
+    // nothing above U+10FFFF).
+    void utf8Sequence()
+    {
+        const auto lead = static_cast<unsigned char>(*m_p);
+        int more = 0;
+        char32_t value = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            value = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            value = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            value = lead & 0x07;
+        } else {
+            throw Unsure{};
+        }
+        if (m_end - m_p <= more)
+            throw Unsure{};
+        for (int i = 1; i <= more; ++i) {
+            const auto c = static_cast<unsigned char>(m_p[i]);
+            if ((c & 0xC0) != 0x80)
+                throw Unsure{};
+            value = (value << 6) | (c & 0x3F);
+        }
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (value < least[more] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            throw Unsure{};
+        m_p += more + 1;
+    }
+
+    // The four hex digits of a \u escape.
+    static char16_t hex4(const char* p)
+    {
+        char16_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = p[i];
+            int digit = 0;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                throw Unsure{};
+            value = char16_t(value * 16 + digit);
+        }
+        return value;
+    }
+
+    // The text of string bytes holding escapes. A lone surrogate is left to the full parser.
+    static QString unescaped(QByteArrayView bytes)
+    {
+        QString out;
+        out.reserve(bytes.size());
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        const char* run = p;
+        while (p != end) {
+            if (*p != '\\') {
+                ++p;
+                continue;
+            }
+            out.append(QString::fromUtf8(run, p - run));
+            if (end - p < 2)
+                throw Unsure{};
+            const char c = p[1];
+            p += 2;
+            switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                out.append(QLatin1Char(c));
+                break;
+            case 'b':
+                out.append(QLatin1Char('\b'));
+                break;
+            case 'f':
+                out.append(QLatin1Char('\f'));
+                break;
+            case 'n':
+                out.append(QLatin1Char('\n'));
+                break;
+            case 'r':
+                out.append(QLatin1Char('\r'));
+                break;
+            case 't':
+                out.append(QLatin1Char('\t'));
+                break;
+            case 'u': {
+                if (end - p < 4)
+                    throw Unsure{};
+                const char16_t unit = hex4(p);
+                p += 4;
+                if (QChar::isLowSurrogate(unit))
+                    throw Unsure{};
+                out.append(QChar(unit));
+                if (QChar::isHighSurrogate(unit)) {
+                    if (end - p < 6 || p[0] != '\\' || p[1] != 'u')
+                        throw Unsure{};
+                    const char16_t low = hex4(p + 2);
+                    if (!QChar::isLowSurrogate(low))
+                        throw Unsure{};
+                    out.append(QChar(low));
+                    p += 6;
+                }
+                break;
+            }
+            default:
+                throw Unsure{};
+            }
+            run = p;
+        }
+        out.append(QString::fromUtf8(run, p - run));
+        return out;
+    }
+
+    const char* m_begin;
+    const char* m_p;
+    const char* m_end;
+    int m_depth = 0;
+};
+
+// Which known keys a record has had, so that a repeated one sends the file to the full parser.
+class Seen
+{
+public:
+    void mark(int bit)
+    {
+        if (m_bits & (1u << bit))
+            throw Unsure{};
+        m_bits |= 1u << bit;
+    }
+
+    bool has(int bit) const { return m_bits & (1u << bit); }
+
+private:
+    unsigned m_bits = 0;
+};
+
+std::optional<QString> optText(Scan& scan)
+{
+    if (scan.takeNull())
+        return std::nullopt;
+    if (!scan.next('"'))
+        throw Unsure{};
+    return scan.string();
+}
+
+QString needText(Scan& scan)
+{
+    std::optional<QString> text = optText(scan);
+    if (!text)
+        throw Unsure{};
+    return *text;
+}
+
+bool flag(Scan& scan, bool fallback)
+{
+    if (scan.takeNull())
+        return fallback;
+    if (scan.takeWord("true", 4))
+        return true;
+    if (scan.takeWord("false", 5))
+        return false;
+    throw Unsure{};
+}
+
+std::optional<StoredObject> optObject(Scan& scan, const QByteArray& file)
+{
+    if (scan.takeNull())
+        return std::nullopt;
+    const auto [at, size] = scan.objectSpan();
+    return StoredObject(file, at, size);
+}
+
+// A list that may be null (then empty).
+template <typename Element> void list(Scan& scan, Element element)
+{
+    if (!scan.takeNull())
+        scan.elements(element);
+}
+
+ProtocolData protocolFrom(Scan& scan, const QByteArray& file)
+{
+    ProtocolData p;
+    bool hasType = false;
+    Seen seen;
+    const auto [at, size] = [&] {
+        if (!scan.next('{'))
+            throw Unsure{};
+        const qsizetype start = scan.at();
+        scan.members([&](QByteArrayView key) {
+            if (key == "Type") {
+                seen.mark(0);
+                p.type = needText(scan);
+                hasType = true;
+            } else if (key == "Enabled") {
+                seen.mark(1);
+                p.enabled = flag(scan, true);
+            } else if (key == "Configuration") {
+                seen.mark(2);
+                p.configuration = optObject(scan, file);
+            } else {
+                scan.skipValue();
+            }
+        });
+        return std::pair{start, scan.at() - start};
+    }();
+    if (!hasType)
+        throw Unsure{};
+    p.raw = StoredObject(file, at, size);
+    return p;
+}
+
+void interfaceFrom(Scan& scan, ServiceData& s)
+{
+    if (scan.takeNull())
+        return;
+    Seen seen;
+    std::optional<QString> type;
+    scan.members([&](QByteArrayView key) {
+        if (key == "DeviceName") {
+            seen.mark(0);
+            s.interfaceBSD = needText(scan);
+        } else if (key == "Type") {
+            seen.mark(1);
+            type = optText(scan);
+        } else {
+            scan.skipValue();
+        }
+    });
+    if (!s.interfaceBSD)
+        throw Unsure{};
+    s.interfaceType = type.value_or(QString());
+}
+
+ServiceData serviceFrom(Scan& scan, const QByteArray& file)
+{
+    ServiceData s;
+    Seen seen;
+    scan.members([&](QByteArrayView key) {
+        if (key == "ServiceID") {
+            seen.mark(0);
+            s.id = needText(scan);
+        } else if (key == "Name") {
+            seen.mark(1);
+            s.name = optText(scan);
+        } else if (key == "Enabled") {
+            seen.mark(2);
+            s.enabled = flag(scan, true);
+        } else if (key == "Interface") {
+            seen.mark(3);
+            interfaceFrom(scan, s);
+        } else if (key == "InterfaceConfiguration") {
+            seen.mark(4);
+            s.interfaceConfiguration = optObject(scan, file);
+        } else if (key == "Protocols") {
+            seen.mark(5);
+            list(scan, [&] { s.protocols.append(protocolFrom(scan, file)); });
+        } else {
+            scan.skipValue();
+        }
+    });
+    if (s.id.isNull())
+        throw Unsure{};
+    return s;
+}
+
+SetData setFrom(Scan& scan)
+{
+    SetData set;
+    Seen seen;
+    scan.members([&](QByteArrayView key) {
+        if (key == "SetID") {
+            seen.mark(0);
+            set.id = needText(scan);
+        } else if (key == "Name") {
+            seen.mark(1);
+            set.name = optText(scan);
+        } else if (key == "Services") {
+            seen.mark(2);
+            list(scan, [&] {
+                if (!scan.next('"'))
+                    throw Unsure{};
+                const QString id = scan.string();
+                if (!set.members.contains(id)) {
+                    set.services.append(id);
+                    set.members.insert(id);
+                }
+            });
+        } else if (key == "ServiceOrder") {
+            seen.mark(3);
+            if (scan.takeNull())
+                return;
+            QVariantList order;
+            scan.elements([&] {
+                if (!scan.next('"'))
+                    throw Unsure{};
+                order.append(scan.string());
+            });
+            set.serviceOrder = std::move(order);
+        } else {
+            scan.skipValue();
+        }
+    });
+    if (set.id.isNull())
+        throw Unsure{};
+    return set;
+}
+
+VLANData vlanFrom(Scan& scan)
+{
+    VLANData v;
+    Seen seen;
+    bool hasTag = false;
+    scan.members([&](QByteArrayView key) {
+        if (key == "DeviceName") {
+            seen.mark(0);
+            v.bsdName = needText(scan);
+        } else if (key == "Tag") {
+            seen.mark(1);
+            const qint64 tag = scan.whole();
+            if (tag < 0 || tag > 65535)
+                throw Unsure{};
+            v.tag = int(tag);
+            hasTag = true;
+        } else if (key == "PhysicalDevice") {
+            seen.mark(2);
+            v.physical = needText(scan);
+        } else if (key == "DisplayName") {
+            seen.mark(3);
+            v.displayName = optText(scan);
+        } else {
+            scan.skipValue();
+        }
+    });
+    if (v.bsdName.isNull() || !hasTag || v.physical.isNull())
+        throw Unsure{};
+    return v;
+}
+
+// One of the three long lists of the top-level object `key`, laid out as the writer lays it
+// out: the list's line, then each record on lines of its own, indented two steps, closing on a
+// line of its own at that indentation; `read` reads one record.
+template <typename Read> void storedList(Scan& scan, QByteArrayView key, Read read)
+{
+    scan.whitespace();
+    const QByteArray line = QByteArrayLiteral("\n    \"") + key.toByteArray() + "\": ";
+    if (!scan.precededBy(scan.at(), line) || !scan.takeExactly("[\n"))
+        throw Unsure{};
+    if (scan.takeExactly("    ]"))
+        return;
+    while (true) {
+        if (!scan.takeExactly("        ") || !scan.standsAt('{'))
+            throw Unsure{};
+        read();
+        if (scan.takeExactly("\n    ]"))
+            return;
+        if (!scan.takeExactly(",\n"))
+            throw Unsure{};
+    }
+}
+
+// The span of the record `read` reads, from its opening brace to its closing one.
+template <typename Read> StoredSpan storedRecord(Scan& scan, Read read)
+{
+    const qsizetype at = scan.at();
+    read();
+    if (!scan.precededBy(scan.at() - 1, Scan::kRecordClose))
+        throw Unsure{};
+    return StoredSpan{at, scan.at() - at};
+}
+
+} // namespace
+
+std::optional<PreferencesData> preferencesFromStoredBytes(const QByteArray& bytes)
+{
+    try {
+        PreferencesData data;
+        Scan scan(bytes.constData(), bytes.constData() + bytes.size());
+        Seen seen;
+        scan.members([&](QByteArrayView key) {
+            if (key == "Generation") {
+                seen.mark(0);
+                if (!scan.takeNull())
+                    data.generation = scan.whole();
+            } else if (key == "CurrentSet") {
+                seen.mark(1);
+                data.currentSetID = optText(scan);
+            } else if (key == "Sets") {
+                seen.mark(2);
+                storedList(scan, key, [&] {
+                    SetData set;
+                    const StoredSpan span = storedRecord(scan, [&] { set = setFrom(scan); });
+                    set.stored = span;
+                    set.raw = StoredObject(bytes, span.at, span.size);
+                    data.sets.push_back(std::move(set));
+                });
+            } else if (key == "Services") {
+                seen.mark(3);
+                storedList(scan, key, [&] {
+                    ServiceData s;
+                    const StoredSpan span
+                        = storedRecord(scan, [&] { s = serviceFrom(scan, bytes); });
+                    s.stored = span;
+                    s.raw = StoredObject(bytes, span.at, span.size);
+                    data.serviceSequence.append(s.id);
+                    const QString id = s.id;
+                    if (data.services.contains(id))
+                        throw Unsure{};
+                    data.services.insert(id, std::move(s));
+                });
+            } else if (key == "VLANs") {
+                seen.mark(4);
+                storedList(scan, key, [&] {
+                    VLANData v;
+                    const StoredSpan span = storedRecord(scan, [&] { v = vlanFrom(scan); });
+                    v.stored = span;
+                    v.raw = StoredObject(bytes, span.at, span.size);
+                    data.vlans.push_back(std::move(v));
+                });
+            } else {
+                // The top-level object is kept whole only by the full reading.
+                throw Unsure{};
+            }
+        });
+        // The writer writes all three lists; a file without one is not in its form.
+        if (!scan.atEnd() || !seen.has(2) || !seen.has(3) || !seen.has(4))
+            throw Unsure{};
+        if (data.generation < 0 || data.generation == std::numeric_limits<qint64>::max())
+            throw Unsure{};
+        data.reindexVLANs();
+        if (data.vlanIndex.size() != int(data.vlans.size()))
+            throw Unsure{};
+        data.stored = bytes;
+        return data;
+    } catch (const Unsure&) {
+        return std::nullopt;
+    }
+}
+
+// ---- StoredObject -----------------------------------------------------------------------
+
+namespace
+{
+
+QVariant variantFrom(Scan& scan, int depth);
+
+QVariantMap variantMapFrom(Scan& scan, int depth)
+{
+    QVariantMap map;
+    scan.members([&](QByteArrayView key) {
+        const QString name = QString::fromUtf8(key);
+        if (map.contains(name))
+            throw Unsure{};
+        map.insert(name, variantFrom(scan, depth + 1));
+    });
+    return map;
+}
+
+// A value as QJsonValue::toVariant() gives it.
+QVariant variantFrom(Scan& scan, int depth)
+{
+    if (depth > kDeepest)
+        throw Unsure{};
+    if (scan.next('"'))
+        return scan.string();
+    if (scan.next('{'))
+        return variantMapFrom(scan, depth);
+    if (scan.next('[')) {
+        QVariantList list;
+        scan.elements([&] { list.append(variantFrom(scan, depth + 1)); });
+        return list;
+    }
+    if (scan.takeNull())
+        return QVariant::fromValue(nullptr);
+    if (scan.takeWord("true", 4))
+        return true;
+    if (scan.takeWord("false", 5))
+        return false;
+    return scan.whole();
+}
+
+} // namespace
+
+QJsonObject StoredObject::object() const
+{
+    if (m_file.isNull())
+        return m_object;
+    return QJsonDocument::fromJson(QByteArray::fromRawData(m_file.constData() + m_at, m_size))
+        .object();
+}
+
+QVariantMap StoredObject::toVariantMap() const
+{
+    if (m_file.isNull())
+        return m_object.toVariantMap();
+    try {
+        Scan scan(m_file.constData() + m_at, m_file.constData() + m_at + m_size);
+        QVariantMap map = variantMapFrom(scan, 0);
+        if (scan.atEnd())
+            return map;
+    } catch (const Unsure&) {
+    }
+    return object().toVariantMap();
+}
+
+} // namespace platform::detail
