@@ -206,26 +206,33 @@ std::optional<QVariantMap> dynamicStoreCopyMultiple(
         detail::setError(kStatusFailed, problem);
         return std::nullopt;
     }
-    detail::StoreKeys all;
+    detail::StoreKeys setup;
     const auto wantsSetup = [](const QString& s) { return !s.startsWith(QLatin1String("State:")); };
     if (std::any_of(keys.begin(), keys.end(), wantsSetup)
         || std::any_of(patterns.begin(), patterns.end(), wantsSetup)) {
         if (const auto prefs = detail::loadCommittedPreferences(store->root, &problem))
-            all = detail::setupKeys(*prefs);
+            setup = detail::setupKeys(*prefs);
     }
-    detail::addStateKeys(*state, all);
+    const QVariantMap& running = state->values;
     QVariantMap result;
-    for (const QString& key : keys)
-        if (all.contains(key))
-            result.insert(key, all.value(key).toVariant());
+    for (const QString& key : keys) {
+        if (const auto it = running.constFind(key); it != running.constEnd())
+            result.insert(key, *it);
+        else if (const auto s = setup.constFind(key); s != setup.constEnd())
+            result.insert(key, s->toVariant());
+    }
     if (!compiled->isEmpty()) {
-        for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-            for (const QRegularExpression& re : *compiled) {
-                if (re.match(it.key()).hasMatch()) {
-                    result.insert(it.key(), it.value().toVariant());
-                    break;
-                }
-            }
+        const auto matches = [&](const QString& key) {
+            return std::any_of(compiled->begin(), compiled->end(),
+                [&](const QRegularExpression& re) { return re.match(key).hasMatch(); });
+        };
+        for (auto it = setup.constBegin(); it != setup.constEnd(); ++it) {
+            if (matches(it.key()))
+                result.insert(it.key(), it.value().toVariant());
+        }
+        for (auto it = running.constBegin(); it != running.constEnd(); ++it) {
+            if (matches(it.key()))
+                result.insert(it.key(), it.value());
         }
     }
     detail::clearError();
