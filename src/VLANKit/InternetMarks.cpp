@@ -102,11 +102,13 @@ InternetMarks InternetMarks::reconciled(const std::optional<QList<Mark>>& rememb
     const std::optional<QSet<QString>>& tickedBefore, const QList<Candidate>& candidates)
 {
     InternetMarks result;
+    result.m_held.reserve(candidates.size());
     for (const Candidate& candidate : candidates)
         result.m_held.insert(candidate.serviceID);
 
     const QList<Mark> memory = remembered.value_or(QList<Mark>());
     QHash<QString, Mark> byID;
+    byID.reserve(memory.size());
     QList<Mark> gone;
     for (const Mark& mark : memory) {
         if (!byID.contains(mark.serviceID))
@@ -116,12 +118,15 @@ InternetMarks InternetMarks::reconciled(const std::optional<QList<Mark>>& rememb
     }
 
     const GoneIndex goneIndex = indexGone(gone);
+    result.m_marks.reserve(candidates.size() + gone.size());
     for (const Candidate& candidate : candidates) {
         const bool answer = remembered ? answerFromMemory(candidate, byID, goneIndex)
                                        : answerWithoutMemory(candidate, tickedBefore);
         result.m_marks.append(Mark{candidate.serviceID, candidate.tag, candidate.device, answer});
     }
     // A gone mark with the identity of a present service is not carried on.
+    if (gone.isEmpty())
+        return result;
     QSet<QString> present;
     for (const Candidate& candidate : candidates) {
         if (candidate.device)

@@ -3,7 +3,10 @@
 #include "platform/DynamicStore.h"
 
 #include <QStringList>
+#include <QStringTokenizer>
 #include <QVariantList>
+
+#include <array>
 
 namespace
 {
@@ -41,8 +44,18 @@ LiveState LiveState::parsing(const QVariantMap& storeValues)
 {
     LiveState state;
     for (auto it = storeValues.begin(); it != storeValues.end(); ++it) {
-        const QStringList pieces = it.key().split(u'/', Qt::SkipEmptyParts);
-        if (pieces.size() != 5 || pieces[2] != u"Service" || pieces[4] != u"IPv4")
+        // The key's pieces between slashes, empty ones skipped: five, the third "Service",
+        // the fifth "IPv4". Views into the key: a reload parses thousands.
+        std::array<QStringView, 5> pieces;
+        qsizetype count = 0;
+        for (const QStringView piece : QStringView(it.key()).tokenize(u'/', Qt::SkipEmptyParts)) {
+            if (count == qsizetype(pieces.size())) {
+                ++count;
+                break;
+            }
+            pieces[size_t(count++)] = piece;
+        }
+        if (count != qsizetype(pieces.size()) || pieces[2] != u"Service" || pieces[4] != u"IPv4")
             continue;
         if (it.value().typeId() != QMetaType::QVariantMap)
             continue;
@@ -55,7 +68,8 @@ LiveState LiveState::parsing(const QVariantMap& storeValues)
         const QVariant router = values.value(QStringLiteral("Router"));
         if (router.typeId() == QMetaType::QString)
             entry.router = router.toString();
-        state.ipv4.insert(pieces[3], entry);
+        // The store's keys come sorted, and so mostly do their IDs: the end is the hint.
+        state.ipv4.insert(state.ipv4.cend(), pieces[3].toString(), entry);
     }
     return state;
 }

@@ -38,25 +38,26 @@ void AppModel::readPicture(bool acceptEmpty)
     const QString shown = locationToShow(locations, m_pinnedLocation);
     if (!shown.isEmpty())
         store->selectLocation(shown);
-    const QList<VLANRecord> vlans = store->vlans();
+    const LocationRead read = store->readLocation();
     // A write that is still settling can read as no VLANs at all; keep the picture shown
     // (the Locations included) and look again shortly.
-    if (vlans.isEmpty() && !m_existing.isEmpty() && !acceptEmpty) {
+    if (read.vlans.isEmpty() && !m_existing.isEmpty() && !acceptEmpty) {
         scheduleRetry();
         return;
     }
-    takeRead(*store, locations, shown, vlans);
+    takeRead(*store, locations, shown, read);
 }
 
 void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations,
-    const QString& shown, const QList<VLANRecord>& vlans)
+    const QString& shown, const LocationRead& read)
 {
+    const QList<VLANRecord>& vlans = read.vlans;
     m_emptyReadRetries = 0;
     m_pendingRetry->stop();
 
     setLocations(locations);
     assign(m_selectedLocation, shown, &AppModel::selectedLocationChanged);
-    setAdapters(store.availableAdapters());
+    setAdapters(read.adapters);
     setSelectedAdapter(adapterToBuildOn(m_selectedAdapter, m_adapters));
     setExisting(vlans);
     if (m_switchingTo) {
@@ -66,16 +67,16 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
         if (TextRules::sameName(target, shown) || !exists)
             setSwitchingTo(std::nullopt);
     }
-    m_serviceOrder = store.services();
+    m_serviceOrder = read.services;
     Q_EMIT serviceOrderChanged();
     assign(m_live, m_readLive(), &AppModel::liveChanged);
     seedRows(vlans, m_serviceOrder);
-    fillRowFacts(store);
+    fillRowFacts(store, read.offers);
     m_adaptersNotInLocation = store.adaptersWithoutService();
     Q_EMIT adaptersNotInLocationChanged();
-    reconcileInternetMarks(store);
+    reconcileInternetMarks(VLANStore::internetCandidates(m_serviceOrder, vlans));
     refreshOrderState(m_serviceOrder);
-    m_adapterNameSync = store.planSyncAdapterNames(std::nullopt, vlans, m_adapters).changes;
+    m_adapterNameSync = read.adapterNameSync.changes;
     Q_EMIT adapterNameSyncChanged();
     assign(m_loadError, std::optional<QString>(), &AppModel::loadErrorChanged);
 }
@@ -164,12 +165,10 @@ void AppModel::setNameColumnLimit(double limit)
         &AppModel::nameColumnWidthChanged);
 }
 
-void AppModel::fillRowFacts(VLANStore& store)
+void AppModel::fillRowFacts(
+    VLANStore& store, const QHash<QString, std::optional<HardwareCapabilities>>& capabilities)
 {
     const QMap<QString, ClosedRange> ranges = store.adapterFrameRanges();
-    // One pass over the Location's services, not one per row.
-    const QHash<QString, std::optional<HardwareCapabilities>> capabilities
-        = store.hardwareCapabilitiesByService();
     for (const ServiceEditPtr& row : std::as_const(m_rows)) {
         const std::optional<QString>& serviceID = row->source().serviceID;
         std::optional<HardwareCapabilities> offers;
@@ -186,9 +185,8 @@ void AppModel::fillRowFacts(VLANStore& store)
     }
 }
 
-void AppModel::reconcileInternetMarks(VLANStore& store)
+void AppModel::reconcileInternetMarks(const QList<InternetMarks::Candidate>& candidates)
 {
-    const QList<InternetMarks::Candidate> candidates = store.internetCandidates();
     const InternetMemory::Stored stored
         = InternetMemory::stored(m_selectedLocation, m_internetDefaults);
     m_internetMarks = InternetMemory::marks(stored, candidates);
