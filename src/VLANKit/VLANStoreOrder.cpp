@@ -57,21 +57,31 @@ QList<ServiceRecord> VLANStore::recommendedOrder(const QSet<QString>& internetSe
 QList<ServiceRecord> VLANStore::recommendedOrder(
     const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current)
 {
-    QList<ServiceRecord> ordered;
-    ordered.reserve(current.size());
     // Placed by position, not ID: services without an ID all read "—".
+    QList<qsizetype> order;
+    order.reserve(current.size());
     QList<bool> placed(current.size(), false);
     const auto pass = [&](const auto& wanted) {
         for (qsizetype i = 0; i < current.size(); ++i) {
             if (!placed[i] && wanted(current[i])) {
                 placed[i] = true;
-                ordered.append(current[i]);
+                order.append(i);
             }
         }
     };
     pass([&](const ServiceRecord& s) { return internetServiceIDs.contains(s.serviceID); });
     pass([](const ServiceRecord& s) { return !s.isVLAN; });
     pass([](const ServiceRecord&) { return true; });
+    // An order that is right already is given back as it is, without copying its records.
+    bool same = true;
+    for (qsizetype i = 0; same && i < order.size(); ++i)
+        same = order[i] == i;
+    if (same)
+        return current;
+    QList<ServiceRecord> ordered;
+    ordered.reserve(current.size());
+    for (const qsizetype i : std::as_const(order))
+        ordered.append(current[i]);
     return ordered;
 }
 

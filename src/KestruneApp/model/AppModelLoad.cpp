@@ -85,14 +85,30 @@ namespace
 {
 
 // One source per row: the device-backed services that are not VLANs, in service order, then
-// every VLAN on the Mac, with or without a service in the Location.
-QList<RowSource> rowSources(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
+// every VLAN on the Mac, with or without a service in the Location. Made one at a time, for
+// the rows to take.
+class RowSources
 {
-    QList<RowSource> sources;
-    sources.reserve(services.size() + vlans.size());
-    for (const ServiceRecord& service : services) {
-        if (service.isVLAN || !service.hasDevice)
-            continue;
+public:
+    RowSources(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
+        : m_vlans(vlans)
+    {
+        for (const ServiceRecord& service : services)
+            if (!service.isVLAN && service.hasDevice)
+                m_adapters.append(&service);
+    }
+
+    qsizetype size() const { return m_adapters.size() + m_vlans.size(); }
+
+    RowSource at(qsizetype i) const
+    {
+        return i < m_adapters.size() ? adapterSource(*m_adapters[i])
+                                     : vlanSource(m_vlans[i - m_adapters.size()]);
+    }
+
+private:
+    static RowSource adapterSource(const ServiceRecord& service)
+    {
         RowSource source;
         source.kind = RowSource::Kind::adapter;
         source.id = service.serviceID;
@@ -106,9 +122,11 @@ QList<RowSource> rowSources(const QList<VLANRecord>& vlans, const QList<ServiceR
         source.searchDomains = service.searchDomains;
         source.enabled = service.enabled;
         source.hardware = service.hardware;
-        sources.append(std::move(source));
+        return source;
     }
-    for (const VLANRecord& vlan : vlans) {
+
+    static RowSource vlanSource(const VLANRecord& vlan)
+    {
         RowSource source;
         source.kind = RowSource::Kind::vlan;
         source.id = vlan.bsdName;
@@ -124,17 +142,44 @@ QList<RowSource> rowSources(const QList<VLANRecord>& vlans, const QList<ServiceR
         source.enabled = vlan.serviceEnabled;
         source.hardware = vlan.hardware;
         source.vlan = vlan;
-        sources.append(std::move(source));
+        return source;
     }
 
-    return sources;
+    const QList<VLANRecord>& m_vlans;
+    QList<const ServiceRecord*> m_adapters;
+};
+
+// The name column's width for rows whose sources `sourceAt` gives, 0 to count - 1.
+template <typename SourceAt> double widestName(qsizetype count, const SourceAt& sourceAt)
+{
+    // Names repeat from one reload to the next; measuring each once keeps a reload of
+    // thousands of rows cheap.
+    static QHash<QString, double> measured;
+    if (measured.size() > 50000)
+        measured.clear();
+    const QFontMetricsF metrics(ThemeFace::font(12));
+    double widestVLAN = 0;
+    double widestAdapter = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const RowSource& source = sourceAt(i);
+        auto width = measured.constFind(source.name);
+        if (width == measured.cend())
+            width = measured.insert(source.name,
+                // As the rows show it: a control character takes the room of its escape.
+                metrics.horizontalAdvance(TextRules::escapedControlCharacters(source.name)));
+        const double value = std::ceil(*width) + 40;
+        double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
+        widest = std::max(widest, value);
+    }
+    return std::min(
+        std::ceil(std::max({210.0, widestVLAN, widestAdapter - 132})), AppModel::nameColumnCeiling);
 }
 
 } // namespace
 
 void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
 {
-    const QList<RowSource> sources = rowSources(vlans, services);
+    const RowSources sources(vlans, services);
 
     // What each ticked id stood for before: a VLAN's id is its BSD name, which the system
     // hands to another VLAN once the first is gone. A tick follows its VLAN, never the name.
@@ -143,16 +188,21 @@ void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecor
         if (m_selectedIDs.contains(row->id()))
             tickedTags.insert(row->id(), row->source().tag);
 
-    setRows(ServiceEdit::reseeded(m_rows, sources));
+    // Each row holds its source from here on.
+    const QList<ServiceEditPtr> rows = ServiceEdit::reseeded(
+        m_rows, sources.size(), [&sources](qsizetype i) { return sources.at(i); });
+    setRows(rows);
 
     QSet<QString> kept;
-    for (const RowSource& source : std::as_const(sources)) {
+    for (const ServiceEditPtr& row : rows) {
+        const RowSource& source = row->source();
         const auto ticked = tickedTags.constFind(source.id);
         if (ticked != tickedTags.cend() && *ticked == source.tag)
             kept.insert(source.id);
     }
     setSelectedIDs(kept);
-    m_namesWidth = nameWidth(sources);
+    m_namesWidth = widestName(
+        rows.size(), [&rows](qsizetype i) -> const RowSource& { return rows[i]->source(); });
     assign(m_nameColumnWidth, std::min(m_namesWidth, m_nameColumnLimit),
         &AppModel::nameColumnWidthChanged);
 }
@@ -210,7 +260,7 @@ void AppModel::refreshOrderState(const QList<ServiceRecord>& services)
     Q_EMIT recommendedOrderChanged();
     bool differs = m_recommendedOrder.size() != m_serviceOrder.size();
     for (qsizetype i = 0; !differs && i < m_recommendedOrder.size(); ++i)
-        differs = m_recommendedOrder[i].serviceID != m_serviceOrder[i].serviceID;
+        differs = m_recommendedOrder.at(i).serviceID != m_serviceOrder.at(i).serviceID;
     assign(m_orderNeedsFixing, differs, &AppModel::orderNeedsFixingChanged);
 }
 
@@ -267,26 +317,8 @@ void AppModel::reloadAfterSettling(bool acceptEmpty)
 
 double AppModel::nameWidth(const QList<RowSource>& sources)
 {
-    // Names repeat from one reload to the next; measuring each once keeps a reload of
-    // thousands of rows cheap.
-    static QHash<QString, double> measured;
-    if (measured.size() > 50000)
-        measured.clear();
-    const QFontMetricsF metrics(ThemeFace::font(12));
-    double widestVLAN = 0;
-    double widestAdapter = 0;
-    for (const RowSource& source : sources) {
-        auto width = measured.constFind(source.name);
-        if (width == measured.cend())
-            width = measured.insert(source.name,
-                // As the rows show it: a control character takes the room of its escape.
-                metrics.horizontalAdvance(TextRules::escapedControlCharacters(source.name)));
-        const double value = std::ceil(*width) + 40;
-        double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
-        widest = std::max(widest, value);
-    }
-    return std::min(
-        std::ceil(std::max({210.0, widestVLAN, widestAdapter - 132})), nameColumnCeiling);
+    return widestName(
+        sources.size(), [&sources](qsizetype i) -> const RowSource& { return sources[i]; });
 }
 
 QString AppModel::locationToShow(
