@@ -11,12 +11,25 @@
 namespace
 {
 
-// The first element of a non-empty list of texts; none for anything else.
-std::optional<QString> firstText(const QVariant& value)
+// The value under `key`, read in place; null when absent. A reload reads thousands.
+const QVariant* valueIn(const QVariantMap& map, const QString& key)
 {
-    if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
+    const auto found = map.constFind(key);
+    return found == map.cend() ? nullptr : &found.value();
+}
+
+// The first element of a non-empty list of texts; none for anything else.
+std::optional<QString> firstText(const QVariant* value)
+{
+    if (!value)
         return std::nullopt;
-    const QVariantList items = value.toList();
+    if (value->typeId() == QMetaType::QStringList) {
+        const auto& texts = *static_cast<const QStringList*>(value->constData());
+        return texts.isEmpty() ? std::nullopt : std::optional(texts.first());
+    }
+    if (value->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const auto& items = *static_cast<const QVariantList*>(value->constData());
     if (items.isEmpty())
         return std::nullopt;
     for (const QVariant& item : items) {
@@ -59,15 +72,15 @@ LiveState LiveState::parsing(const QVariantMap& storeValues)
             continue;
         if (it.value().typeId() != QMetaType::QVariantMap)
             continue;
-        const QVariantMap values = it.value().toMap();
-        const auto address = firstText(values.value(QStringLiteral("Addresses")));
+        const auto& values = *static_cast<const QVariantMap*>(it.value().constData());
+        const auto address = firstText(valueIn(values, QStringLiteral("Addresses")));
         if (values.isEmpty() || !address)
             continue;
         Address entry{
-            *address, firstText(values.value(QStringLiteral("SubnetMasks"))), std::nullopt};
-        const QVariant router = values.value(QStringLiteral("Router"));
-        if (router.typeId() == QMetaType::QString)
-            entry.router = router.toString();
+            *address, firstText(valueIn(values, QStringLiteral("SubnetMasks"))), std::nullopt};
+        const QVariant* router = valueIn(values, QStringLiteral("Router"));
+        if (router && router->typeId() == QMetaType::QString)
+            entry.router = router->toString();
         // The store's keys come sorted, and so mostly do their IDs: the end is the hint.
         state.ipv4.insert(state.ipv4.cend(), pieces[3].toString(), entry);
     }
