@@ -1,7 +1,8 @@
 // The model on a show-sized machine: 4094 VLANs, each with a service in three Locations. A
 // reload rebuilds every row while 100 rows keep their edits; it is measured against the
 // store's full read of the same machine (open, Locations, VLANs, adapters, services, adapters
-// without a service, internet candidates). The ratio is the counter "x_store_read".
+// without a service, internet candidates). The ratio is the counter "x_store_read"; what the
+// model does beyond that read, in milliseconds per reload, is "extra_ms".
 
 #include "GeneratedMachine.h"
 #include "SideBySide.h"
@@ -80,6 +81,7 @@ void BM_ModelReloadKeepingEdits(benchmark::State& state)
         std::fprintf(stderr, "only %d of %d edited rows were kept\n", kept, kEditedRows);
         std::abort();
     }
+    state.counters["extra_ms"] = (model_ns - store_ns) / double(state.iterations()) / 1e6;
     reportSideBySide(
         state, {"model_ms", model_ns}, {"store_read_ms", store_ns}, "x_store_read", 1.5);
 }

@@ -51,10 +51,10 @@ GoneIndex indexGone(const QList<Mark>& gone)
 }
 
 bool answerFromMemory(
-    const Candidate& candidate, const QHash<QString, Mark>& byID, const GoneIndex& gone)
+    const Candidate& candidate, const QHash<QString, const Mark*>& byID, const GoneIndex& gone)
 {
     if (const auto it = byID.constFind(candidate.serviceID); it != byID.constEnd())
-        return it->internet;
+        return (*it)->internet;
     if (!candidate.device)
         return candidate.guess;
     const auto same = gone.firstByIdentity.constFind(identityKey(*candidate.device, candidate.tag));
@@ -82,19 +82,28 @@ QVariantMap InternetMarks::Mark::stored() const
 
 std::optional<InternetMarks::Mark> InternetMarks::Mark::fromStored(const QVariant& value)
 {
-    if (value.typeId() != QMetaType::QVariantMap && value.typeId() != QMetaType::QVariantHash)
+    if (value.typeId() == QMetaType::QVariantHash)
+        return fromStored(value.toMap());
+    if (value.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariantMap map = value.toMap();
-    const QVariant id = map.value(QStringLiteral("id"));
-    const QVariant internet = map.value(QStringLiteral("internet"));
-    if (id.typeId() != QMetaType::QString || id.toString().isEmpty()
-        || internet.typeId() != QMetaType::Bool)
+    // Read in place: a reload reads thousands of marks.
+    const auto& map = *static_cast<const QVariantMap*>(value.constData());
+    const auto field = [&map](const QString& key) {
+        const auto found = map.constFind(key);
+        return found == map.cend() ? nullptr : &found.value();
+    };
+    const QVariant* id = field(QStringLiteral("id"));
+    const QVariant* internet = field(QStringLiteral("internet"));
+    if (!id || id->typeId() != QMetaType::QString
+        || static_cast<const QString*>(id->constData())->isEmpty() || !internet
+        || internet->typeId() != QMetaType::Bool)
         return std::nullopt;
-    Mark mark{id.toString(), platform::wholeNumber(map.value(QStringLiteral("tag"))), std::nullopt,
-        internet.toBool()};
-    const QVariant device = map.value(QStringLiteral("device"));
-    if (device.typeId() == QMetaType::QString)
-        mark.device = device.toString();
+    const QVariant* tag = field(QStringLiteral("tag"));
+    Mark mark{*static_cast<const QString*>(id->constData()),
+        tag ? platform::wholeNumber(*tag) : std::nullopt, std::nullopt, internet->toBool()};
+    const QVariant* device = field(QStringLiteral("device"));
+    if (device && device->typeId() == QMetaType::QString)
+        mark.device = *static_cast<const QString*>(device->constData());
     return mark;
 }
 
@@ -102,26 +111,32 @@ InternetMarks InternetMarks::reconciled(const std::optional<QList<Mark>>& rememb
     const std::optional<QSet<QString>>& tickedBefore, const QList<Candidate>& candidates)
 {
     InternetMarks result;
+    result.m_held.reserve(candidates.size());
     for (const Candidate& candidate : candidates)
         result.m_held.insert(candidate.serviceID);
 
     const QList<Mark> memory = remembered.value_or(QList<Mark>());
-    QHash<QString, Mark> byID;
+    // The first mark of each service ID, pointing into `memory`, which outlives it.
+    QHash<QString, const Mark*> byID;
+    byID.reserve(memory.size());
     QList<Mark> gone;
     for (const Mark& mark : memory) {
         if (!byID.contains(mark.serviceID))
-            byID.insert(mark.serviceID, mark);
+            byID.insert(mark.serviceID, &mark);
         if (!result.m_held.contains(mark.serviceID))
             gone.append(mark);
     }
 
     const GoneIndex goneIndex = indexGone(gone);
+    result.m_marks.reserve(candidates.size() + gone.size());
     for (const Candidate& candidate : candidates) {
         const bool answer = remembered ? answerFromMemory(candidate, byID, goneIndex)
                                        : answerWithoutMemory(candidate, tickedBefore);
         result.m_marks.append(Mark{candidate.serviceID, candidate.tag, candidate.device, answer});
     }
     // A gone mark with the identity of a present service is not carried on.
+    if (gone.isEmpty())
+        return result;
     QSet<QString> present;
     for (const Candidate& candidate : candidates) {
         if (candidate.device)
@@ -180,8 +195,10 @@ std::optional<QList<InternetMarks::Mark>> InternetMarks::marksFromStored(const Q
         return QList<Mark>(); // a list, but of nothing readable
     if (value.typeId() != QMetaType::QVariantList)
         return std::nullopt;
+    const auto& elements = *static_cast<const QVariantList*>(value.constData());
     QList<Mark> marks;
-    for (const QVariant& element : value.toList()) {
+    marks.reserve(elements.size());
+    for (const QVariant& element : elements) {
         if (auto mark = Mark::fromStored(element))
             marks.append(std::move(*mark));
     }

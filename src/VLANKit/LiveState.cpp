@@ -3,17 +3,33 @@
 #include "platform/DynamicStore.h"
 
 #include <QStringList>
+#include <QStringTokenizer>
 #include <QVariantList>
+
+#include <array>
 
 namespace
 {
 
-// The first element of a non-empty list of texts; none for anything else.
-std::optional<QString> firstText(const QVariant& value)
+// The value under `key`, read in place; null when absent. A reload reads thousands.
+const QVariant* valueIn(const QVariantMap& map, const QString& key)
 {
-    if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
+    const auto found = map.constFind(key);
+    return found == map.cend() ? nullptr : &found.value();
+}
+
+// The first element of a non-empty list of texts; none for anything else.
+std::optional<QString> firstText(const QVariant* value)
+{
+    if (!value)
         return std::nullopt;
-    const QVariantList items = value.toList();
+    if (value->typeId() == QMetaType::QStringList) {
+        const auto& texts = *static_cast<const QStringList*>(value->constData());
+        return texts.isEmpty() ? std::nullopt : std::optional(texts.first());
+    }
+    if (value->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const auto& items = *static_cast<const QVariantList*>(value->constData());
     if (items.isEmpty())
         return std::nullopt;
     for (const QVariant& item : items) {
@@ -41,21 +57,32 @@ LiveState LiveState::parsing(const QVariantMap& storeValues)
 {
     LiveState state;
     for (auto it = storeValues.begin(); it != storeValues.end(); ++it) {
-        const QStringList pieces = it.key().split(u'/', Qt::SkipEmptyParts);
-        if (pieces.size() != 5 || pieces[2] != u"Service" || pieces[4] != u"IPv4")
+        // The key's pieces between slashes, empty ones skipped: five, the third "Service",
+        // the fifth "IPv4". Views into the key: a reload parses thousands.
+        std::array<QStringView, 5> pieces;
+        qsizetype count = 0;
+        for (const QStringView piece : QStringView(it.key()).tokenize(u'/', Qt::SkipEmptyParts)) {
+            if (count == qsizetype(pieces.size())) {
+                ++count;
+                break;
+            }
+            pieces[size_t(count++)] = piece;
+        }
+        if (count != qsizetype(pieces.size()) || pieces[2] != u"Service" || pieces[4] != u"IPv4")
             continue;
         if (it.value().typeId() != QMetaType::QVariantMap)
             continue;
-        const QVariantMap values = it.value().toMap();
-        const auto address = firstText(values.value(QStringLiteral("Addresses")));
+        const auto& values = *static_cast<const QVariantMap*>(it.value().constData());
+        const auto address = firstText(valueIn(values, QStringLiteral("Addresses")));
         if (values.isEmpty() || !address)
             continue;
         Address entry{
-            *address, firstText(values.value(QStringLiteral("SubnetMasks"))), std::nullopt};
-        const QVariant router = values.value(QStringLiteral("Router"));
-        if (router.typeId() == QMetaType::QString)
-            entry.router = router.toString();
-        state.ipv4.insert(pieces[3], entry);
+            *address, firstText(valueIn(values, QStringLiteral("SubnetMasks"))), std::nullopt};
+        const QVariant* router = valueIn(values, QStringLiteral("Router"));
+        if (router && router->typeId() == QMetaType::QString)
+            entry.router = router->toString();
+        // The store's keys come sorted, and so mostly do their IDs: the end is the hint.
+        state.ipv4.insert(state.ipv4.cend(), pieces[3].toString(), entry);
     }
     return state;
 }

@@ -296,6 +296,14 @@ VLANStore::ServiceList VLANStore::orderedServices(const NetworkSetRef& set) cons
 // services of its own BSD name, so the entries it keeps are the same.
 QHash<QString, QString> VLANStore::serviceNameIndex(const QSet<QString>* only) const
 {
+    return serviceNameIndex(only, nullptr, nullptr);
+}
+
+// `everywhere`, when given, also collects every set's names by BSD name in the same walk over
+// the sets, limited to `everywhereOnly` when that is given.
+QHash<QString, QString> VLANStore::serviceNameIndex(const QSet<QString>* only,
+    QHash<QString, QSet<QString>>* everywhere, const QSet<QString>* everywhereOnly) const
+{
     const NetworkSetRef target = targetSet();
     const std::optional<QString> targetID = target ? networkSetGetSetID(target) : std::nullopt;
     SetList others;
@@ -309,10 +317,19 @@ QHash<QString, QString> VLANStore::serviceNameIndex(const QSet<QString>* only) c
         for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
             const NetworkInterfaceRef interface = networkServiceGetInterface(service);
             const std::optional<QString> bsd = bsdName(interface);
-            if (!bsd || (only && !only->contains(*bsd)))
+            if (!bsd)
+                continue;
+            const bool indexed = !only || only->contains(*bsd);
+            const bool collected
+                = everywhere && (!everywhereOnly || everywhereOnly->contains(*bsd));
+            if (!indexed && !collected)
                 continue;
             const std::optional<QString> name = networkServiceGetName(service);
             if (!name || name->isEmpty())
+                continue;
+            if (collected)
+                (*everywhere)[*bsd].insert(*name);
+            if (!indexed)
                 continue;
             const auto recorded = index.constFind(*bsd);
             if (recorded != index.cend()) {

@@ -4,6 +4,7 @@
 // commit(), and a store dropped without commit() leaves the system as it was.
 
 #include "VLANKit/InternetMarks.h"
+#include "VLANKit/LocationRead.h"
 #include "VLANKit/Models.h"
 #include "VLANKit/PlannedChange.h"
 #include "VLANKit/Profile.h"
@@ -22,6 +23,10 @@
 #include <vector>
 
 class NetworkAuthorization;
+namespace storeutil
+{
+struct ServiceSettings;
+}
 
 class VLANStore
 {
@@ -52,6 +57,11 @@ public:
     // ---- Reading --------------------------------------------------------------------------
     QList<VLANRecord> vlans() const;
     QList<ServiceRecord> services() const;
+    // vlans(), services(), availableAdapters(), hardwareCapabilitiesByService() and
+    // planSyncAdapterNames() at once, for a reload: each service's settings read once for
+    // both lists, the drivers' offers taken in the walk that lists the services, and the
+    // adapters' and the labels' names in one walk over every Location.
+    LocationRead readLocation() const;
     QList<AdapterRecord> availableAdapters() const;
     QList<AdapterRecord> adaptersWithoutService() const;
     QString adapterLabel(const QString& bsdName) const;
@@ -67,10 +77,6 @@ public:
     void addServiceForVLANTag(qint64 tag, const QString& bsdName);
     void renameAdapter(const QString& bsdName, const QString& to);
     Plan planSyncAdapterNames(const std::optional<QString>& on = std::nullopt) const;
-    // The same, from VLANs and adapters this store has just read, so that a reload that holds
-    // them already does not read them twice.
-    Plan planSyncAdapterNames(const std::optional<QString>& on, const QList<VLANRecord>& vlans,
-        const QList<AdapterRecord>& adapters) const;
     void addServiceForAdapter(const QString& bsdName);
     void removeService(const QString& serviceID, const QString& name);
     QStringList pruneOrphanedVLANServices();
@@ -111,6 +117,10 @@ public:
         const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current);
     QList<ServiceRecord> servicesOutrankedByVLANs(const QSet<QString>& internetServiceIDs) const;
     QList<InternetMarks::Candidate> internetCandidates() const;
+    // The same, from the services (in order) and the VLANs that a reload has just read with
+    // services() and vlans(), so that it does not walk the Location again.
+    static QList<InternetMarks::Candidate> internetCandidates(
+        const QList<ServiceRecord>& services, const QList<VLANRecord>& vlans);
     QSet<QString> defaultInternetServiceIDs() const;
 
     // ---- Hardware -------------------------------------------------------------------------
@@ -154,15 +164,26 @@ private:
     void settleOrderMoves() const;
     ServiceList orderedServices(const platform::NetworkSetRef& set) const;
     QHash<QString, QString> serviceNameIndex(const QSet<QString>* only = nullptr) const;
+    QHash<QString, QString> serviceNameIndex(const QSet<QString>* only,
+        QHash<QString, QSet<QString>>* everywhere, const QSet<QString>* everywhereOnly) const;
     bool canHostService(const platform::NetworkInterfaceRef& interface) const;
 
-    QHash<QString, ServiceDetails> serviceIndex() const;
-    QList<ServiceRecord> serviceRecords(bool withSettings) const;
+    // Each service's settings by service ID, kept while one read of the Location runs.
+    using SettingsRead = QHash<QString, storeutil::ServiceSettings>;
+    QHash<QString, ServiceDetails> serviceIndex(SettingsRead* read) const;
+    QList<VLANRecord> vlanRecords(SettingsRead* read) const;
+    QList<ServiceRecord> serviceRecords(bool withSettings, SettingsRead* read = nullptr,
+        QHash<QString, std::optional<HardwareCapabilities>>* offers = nullptr) const;
+    QList<AdapterRecord> adapterRecords(
+        const QSet<QString>* parents, QHash<QString, QSet<QString>>* parentNames) const;
+    static QSet<QString> parentsOf(const QList<VLANRecord>& vlans);
+    Plan renamesFrom(const std::optional<QString>& on, const QList<VLANRecord>& vlans,
+        const QList<AdapterRecord>& adapters, const QSet<QString>& parents,
+        const QHash<QString, QSet<QString>>& parentNames) const;
     QList<LocationRecord> locationRecords(bool withCounts) const;
-    // Every set's service names by BSD name; `only`, when given, limits it to those BSD names.
-    QHash<QString, QSet<QString>> serviceNamesEverywhere(const QSet<QString>* only = nullptr) const;
-    QSet<QString> knownAdapterLabels(const QList<AdapterRecord>& adapters) const;
     QSet<QString> vlanParents() const;
+    static QList<InternetMarks::Candidate> candidatesFrom(
+        const QList<ServiceRecord>& services, const QHash<QString, QString>& parents);
     QSet<QString> labelsFrom(const QList<AdapterRecord>& adapters, const QSet<QString>& parents,
         const QHash<QString, QSet<QString>>& everywhere) const;
     QString adapterLabel(const QString& bsdName, const QList<AdapterRecord>& adapters,
@@ -186,6 +207,16 @@ private:
     void checkFrameSizes(const QString& vlanBSD, const FrameCheckIndex& index) const;
     std::optional<HardwareCapabilities> offers(
         const platform::NetworkInterfaceRef& interface) const;
+    // The frame-size range of each VLAN's parent by the VLAN's BSD name, each parent's driver
+    // asked once; noted VLAN by VLAN.
+    struct VLANFrameRanges {
+        QHash<QString, std::optional<ClosedRange>> byParent;
+        QHash<QString, std::optional<ClosedRange>> byVLAN;
+    };
+    void noteFrameRange(const platform::NetworkInterfaceRef& vlan, VLANFrameRanges& ranges) const;
+    // offers(interface) for a service's interface, with the VLANs' ranges noted already.
+    std::optional<HardwareCapabilities> serviceOffers(
+        const platform::NetworkInterfaceRef& interface, const VLANFrameRanges& ranges) const;
     std::optional<ClosedRange> frameRange(const QString& vlanBSD) const;
 
     void stageChanges(const Plan& plan);

@@ -57,21 +57,31 @@ QList<ServiceRecord> VLANStore::recommendedOrder(const QSet<QString>& internetSe
 QList<ServiceRecord> VLANStore::recommendedOrder(
     const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current)
 {
-    QList<ServiceRecord> ordered;
-    ordered.reserve(current.size());
     // Placed by position, not ID: services without an ID all read "—".
+    QList<qsizetype> order;
+    order.reserve(current.size());
     QList<bool> placed(current.size(), false);
     const auto pass = [&](const auto& wanted) {
         for (qsizetype i = 0; i < current.size(); ++i) {
             if (!placed[i] && wanted(current[i])) {
                 placed[i] = true;
-                ordered.append(current[i]);
+                order.append(i);
             }
         }
     };
     pass([&](const ServiceRecord& s) { return internetServiceIDs.contains(s.serviceID); });
     pass([](const ServiceRecord& s) { return !s.isVLAN; });
     pass([](const ServiceRecord&) { return true; });
+    // An order that is right already is given back as it is, without copying its records.
+    bool same = true;
+    for (qsizetype i = 0; same && i < order.size(); ++i)
+        same = order[i] == i;
+    if (same)
+        return current;
+    QList<ServiceRecord> ordered;
+    ordered.reserve(current.size());
+    for (const qsizetype i : std::as_const(order))
+        ordered.append(current[i]);
     return ordered;
 }
 
@@ -100,14 +110,15 @@ QList<ServiceRecord> VLANStore::vlansOutrankingInternet(
 QList<ServiceRecord> VLANStore::vlansOutrankingInternet(
     const QSet<QString>& internetServiceIDs, const QList<ServiceRecord>& current)
 {
-    const QList<ServiceRecord> enabled = enabledOnly(current);
-    qsizetype cut = enabled.size() - 1;
-    while (cut >= 0 && !isInternetPath(enabled[cut], internetServiceIDs))
+    // Every enabled service before the last enabled internet path; a reload asks this of
+    // thousands of services, so none is copied but those returned.
+    qsizetype cut = current.size() - 1;
+    while (cut >= 0 && !(current[cut].enabled && isInternetPath(current[cut], internetServiceIDs)))
         --cut;
     QList<ServiceRecord> result;
     for (qsizetype i = 0; i < cut; ++i) {
-        if (isClosedVLAN(enabled[i], internetServiceIDs))
-            result.append(enabled[i]);
+        if (current[i].enabled && isClosedVLAN(current[i], internetServiceIDs))
+            result.append(current[i]);
     }
     return result;
 }
@@ -136,8 +147,28 @@ QList<InternetMarks::Candidate> VLANStore::internetCandidates() const
         if (bsd && parent)
             parents.insert(*bsd, *parent);
     }
+    return candidatesFrom(serviceRecords(false), parents);
+}
+
+QList<InternetMarks::Candidate> VLANStore::internetCandidates(
+    const QList<ServiceRecord>& services, const QList<VLANRecord>& vlans)
+{
+    // A VLAN's record spells a missing BSD name or parent with a dash; those have no entry.
+    QHash<QString, QString> parents;
+    for (const VLANRecord& vlan : vlans) {
+        if (vlan.bsdName != kDash && vlan.parentBSD != kDash)
+            parents.insert(vlan.bsdName, vlan.parentBSD);
+    }
+    return candidatesFrom(services, parents);
+}
+
+// `parents`: each VLAN's parent BSD name by the VLAN's BSD name.
+QList<InternetMarks::Candidate> VLANStore::candidatesFrom(
+    const QList<ServiceRecord>& services, const QHash<QString, QString>& parents)
+{
     QList<InternetMarks::Candidate> candidates;
-    for (const ServiceRecord& service : serviceRecords(false)) {
+    candidates.reserve(services.size());
+    for (const ServiceRecord& service : services) {
         InternetMarks::Candidate candidate;
         candidate.serviceID = service.serviceID;
         candidate.tag = service.vlanTag;

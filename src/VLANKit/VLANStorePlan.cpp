@@ -176,8 +176,7 @@ VLANStore::LabelCache& VLANStore::labelCache()
         return *m_labelCache;
     m_labelCache = std::make_shared<LabelCache>();
     m_labelCache->adapters = availableAdapters();
-    m_labelCache->names = serviceNameIndex();
-    m_labelCache->everywhere = serviceNamesEverywhere();
+    m_labelCache->names = serviceNameIndex(nullptr, &m_labelCache->everywhere, nullptr);
     for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs)))
         ++m_labelCache->parents[bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash)];
     m_labelCache->retired = m_retiredLabels;

@@ -116,10 +116,29 @@ ServiceSettings storeutil::readSettings(
     return settings;
 }
 
+namespace
+{
+
+// A service's settings; with `read`, each service's (by ID) are read once and kept there for
+// the rest of one read of the Location.
+ServiceSettings settingsOf(const NetworkServiceRef& service, const NetworkInterfaceRef& interface,
+    QHash<QString, ServiceSettings>* read)
+{
+    const std::optional<QString> id = read ? networkServiceGetServiceID(service) : std::nullopt;
+    if (!id)
+        return readSettings(service, interface);
+    auto found = read->constFind(*id);
+    if (found == read->cend())
+        found = read->insert(*id, readSettings(service, interface));
+    return found.value();
+}
+
+} // namespace
+
 // The target set's services by interface BSD name. A Location holding two services on one
 // interface gives the last the platform lists (the newest), the one writes by BSD name act
 // on too.
-QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex() const
+QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex(SettingsRead* read) const
 {
     QHash<QString, ServiceDetails> index;
     const NetworkSetRef set = targetSet();
@@ -130,7 +149,7 @@ QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex() const
         const std::optional<QString> bsd = bsdName(interface);
         if (!bsd)
             continue;
-        const ServiceSettings settings = readSettings(service, interface);
+        const ServiceSettings settings = settingsOf(service, interface, read);
         ServiceDetails details;
         details.id = networkServiceGetServiceID(service);
         details.name = networkServiceGetName(service);
@@ -146,7 +165,26 @@ QHash<QString, VLANStore::ServiceDetails> VLANStore::serviceIndex() const
 
 QList<VLANRecord> VLANStore::vlans() const
 {
-    const QHash<QString, ServiceDetails> index = serviceIndex();
+    return vlanRecords(nullptr);
+}
+
+LocationRead VLANStore::readLocation() const
+{
+    LocationRead read;
+    SettingsRead settings;
+    read.vlans = vlanRecords(&settings);
+    read.services = serviceRecords(true, &settings, &read.offers);
+    const QSet<QString> parents = parentsOf(read.vlans);
+    QHash<QString, QSet<QString>> parentNames;
+    read.adapters = adapterRecords(&parents, &parentNames);
+    read.adapterNameSync
+        = renamesFrom(std::nullopt, read.vlans, read.adapters, parents, parentNames);
+    return read;
+}
+
+QList<VLANRecord> VLANStore::vlanRecords(SettingsRead* read) const
+{
+    const QHash<QString, ServiceDetails> index = serviceIndex(read);
     // The running system looked at once for all the VLANs.
     const QHash<QString, unsigned> running = interfaceIndexesNow();
     QList<VLANRecord> records;
@@ -189,18 +227,23 @@ QList<ServiceRecord> VLANStore::services() const
 
 // Without settings, a record carries only the service's identity, interface and on/off state
 // (enough for the internet candidates, which need no addresses).
-QList<ServiceRecord> VLANStore::serviceRecords(bool withSettings) const
+// With `offers`, the same walk fills in hardwareCapabilitiesByService().
+QList<ServiceRecord> VLANStore::serviceRecords(bool withSettings, SettingsRead* read,
+    QHash<QString, std::optional<HardwareCapabilities>>* offers) const
 {
     QList<ServiceRecord> records;
     const NetworkSetRef set = targetSet();
     if (!set)
         return records;
     QHash<QString, qint64> tags;
+    VLANFrameRanges ranges;
     for (const NetworkInterfaceRef& vlan : toList(vlanInterfaceCopyAll(m_prefs))) {
         const std::optional<QString> bsd = bsdName(vlan);
         const std::optional<qint64> tag = tagOf(vlan);
         if (bsd && tag)
             tags.insert(*bsd, *tag);
+        if (offers)
+            noteFrameRange(vlan, ranges);
     }
     const ServiceList ordered = orderedServices(set);
     records.reserve(qsizetype(ordered.size()));
@@ -208,14 +251,15 @@ QList<ServiceRecord> VLANStore::serviceRecords(bool withSettings) const
         const NetworkInterfaceRef interface = networkServiceGetInterface(service);
         const std::optional<QString> bsd = bsdName(interface);
         const std::optional<QString> type = interfaceType(interface);
+        const std::optional<QString> id = networkServiceGetServiceID(service);
         ServiceRecord record;
         record.name = networkServiceGetName(service).value_or(kDash);
-        record.serviceID = networkServiceGetServiceID(service).value_or(kDash);
+        record.serviceID = id.value_or(kDash);
         record.interfaceBSD = bsd.value_or(kDash);
         record.interfaceType = type.value_or(kDash);
         record.enabled = networkServiceGetEnabled(service);
         if (withSettings) {
-            const ServiceSettings settings = readSettings(service, interface);
+            const ServiceSettings settings = settingsOf(service, interface, read);
             record.ip = settings.ip;
             record.ipv6 = settings.ipv6;
             record.searchDomains = settings.searchDomains;
@@ -229,17 +273,27 @@ QList<ServiceRecord> VLANStore::serviceRecords(bool withSettings) const
         record.hasDevice = bsd.has_value();
         record.hardwareName = displayName(interface);
         records.append(record);
+        if (offers && id && !offers->contains(*id))
+            offers->insert(*id, serviceOffers(interface, ranges));
     }
     return records;
 }
 
 QList<AdapterRecord> VLANStore::availableAdapters() const
 {
+    return adapterRecords(nullptr, nullptr);
+}
+
+// With `parentNames`, the walk over every set that names the adapters also collects every
+// set's service names on the BSD names of `parents` (all of them when `parents` is null).
+QList<AdapterRecord> VLANStore::adapterRecords(
+    const QSet<QString>* parents, QHash<QString, QSet<QString>>* parentNames) const
+{
     const InterfaceList interfaces = vlanCapableInterfaces();
     QSet<QString> wanted;
     for (const NetworkInterfaceRef& interface : interfaces)
         wanted.insert(bsdName(interface).value_or(kDash));
-    const QHash<QString, QString> names = serviceNameIndex(&wanted);
+    const QHash<QString, QString> names = serviceNameIndex(&wanted, parentNames, parents);
     QList<AdapterRecord> records;
     for (const NetworkInterfaceRef& interface : interfaces) {
         AdapterRecord record;
@@ -317,33 +371,13 @@ QString VLANStore::adapterLabel(const QString& bsd, const QList<AdapterRecord>& 
     return bsd;
 }
 
-QHash<QString, QSet<QString>> VLANStore::serviceNamesEverywhere(const QSet<QString>* only) const
-{
-    QHash<QString, QSet<QString>> names;
-    for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {
-        for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
-            const std::optional<QString> bsd = serviceBSDName(service);
-            if (!bsd || (only && !only->contains(*bsd)))
-                continue;
-            const std::optional<QString> name = networkServiceGetName(service);
-            if (!name || name->isEmpty())
-                continue;
-            names[*bsd].insert(*name);
-        }
-    }
-    return names;
-}
-
 QSet<QString> VLANStore::knownAdapterLabels() const
-{
-    return knownAdapterLabels(availableAdapters());
-}
-
-QSet<QString> VLANStore::knownAdapterLabels(const QList<AdapterRecord>& adapters) const
 {
     // Only the parents' names make labels.
     const QSet<QString> parents = vlanParents();
-    return labelsFrom(adapters, parents, serviceNamesEverywhere(&parents));
+    QHash<QString, QSet<QString>> everywhere;
+    const QList<AdapterRecord> adapters = adapterRecords(&parents, &everywhere);
+    return labelsFrom(adapters, parents, everywhere);
 }
 
 // The VLANs' parents, read straight from the VLAN interfaces: the BSD names the records of

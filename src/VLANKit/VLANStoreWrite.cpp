@@ -152,21 +152,35 @@ void VLANStore::renameAdapter(const QString& bsd, const QString& to)
 
 Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on) const
 {
-    return planSyncAdapterNames(on, vlans(), availableAdapters());
+    const QList<VLANRecord> records = vlans();
+    const QSet<QString> parents = parentsOf(records);
+    QHash<QString, QSet<QString>> parentNames;
+    const QList<AdapterRecord> adapters = adapterRecords(&parents, &parentNames);
+    return renamesFrom(on, records, adapters, parents, parentNames);
 }
 
-Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on,
-    const QList<VLANRecord>& vlans, const QList<AdapterRecord>& adapters) const
+// The VLANs' parents as their records name them: the BSD names vlanParents() reads.
+QSet<QString> VLANStore::parentsOf(const QList<VLANRecord>& vlans)
+{
+    QSet<QString> parents;
+    for (const VLANRecord& record : vlans)
+        parents.insert(record.parentBSD);
+    return parents;
+}
+
+// planSyncAdapterNames from records this store has just read: `adapters` as
+// availableAdapters() gives them, `parentNames` every set's service names on `parents`.
+Plan VLANStore::renamesFrom(const std::optional<QString>& on, const QList<VLANRecord>& vlans,
+    const QList<AdapterRecord>& adapters, const QSet<QString>& parents,
+    const QHash<QString, QSet<QString>>& parentNames) const
 {
     QSet<QString> available;
     for (const AdapterRecord& adapter : adapters)
         available.insert(adapter.bsdName);
-    // Only the parents' names are looked up below.
-    QSet<QString> parents;
-    for (const VLANRecord& record : vlans)
-        parents.insert(record.parentBSD);
-    const QHash<QString, QString> names = serviceNameIndex(&parents);
-    const QSet<QString> labels = knownAdapterLabels(adapters);
+    // Only the parents make labels.
+    const QSet<QString> labels = labelsFrom(adapters, parents, parentNames);
+    // Every parent asked about below is among the adapters, whose records give its label.
+    const QHash<QString, QString> noNames;
     Plan plan{kDash, {}};
     QHash<QString, QString> labelOf;
     for (const VLANRecord& record : vlans) {
@@ -174,8 +188,8 @@ Plan VLANStore::planSyncAdapterNames(const std::optional<QString>& on,
             continue;
         auto label = labelOf.constFind(record.parentBSD);
         if (label == labelOf.cend())
-            label
-                = labelOf.insert(record.parentBSD, adapterLabel(record.parentBSD, adapters, names));
+            label = labelOf.insert(
+                record.parentBSD, adapterLabel(record.parentBSD, adapters, noNames));
         const QString wanted = AdapterNaming::compose(record.name, label.value(), labels);
         if (wanted != record.name)
             plan.changes.append(

@@ -133,9 +133,11 @@ TEST(InternetMarks, ReadingStoredSkipsUnreadableElements)
         QVariantMap{{"id", "C"}, {"internet", 1}},
         QVariant(QStringLiteral("D")),
         QVariantMap{{"id", "E"}, {"internet", false}, {"tag", 20.0}},
+        QVariantHash{{"id", "H"}, {"internet", true}, {"device", "en1"}},
     };
     EXPECT_EQ(InternetMarks::marksFromStored(stored),
-        (QList<Mark>{{"A", noTag, noDevice, true}, {"E", 20, noDevice, false}}));
+        (QList<Mark>{{"A", noTag, noDevice, true}, {"E", 20, noDevice, false},
+            {"H", noTag, QStringLiteral("en1"), true}}));
     EXPECT_EQ(InternetMarks::marksFromStored(QVariant()), std::nullopt);
     EXPECT_EQ(InternetMarks::marksFromStored(QVariantMap{{"id", "A"}}), std::nullopt);
     EXPECT_EQ(InternetMarks::marksFromStored(QVariantList()), QList<Mark>());

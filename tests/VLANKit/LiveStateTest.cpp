@@ -31,12 +31,20 @@ TEST(LiveState, ParsesFirstAddressAndMask)
             ipv4({"192.168.10.69"}, QVariantList{"255.255.255.0"}, "192.168.10.1")},
         {"State:/Network/Service/RTR/IPv4", ipv4({"10.1.1.1"}, QVariantList(), 42)},
         {"Other:/x/Service/XYZ/IPv4", ipv4({"172.16.0.1"})},
+        // Empty pieces between slashes do not count.
+        {"State://Network//Service/EMP//IPv4/", ipv4({"10.2.2.2"})},
+        // Lists of texts may come typed as such.
+        {"State:/Network/Service/STR/IPv4",
+            QVariantMap{{"Addresses", QStringList{"10.3.3.3", "10.3.3.4"}},
+                {"SubnetMasks", QStringList()}}},
     };
     const LiveState state = LiveState::parsing(store);
     const LiveState expected{{
         {"ABC", {"10.0.0.5", QStringLiteral("255.0.0.0"), std::nullopt}},
+        {"EMP", {"10.2.2.2", std::nullopt, std::nullopt}},
         {"DEF", {"192.168.10.69", QStringLiteral("255.255.255.0"), QStringLiteral("192.168.10.1")}},
         {"RTR", {"10.1.1.1", std::nullopt, std::nullopt}},
+        {"STR", {"10.3.3.3", std::nullopt, std::nullopt}},
         {"XYZ", {"172.16.0.1", std::nullopt, std::nullopt}},
     }};
     EXPECT_EQ(state, expected);

@@ -2,6 +2,8 @@
 
 #include "StoreTestSupport.h"
 
+#include <tuple>
+
 using namespace storetest;
 
 namespace
@@ -295,5 +297,117 @@ TEST_P(TwoServicesOnOneVLAN, ReadAndWriteTheOneListedLast)
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, TwoServicesOnOneVLAN, ::testing::Bool());
+
+// A reload reads the Location at once; each part must be what the store's own read of it
+// gives, on machines whose services, VLANs and names make the reads differ.
+struct LocationReadCase {
+    const char* what;
+    QString location; // empty: the current one
+    std::function<void(QJsonObject&)> edit;
+};
+
+class ReadingTheLocationAtOnce : public StoreShow,
+                                 public ::testing::WithParamInterface<LocationReadCase>
+{
+};
+
+void addServiceCopy(QJsonObject& prefs, const QString& of, const QString& id, bool rankedFirst)
+{
+    QJsonArray services = prefs.value(QStringLiteral("Services")).toArray();
+    for (const QJsonValue& value : services) {
+        QJsonObject copy = value.toObject();
+        if (copy.value(QStringLiteral("ServiceID")) != of)
+            continue;
+        copy.insert(QStringLiteral("ServiceID"), id);
+        copy.insert(QStringLiteral("Name"), QStringLiteral("Spare"));
+        services.append(copy);
+        break;
+    }
+    prefs.insert(QStringLiteral("Services"), services);
+    editEach(prefs, QStringLiteral("Sets"), QStringLiteral("SetID"), QStringLiteral("SET-AUTO"),
+        [&](QJsonObject& set) {
+            QJsonArray members = set.value(QStringLiteral("Services")).toArray();
+            members.append(id);
+            set.insert(QStringLiteral("Services"), members);
+            QJsonArray order = set.value(QStringLiteral("ServiceOrder")).toArray();
+            if (rankedFirst)
+                order.prepend(id);
+            set.insert(QStringLiteral("ServiceOrder"), order);
+        });
+}
+
+TEST_P(ReadingTheLocationAtOnce, GivesWhatEachReadGives)
+{
+    const LocationReadCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    if (c.edit)
+        editPreferences(root, c.edit);
+    VLANStore store;
+    if (!c.location.isEmpty())
+        store.selectLocation(c.location);
+    const LocationRead read = store.readLocation();
+
+    EXPECT_EQ(read.vlans, store.vlans());
+    // Records that do not compare, field by field.
+    const auto serviceFields = [](const ServiceRecord& s) {
+        return std::tie(s.name, s.serviceID, s.interfaceBSD, s.interfaceType, s.enabled, s.ip,
+            s.isVLAN, s.vlanTag, s.isWiFi, s.hasDevice, s.ipv6, s.searchDomains, s.hardwareName,
+            s.hardware);
+    };
+    const QList<ServiceRecord> services = store.services();
+    ASSERT_EQ(serviceIDsOf(read.services), serviceIDsOf(services));
+    for (qsizetype i = 0; i < services.size(); ++i)
+        EXPECT_TRUE(serviceFields(read.services[i]) == serviceFields(services[i]))
+            << services[i].serviceID.toStdString();
+    const auto adapterFields = [](const AdapterRecord& a) {
+        return std::tie(a.bsdName, a.displayName, a.serviceName, a.present);
+    };
+    const QList<AdapterRecord> adapters = store.availableAdapters();
+    ASSERT_EQ(read.adapters.size(), adapters.size());
+    for (qsizetype i = 0; i < adapters.size(); ++i)
+        EXPECT_TRUE(adapterFields(read.adapters[i]) == adapterFields(adapters[i]))
+            << adapters[i].bsdName.toStdString();
+    EXPECT_EQ(read.offers, store.hardwareCapabilitiesByService());
+    QStringList renames;
+    for (const PlannedChange& change : read.adapterNameSync.changes)
+        renames.append(change.completed());
+    QStringList expected;
+    for (const PlannedChange& change : store.planSyncAdapterNames().changes)
+        expected.append(change.completed());
+    EXPECT_EQ(renames, expected);
+    EXPECT_EQ(VLANStore::internetCandidates(read.services, read.vlans), store.internetCandidates());
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, ReadingTheLocationAtOnce,
+    ::testing::Values(LocationReadCase{"the show machine", {}, {}},
+        LocationReadCase{"another Location", QStringLiteral("Studio"), {}},
+        LocationReadCase{"two services on a VLAN, the later ranked first", {},
+            [](QJsonObject& prefs) {
+                addServiceCopy(prefs, QStringLiteral("S-V10"), QStringLiteral("S-V10-B"), true);
+            }},
+        LocationReadCase{"an adapter's service twice, the copy in no order", {},
+            [](QJsonObject& prefs) {
+                addServiceCopy(prefs, QStringLiteral("S-EN5"), QStringLiteral("S-EN5-B"), false);
+            }},
+        LocationReadCase{"VLAN names that want their adapter's label", {},
+            [](QJsonObject& prefs) {
+                editEach(prefs, QStringLiteral("VLANs"), QStringLiteral("DeviceName"),
+                    QStringLiteral("vlan0"), [](QJsonObject& v) {
+                        v.insert(QStringLiteral("DisplayName"), QStringLiteral("10 - Stage"));
+                    });
+                editEach(prefs, QStringLiteral("VLANs"), QStringLiteral("DeviceName"),
+                    QStringLiteral("vlan3"), [](QJsonObject& v) {
+                        v.insert(QStringLiteral("DisplayName"), QStringLiteral("Net (DOCK)"));
+                    });
+            }},
+        LocationReadCase{"a VLAN without a BSD name and a service left on a vanished one", {},
+            [](QJsonObject& prefs) {
+                QJsonArray vlans = prefs.value(QStringLiteral("VLANs")).toArray();
+                vlans.removeAt(1); // vlan1, whose service S-V20 stays behind
+                vlans.append(QJsonObject{{QStringLiteral("DeviceName"), QString()},
+                    {QStringLiteral("Tag"), 50},
+                    {QStringLiteral("PhysicalDevice"), QStringLiteral("en0")}});
+                prefs.insert(QStringLiteral("VLANs"), vlans);
+            }}));
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "VLANKit/AddressPlan.h"
 #include "VLANKit/InternetMarks.h"
 #include "VLANKit/LiveState.h"
+#include "VLANKit/LocationRead.h"
 #include "VLANKit/MachineIdentity.h"
 #include "VLANKit/Models.h"
 #include "VLANKit/PlannedChange.h"
@@ -380,10 +381,12 @@ private:
     // Loading (AppModelLoad.cpp).
     void readPicture(bool acceptEmpty);
     void takeRead(VLANStore& store, const QList<LocationRecord>& locations, const QString& shown,
-        const QList<VLANRecord>& vlans);
+        const LocationRead& read);
     void seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services);
-    void fillRowFacts(VLANStore& store);
-    void reconcileInternetMarks(VLANStore& store);
+    // `capabilities`: what the drivers offer each service of the Location, by service ID.
+    void fillRowFacts(
+        VLANStore& store, const QHash<QString, std::optional<HardwareCapabilities>>& capabilities);
+    void reconcileInternetMarks(const QList<InternetMarks::Candidate>& candidates);
     // The order's warnings and recommendation from the services of the Location shown, in
     // their order, as a store read them.
     void refreshOrderState(const QList<ServiceRecord>& services);

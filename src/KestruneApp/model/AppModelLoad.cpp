@@ -38,25 +38,26 @@ void AppModel::readPicture(bool acceptEmpty)
     const QString shown = locationToShow(locations, m_pinnedLocation);
     if (!shown.isEmpty())
         store->selectLocation(shown);
-    const QList<VLANRecord> vlans = store->vlans();
+    const LocationRead read = store->readLocation();
     // A write that is still settling can read as no VLANs at all; keep the picture shown
     // (the Locations included) and look again shortly.
-    if (vlans.isEmpty() && !m_existing.isEmpty() && !acceptEmpty) {
+    if (read.vlans.isEmpty() && !m_existing.isEmpty() && !acceptEmpty) {
         scheduleRetry();
         return;
     }
-    takeRead(*store, locations, shown, vlans);
+    takeRead(*store, locations, shown, read);
 }
 
 void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations,
-    const QString& shown, const QList<VLANRecord>& vlans)
+    const QString& shown, const LocationRead& read)
 {
+    const QList<VLANRecord>& vlans = read.vlans;
     m_emptyReadRetries = 0;
     m_pendingRetry->stop();
 
     setLocations(locations);
     assign(m_selectedLocation, shown, &AppModel::selectedLocationChanged);
-    setAdapters(store.availableAdapters());
+    setAdapters(read.adapters);
     setSelectedAdapter(adapterToBuildOn(m_selectedAdapter, m_adapters));
     setExisting(vlans);
     if (m_switchingTo) {
@@ -66,16 +67,16 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
         if (TextRules::sameName(target, shown) || !exists)
             setSwitchingTo(std::nullopt);
     }
-    m_serviceOrder = store.services();
+    m_serviceOrder = read.services;
     Q_EMIT serviceOrderChanged();
     assign(m_live, m_readLive(), &AppModel::liveChanged);
     seedRows(vlans, m_serviceOrder);
-    fillRowFacts(store);
+    fillRowFacts(store, read.offers);
     m_adaptersNotInLocation = store.adaptersWithoutService();
     Q_EMIT adaptersNotInLocationChanged();
-    reconcileInternetMarks(store);
+    reconcileInternetMarks(VLANStore::internetCandidates(m_serviceOrder, vlans));
     refreshOrderState(m_serviceOrder);
-    m_adapterNameSync = store.planSyncAdapterNames(std::nullopt, vlans, m_adapters).changes;
+    m_adapterNameSync = read.adapterNameSync.changes;
     Q_EMIT adapterNameSyncChanged();
     assign(m_loadError, std::optional<QString>(), &AppModel::loadErrorChanged);
 }
@@ -84,14 +85,30 @@ namespace
 {
 
 // One source per row: the device-backed services that are not VLANs, in service order, then
-// every VLAN on the Mac, with or without a service in the Location.
-QList<RowSource> rowSources(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
+// every VLAN on the Mac, with or without a service in the Location. Made one at a time, for
+// the rows to take.
+class RowSources
 {
-    QList<RowSource> sources;
-    sources.reserve(services.size() + vlans.size());
-    for (const ServiceRecord& service : services) {
-        if (service.isVLAN || !service.hasDevice)
-            continue;
+public:
+    RowSources(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
+        : m_vlans(vlans)
+    {
+        for (const ServiceRecord& service : services)
+            if (!service.isVLAN && service.hasDevice)
+                m_adapters.append(&service);
+    }
+
+    qsizetype size() const { return m_adapters.size() + m_vlans.size(); }
+
+    RowSource at(qsizetype i) const
+    {
+        return i < m_adapters.size() ? adapterSource(*m_adapters[i])
+                                     : vlanSource(m_vlans[i - m_adapters.size()]);
+    }
+
+private:
+    static RowSource adapterSource(const ServiceRecord& service)
+    {
         RowSource source;
         source.kind = RowSource::Kind::adapter;
         source.id = service.serviceID;
@@ -105,9 +122,11 @@ QList<RowSource> rowSources(const QList<VLANRecord>& vlans, const QList<ServiceR
         source.searchDomains = service.searchDomains;
         source.enabled = service.enabled;
         source.hardware = service.hardware;
-        sources.append(std::move(source));
+        return source;
     }
-    for (const VLANRecord& vlan : vlans) {
+
+    static RowSource vlanSource(const VLANRecord& vlan)
+    {
         RowSource source;
         source.kind = RowSource::Kind::vlan;
         source.id = vlan.bsdName;
@@ -123,17 +142,44 @@ QList<RowSource> rowSources(const QList<VLANRecord>& vlans, const QList<ServiceR
         source.enabled = vlan.serviceEnabled;
         source.hardware = vlan.hardware;
         source.vlan = vlan;
-        sources.append(std::move(source));
+        return source;
     }
 
-    return sources;
+    const QList<VLANRecord>& m_vlans;
+    QList<const ServiceRecord*> m_adapters;
+};
+
+// The name column's width for rows whose sources `sourceAt` gives, 0 to count - 1.
+template <typename SourceAt> double widestName(qsizetype count, const SourceAt& sourceAt)
+{
+    // Names repeat from one reload to the next; measuring each once keeps a reload of
+    // thousands of rows cheap.
+    static QHash<QString, double> measured;
+    if (measured.size() > 50000)
+        measured.clear();
+    const QFontMetricsF metrics(ThemeFace::font(12));
+    double widestVLAN = 0;
+    double widestAdapter = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const RowSource& source = sourceAt(i);
+        auto width = measured.constFind(source.name);
+        if (width == measured.cend())
+            width = measured.insert(source.name,
+                // As the rows show it: a control character takes the room of its escape.
+                metrics.horizontalAdvance(TextRules::escapedControlCharacters(source.name)));
+        const double value = std::ceil(*width) + 40;
+        double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
+        widest = std::max(widest, value);
+    }
+    return std::min(
+        std::ceil(std::max({210.0, widestVLAN, widestAdapter - 132})), AppModel::nameColumnCeiling);
 }
 
 } // namespace
 
 void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
 {
-    const QList<RowSource> sources = rowSources(vlans, services);
+    const RowSources sources(vlans, services);
 
     // What each ticked id stood for before: a VLAN's id is its BSD name, which the system
     // hands to another VLAN once the first is gone. A tick follows its VLAN, never the name.
@@ -142,16 +188,21 @@ void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecor
         if (m_selectedIDs.contains(row->id()))
             tickedTags.insert(row->id(), row->source().tag);
 
-    setRows(ServiceEdit::reseeded(m_rows, sources));
+    // Each row holds its source from here on.
+    const QList<ServiceEditPtr> rows = ServiceEdit::reseeded(
+        m_rows, sources.size(), [&sources](qsizetype i) { return sources.at(i); });
+    setRows(rows);
 
     QSet<QString> kept;
-    for (const RowSource& source : std::as_const(sources)) {
+    for (const ServiceEditPtr& row : rows) {
+        const RowSource& source = row->source();
         const auto ticked = tickedTags.constFind(source.id);
         if (ticked != tickedTags.cend() && *ticked == source.tag)
             kept.insert(source.id);
     }
     setSelectedIDs(kept);
-    m_namesWidth = nameWidth(sources);
+    m_namesWidth = widestName(
+        rows.size(), [&rows](qsizetype i) -> const RowSource& { return rows[i]->source(); });
     assign(m_nameColumnWidth, std::min(m_namesWidth, m_nameColumnLimit),
         &AppModel::nameColumnWidthChanged);
 }
@@ -164,12 +215,10 @@ void AppModel::setNameColumnLimit(double limit)
         &AppModel::nameColumnWidthChanged);
 }
 
-void AppModel::fillRowFacts(VLANStore& store)
+void AppModel::fillRowFacts(
+    VLANStore& store, const QHash<QString, std::optional<HardwareCapabilities>>& capabilities)
 {
     const QMap<QString, ClosedRange> ranges = store.adapterFrameRanges();
-    // One pass over the Location's services, not one per row.
-    const QHash<QString, std::optional<HardwareCapabilities>> capabilities
-        = store.hardwareCapabilitiesByService();
     for (const ServiceEditPtr& row : std::as_const(m_rows)) {
         const std::optional<QString>& serviceID = row->source().serviceID;
         std::optional<HardwareCapabilities> offers;
@@ -186,9 +235,8 @@ void AppModel::fillRowFacts(VLANStore& store)
     }
 }
 
-void AppModel::reconcileInternetMarks(VLANStore& store)
+void AppModel::reconcileInternetMarks(const QList<InternetMarks::Candidate>& candidates)
 {
-    const QList<InternetMarks::Candidate> candidates = store.internetCandidates();
     const InternetMemory::Stored stored
         = InternetMemory::stored(m_selectedLocation, m_internetDefaults);
     m_internetMarks = InternetMemory::marks(stored, candidates);
@@ -212,7 +260,7 @@ void AppModel::refreshOrderState(const QList<ServiceRecord>& services)
     Q_EMIT recommendedOrderChanged();
     bool differs = m_recommendedOrder.size() != m_serviceOrder.size();
     for (qsizetype i = 0; !differs && i < m_recommendedOrder.size(); ++i)
-        differs = m_recommendedOrder[i].serviceID != m_serviceOrder[i].serviceID;
+        differs = m_recommendedOrder.at(i).serviceID != m_serviceOrder.at(i).serviceID;
     assign(m_orderNeedsFixing, differs, &AppModel::orderNeedsFixingChanged);
 }
 
@@ -269,26 +317,8 @@ void AppModel::reloadAfterSettling(bool acceptEmpty)
 
 double AppModel::nameWidth(const QList<RowSource>& sources)
 {
-    // Names repeat from one reload to the next; measuring each once keeps a reload of
-    // thousands of rows cheap.
-    static QHash<QString, double> measured;
-    if (measured.size() > 50000)
-        measured.clear();
-    const QFontMetricsF metrics(ThemeFace::font(12));
-    double widestVLAN = 0;
-    double widestAdapter = 0;
-    for (const RowSource& source : sources) {
-        auto width = measured.constFind(source.name);
-        if (width == measured.cend())
-            width = measured.insert(source.name,
-                // As the rows show it: a control character takes the room of its escape.
-                metrics.horizontalAdvance(TextRules::escapedControlCharacters(source.name)));
-        const double value = std::ceil(*width) + 40;
-        double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
-        widest = std::max(widest, value);
-    }
-    return std::min(
-        std::ceil(std::max({210.0, widestVLAN, widestAdapter - 132})), nameColumnCeiling);
+    return widestName(
+        sources.size(), [&sources](qsizetype i) -> const RowSource& { return sources[i]; });
 }
 
 QString AppModel::locationToShow(

@@ -24,38 +24,46 @@ bool RowSource::sameSettings(const RowSource& other) const
         && hardware == other.hardware;
 }
 
-ServiceEdit::ServiceEdit(const RowSource& source)
-    : m_source(source)
-    , m_name(source.name)
-    , m_parent(source.parent)
-    , m_mode(source.ip.mode)
-    , m_address(source.ip.address.value_or(QString()))
-    , m_subnetMask(source.ip.subnetMask.value_or(QString()))
-    , m_router(source.ip.router.value_or(QString()))
-    , m_ipv6(source.ipv6)
-    , m_dnsServers(source.ip.dns.join(QStringLiteral(", ")))
-    , m_searchDomains(source.searchDomains.join(QStringLiteral(", ")))
-    , m_enabled(source.enabled)
-    , m_mtu(mtuText(source.hardware.mtu))
-    , m_speed(source.hardware.speed.value_or(QString()))
-    , m_duplex(source.hardware.duplex)
+// The fields start from m_source, the first member, once it holds the source.
+ServiceEdit::ServiceEdit(RowSource source)
+    : m_source(std::move(source))
+    , m_name(m_source.name)
+    , m_parent(m_source.parent)
+    , m_mode(m_source.ip.mode)
+    , m_address(m_source.ip.address.value_or(QString()))
+    , m_subnetMask(m_source.ip.subnetMask.value_or(QString()))
+    , m_router(m_source.ip.router.value_or(QString()))
+    , m_ipv6(m_source.ipv6)
+    , m_dnsServers(m_source.ip.dns.join(QStringLiteral(", ")))
+    , m_searchDomains(m_source.searchDomains.join(QStringLiteral(", ")))
+    , m_enabled(m_source.enabled)
+    , m_mtu(mtuText(m_source.hardware.mtu))
+    , m_speed(m_source.hardware.speed.value_or(QString()))
+    , m_duplex(m_source.hardware.duplex)
 {
 }
 
 QList<ServiceEditPtr> ServiceEdit::reseeded(
     const QList<ServiceEditPtr>& rows, const QList<RowSource>& sources)
 {
-    if (sources.isEmpty())
+    return reseeded(rows, sources.size(), [&sources](qsizetype i) { return sources[i]; });
+}
+
+QList<ServiceEditPtr> ServiceEdit::reseeded(const QList<ServiceEditPtr>& rows, qsizetype count,
+    const std::function<RowSource(qsizetype)>& sourceAt)
+{
+    if (count == 0)
         return {};
+    // Few rows are touched: no room is made for all of them.
     QHash<QString, ServiceEditPtr> touched;
-    touched.reserve(rows.size());
     for (const ServiceEditPtr& row : rows) {
         if (row && row->isTouched())
             touched.insert(row->id(), row); // the later of two rows with one id wins
     }
     QList<ServiceEditPtr> result;
-    result.reserve(sources.size());
-    for (const RowSource& source : sources) {
+    result.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        RowSource source = sourceAt(i);
         const auto kept = touched.find(source.id);
         if (kept != touched.end() && kept.value()->m_source.sameSettings(source)) {
             ServiceEditPtr row = kept.value();
@@ -64,7 +72,7 @@ QList<ServiceEditPtr> ServiceEdit::reseeded(
             row->setSource(source);
             result.append(std::move(row));
         } else {
-            result.append(std::make_shared<ServiceEdit>(source));
+            result.append(std::make_shared<ServiceEdit>(std::move(source)));
         }
     }
     return result;

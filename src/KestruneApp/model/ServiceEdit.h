@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,13 +49,17 @@ public:
 
     // Rows are held by shared pointers, never by a QObject parent: parent() below is the
     // adapter a VLAN sits on, not a QObject.
-    explicit ServiceEdit(const RowSource& source);
+    explicit ServiceEdit(RowSource source);
 
     // One row per source, in the sources' order: a touched row whose configuration is
     // unchanged is kept (the same object, given the new source); every other row is new.
     // Linear in the number of rows.
     static QList<ServiceEditPtr> reseeded(
         const QList<ServiceEditPtr>& rows, const QList<RowSource>& sources);
+    // The same, with the sources made one at a time by `sourceAt` (0 to count - 1) and moved
+    // into the new rows, so that a reload holds no list of them beside the rows.
+    static QList<ServiceEditPtr> reseeded(const QList<ServiceEditPtr>& rows, qsizetype count,
+        const std::function<RowSource(qsizetype)>& sourceAt);
     // A fresh row on the same source that keeps offers, holds and parentFrameRanges.
     ServiceEditPtr reverted() const;
 
