@@ -53,6 +53,10 @@ void BM_ModelReloadKeepingEdits(benchmark::State& state)
 {
     Root root;
     AppModel model;
+    // Making the machine left its preferences cached: from a file written afresh, the warm-up
+    // reads it as every timed reload does, so that the process's first parse, and the heap it
+    // grows, is not charged to the model's first timed reload alone.
+    renew(root.prefsFile, root.bytes);
     model.reload();
     const QList<ServiceEditPtr> vlans = model.vlanRows();
     if (vlans.size() != kVLANs) {
