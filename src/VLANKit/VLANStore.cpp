@@ -100,7 +100,12 @@ NetworkSetRef VLANStore::requireTargetSet() const
 
 NetworkInterfaceRef VLANStore::requireAdapter(const QString& bsd) const
 {
-    for (const NetworkInterfaceRef& interface : vlanCapableInterfaces()) {
+    InterfaceList now;
+    if (m_staging && !m_planAdapters)
+        m_planAdapters = vlanCapableInterfaces();
+    else if (!m_staging)
+        now = vlanCapableInterfaces();
+    for (const NetworkInterfaceRef& interface : m_staging ? *m_planAdapters : now) {
         if (bsdName(interface) == bsd)
             return interface;
     }

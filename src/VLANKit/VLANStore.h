@@ -254,6 +254,10 @@ private:
     QString cachedLabel(const QString& adapterBSD);
     std::shared_ptr<LabelCache> m_labelCache;
     quint64 m_labelRevision = 0;
+    // The adapters that can carry a VLAN, looked at once for all the changes of the plan being
+    // staged: they go in as one transaction, on one picture of the machine.
+    bool m_staging = false;
+    mutable std::optional<InterfaceList> m_planAdapters;
 
     // The writers' lookups of VLANs and services by BSD name and ID, kept while the session's
     // structure (VLANs, services, set members, service order, target set) stays as it was.

@@ -98,13 +98,20 @@ void VLANStore::execute(const Plan& plan)
 void VLANStore::stage(const Plan& plan)
 {
     m_labelCache.reset();
+    m_staging = true;
+    m_planAdapters.reset();
+    const auto staged = [this] {
+        m_labelCache.reset();
+        m_staging = false;
+        m_planAdapters.reset();
+    };
     try {
         stageChanges(plan);
     } catch (...) {
-        m_labelCache.reset();
+        staged();
         throw;
     }
-    m_labelCache.reset();
+    staged();
     // Checked only now, so the check sees each VLAN on its new parent with the MTU the whole
     // plan leaves it, also one set by a later change.
     std::optional<FrameCheckIndex> index;

@@ -422,3 +422,31 @@ TEST_F(StoreShow, PlanDeleteAsksWhichAdapterForASharedTag)
 }
 
 } // namespace
+
+// A plan's changes go in as one transaction, on one look at the machine's adapters however
+// many VLANs it makes; a change made after it looks again.
+TEST_F(StoreSample, APlanLooksAtTheAdaptersOnceAndALaterChangeLooksAgain)
+{
+    const auto looksToExecute = [](const QList<ProfileEntry>& entries) {
+        const Plan plan = VLANStore().planApply(project(entries), QStringLiteral("en0"));
+        EXPECT_EQ(createdTags(plan).size(), entries.size());
+        Writable writer;
+        int looks = 0;
+        const auto capable = writer->vlanCapableInterfaces;
+        writer->vlanCapableInterfaces = [&looks, capable] {
+            ++looks;
+            return capable();
+        };
+        writer->execute(plan);
+        const int afterPlan = looks;
+        writer->createVLAN(99, QStringLiteral("Later"), QStringLiteral("en0"), dhcp(), true);
+        EXPECT_GT(looks, afterPlan);
+        EXPECT_EQ(writer->vlans().size(), entries.size() + 1);
+        return afterPlan;
+    };
+    const int one = looksToExecute({entry(10, "A", dhcp(), true)});
+    ASSERT_FALSE(system.reset().has_value());
+    const int three = looksToExecute({entry(10, "A", dhcp(), true), entry(20, "B", dhcp(), true),
+        entry(30, "C", dhcp(), false)});
+    EXPECT_EQ(three, one);
+}
