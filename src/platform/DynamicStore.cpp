@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QFileSystemWatcher>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -48,6 +50,22 @@ public:
 
 namespace
 {
+
+// The running state's keys as the store hands values out, made once per version of its file
+// and only when asked for: every reload of the views asks for thousands of them.
+std::shared_ptr<const QVariantMap> runningValues(
+    const std::shared_ptr<const detail::StateData>& state)
+{
+    static QMutex mutex;
+    static std::weak_ptr<const detail::StateData> madeFrom;
+    static std::shared_ptr<const QVariantMap> made;
+    QMutexLocker lock(&mutex);
+    if (!made || madeFrom.lock() != state) {
+        made = std::make_shared<const QVariantMap>(state->keys.toVariantMap());
+        madeFrom = state;
+    }
+    return made;
+}
 
 std::optional<QList<QRegularExpression>> compile(const QStringList& patterns)
 {
@@ -213,7 +231,8 @@ std::optional<QVariantMap> dynamicStoreCopyMultiple(
         if (const auto prefs = detail::loadCommittedPreferences(store->root, &problem))
             setup = detail::setupKeys(*prefs);
     }
-    const QVariantMap& running = state->values;
+    const std::shared_ptr<const QVariantMap> values = runningValues(state);
+    const QVariantMap& running = *values;
     QVariantMap result;
     for (const QString& key : keys) {
         if (const auto it = running.constFind(key); it != running.constEnd())

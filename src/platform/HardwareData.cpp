@@ -254,7 +254,6 @@ StateData stateFromJson(const QJsonObject& object)
 {
     StateData state;
     state.keys = object;
-    state.values = object.toVariantMap();
     const QJsonValue list = object.value(QStringLiteral("State:/Network/Interface"));
     const QJsonArray names = list.toObject().value(QStringLiteral("Interfaces")).toArray();
     for (int i = 0; i < names.size(); ++i)

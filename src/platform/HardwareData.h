@@ -20,7 +20,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -48,9 +47,6 @@ QByteArray hardwareToBytes(const HardwareData& data);
 // The running system: key -> value dictionary, plus the interfaces that exist now.
 struct StateData {
     QJsonObject keys;
-    // `keys` as the dynamic store hands values out, made once per version of the file: every
-    // reload of the views asks for thousands of them.
-    QVariantMap values;
     QHash<QString, unsigned> interfaceIndex; // BSD name -> index (from 1)
 };
 StateData stateFromJson(const QJsonObject& object);
