@@ -100,12 +100,10 @@ NetworkSetRef VLANStore::requireTargetSet() const
 
 NetworkInterfaceRef VLANStore::requireAdapter(const QString& bsd) const
 {
-    InterfaceList now;
     if (m_staging && !m_planAdapters)
         m_planAdapters = vlanCapableInterfaces();
-    else if (!m_staging)
-        now = vlanCapableInterfaces();
-    for (const NetworkInterfaceRef& interface : m_staging ? *m_planAdapters : now) {
+    const InterfaceList interfaces = m_staging ? *m_planAdapters : vlanCapableInterfaces();
+    for (const NetworkInterfaceRef& interface : interfaces) {
         if (bsdName(interface) == bsd)
             return interface;
     }

@@ -223,13 +223,13 @@ public:
         }
     }
 
-    // The span of the object that starts here, passed over.
-    std::pair<qsizetype, qsizetype> objectSpan()
+    // Where the object that starts here and that `read` reads stands.
+    template <typename Read> StoredSpan span(Read read)
     {
         if (!next('{'))
             throw Unsure{};
         const qsizetype start = at();
-        skipValue();
+        read();
         return {start, at() - start};
     }
 
@@ -456,8 +456,8 @@ std::optional<StoredObject> optObject(Scan& scan, const QByteArray& file)
 {
     if (scan.takeNull())
         return std::nullopt;
-    const auto [at, size] = scan.objectSpan();
-    return StoredObject(file, at, size);
+    const StoredSpan span = scan.span([&] { scan.skipValue(); });
+    return StoredObject(file, span.at, span.size);
 }
 
 // A list that may be null (then empty).
@@ -472,10 +472,7 @@ ProtocolData protocolFrom(Scan& scan, const QByteArray& file)
     ProtocolData p;
     bool hasType = false;
     Seen seen;
-    const auto [at, size] = [&] {
-        if (!scan.next('{'))
-            throw Unsure{};
-        const qsizetype start = scan.at();
+    const StoredSpan span = scan.span([&] {
         scan.members([&](QByteArrayView key) {
             if (key == "Type") {
                 seen.mark(0);
@@ -491,11 +488,10 @@ ProtocolData protocolFrom(Scan& scan, const QByteArray& file)
                 scan.skipValue();
             }
         });
-        return std::pair{start, scan.at() - start};
-    }();
+    });
     if (!hasType)
         throw Unsure{};
-    p.raw = StoredObject(file, at, size);
+    p.raw = StoredObject(file, span.at, span.size);
     return p;
 }
 
@@ -648,14 +644,17 @@ template <typename Read> void storedList(Scan& scan, QByteArrayView key, Read re
     }
 }
 
-// The span of the record `read` reads, from its opening brace to its closing one.
-template <typename Read> StoredSpan storedRecord(Scan& scan, Read read)
+// The record `read` reads, keeping where its bytes stand in `file` and those bytes as its
+// object.
+template <typename Read> auto storedRecord(Scan& scan, const QByteArray& file, Read read)
 {
-    const qsizetype at = scan.at();
-    read();
+    decltype(read()) record;
+    const StoredSpan span = scan.span([&] { record = read(); });
     if (!scan.precededBy(scan.at() - 1, Scan::kRecordClose))
         throw Unsure{};
-    return StoredSpan{at, scan.at() - at};
+    record.stored = span;
+    record.raw = StoredObject(file, span.at, span.size);
+    return record;
 }
 
 } // namespace
@@ -677,20 +676,13 @@ std::optional<PreferencesData> preferencesFromStoredBytes(const QByteArray& byte
             } else if (key == "Sets") {
                 seen.mark(2);
                 storedList(scan, key, [&] {
-                    SetData set;
-                    const StoredSpan span = storedRecord(scan, [&] { set = setFrom(scan); });
-                    set.stored = span;
-                    set.raw = StoredObject(bytes, span.at, span.size);
-                    data.sets.push_back(std::move(set));
+                    data.sets.push_back(storedRecord(scan, bytes, [&] { return setFrom(scan); }));
                 });
             } else if (key == "Services") {
                 seen.mark(3);
                 storedList(scan, key, [&] {
-                    ServiceData s;
-                    const StoredSpan span
-                        = storedRecord(scan, [&] { s = serviceFrom(scan, bytes); });
-                    s.stored = span;
-                    s.raw = StoredObject(bytes, span.at, span.size);
+                    ServiceData s
+                        = storedRecord(scan, bytes, [&] { return serviceFrom(scan, bytes); });
                     data.serviceSequence.append(s.id);
                     const QString id = s.id;
                     if (data.services.contains(id))
@@ -700,11 +692,7 @@ std::optional<PreferencesData> preferencesFromStoredBytes(const QByteArray& byte
             } else if (key == "VLANs") {
                 seen.mark(4);
                 storedList(scan, key, [&] {
-                    VLANData v;
-                    const StoredSpan span = storedRecord(scan, [&] { v = vlanFrom(scan); });
-                    v.stored = span;
-                    v.raw = StoredObject(bytes, span.at, span.size);
-                    data.vlans.push_back(std::move(v));
+                    data.vlans.push_back(storedRecord(scan, bytes, [&] { return vlanFrom(scan); }));
                 });
             } else {
                 // The top-level object is kept whole only by the full reading.
