@@ -3,7 +3,8 @@
 //   1  the stored address plan as the loader decodes it, and as a stored value it loads;
 //   2  a whole user-defaults file, from which the address plan is loaded;
 //   3  preferences.json, which the reading straight from the bytes, when it takes the file,
-//      must read as the full JSON parse does.
+//      must read as the full JSON parse does; and whichever of the two reads it, what a commit
+//      then writes must read back in full as what was read, with the commit's change.
 // Any exception other than VLANError, any crash or sanitizer report is a finding.
 
 #include "VLANKit/AddressPlan.h"
@@ -98,26 +99,53 @@ bool sameConfiguration(const std::optional<StoredObject>& a, const std::optional
         && (!a || (a->object() == b->object() && a->toVariantMap() == b->toVariantMap()));
 }
 
-void preferencesFile(const QByteArray& data)
+// A commit of `read` that renames the first set, as a session makes it: what it writes must
+// read back in full, and hold what `read` holds.
+void commitReadsBack(PreferencesData read)
 {
-    const std::optional<PreferencesData> quick = preferencesFromStoredBytes(data);
-    if (!quick)
-        return;
+    if (!read.sets.empty()) {
+        read.sets.front().name = QStringLiteral("Renamed");
+        read.sets.front().dirty = true;
+    }
+    read.compact();
+    serialiseChangedRecords(read);
+    const QByteArray bytes = preferencesToBytes(read, read.generation + 1);
     QString error;
-    const std::optional<QJsonObject> object = parseJsonObject(data, QString(), &error);
+    const std::optional<QJsonObject> object = parseJsonObject(bytes, QString(), &error);
     if (!object)
-        std::abort(); // taken straight, refused by the parser
-    PreferencesData full;
+        std::abort(); // the commit wrote a file nobody can read
+    PreferencesData again;
     try {
-        full = preferencesFromJson(*object);
+        again = preferencesFromFile(*object, bytes);
     } catch (const ShapeError&) {
         std::abort();
     }
-    keepStoredBytes(full, data);
-    if (preferencesToBytes(*quick, 1) != preferencesToBytes(full, 1)
-        || writtenAfresh(*quick) != writtenAfresh(full))
+    if (again.generation != read.generation + 1 || writtenAfresh(again) != writtenAfresh(read))
+        std::abort(); // the commit wrote something else than what was read
+}
+
+void preferencesFile(const QByteArray& data)
+{
+    std::optional<PreferencesData> full;
+    QString error;
+    if (const std::optional<QJsonObject> object = parseJsonObject(data, QString(), &error)) {
+        try {
+            full = preferencesFromFile(*object, data);
+        } catch (const ShapeError&) {
+        }
+    }
+    if (full)
+        commitReadsBack(*full);
+    const std::optional<PreferencesData> quick = preferencesFromStoredBytes(data);
+    if (!quick)
+        return;
+    if (!full)
+        std::abort(); // taken straight, refused by the full reading
+    commitReadsBack(*quick);
+    if (preferencesToBytes(*quick, 1) != preferencesToBytes(*full, 1)
+        || writtenAfresh(*quick) != writtenAfresh(*full))
         std::abort();
-    for (const ServiceData& s : full.services) {
+    for (const ServiceData& s : std::as_const(full->services)) {
         const ServiceData& q = quick->services[s.id];
         if (!sameConfiguration(q.interfaceConfiguration, s.interfaceConfiguration)
             || q.protocols.size() != s.protocols.size())

@@ -387,11 +387,7 @@ std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, 
 {
     return preferencesCache().load(
         path,
-        [](const QJsonObject& o, const QByteArray& bytes) {
-            PreferencesData data = preferencesFromJson(o);
-            keepStoredBytes(data, bytes);
-            return data;
-        },
+        [](const QJsonObject& o, const QByteArray& bytes) { return preferencesFromFile(o, bytes); },
         error, preferencesFromStoredBytes);
 }
 

@@ -41,6 +41,7 @@ FileIdentity fileIdentity(const QString& path)
     id.inode = qint64(st.st_ino);
     id.device = qint64(st.st_dev);
     id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    id.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
     id.size = qint64(st.st_size);
     return id;
 }
@@ -112,12 +113,19 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
+namespace
+{
+
+// A temporary copy of `path` holding `bytes`, flushed to the disk and stamped, ready to be
+// renamed over it; absent with the message in `error` when it cannot be made.
+std::optional<QByteArray> stage(const QString& path, const QByteArray& bytes, QString* error)
 {
     QByteArray temporary;
     const int fd = createFresh(path + kTemporaryMark, &temporary, 0666);
-    if (fd < 0)
-        return cannotWrite(path, systemReason());
+    if (fd < 0) {
+        *error = cannotWrite(path, systemReason());
+        return std::nullopt;
+    }
     // A file written again keeps the permissions it had. Only a regular file's own: a link
     // planted in its place would pass on its target's mode (a device's 0666, say), so then the
     // new file keeps the mode it was created with.
@@ -128,26 +136,129 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
     // Flushed to the disk before the rename, so that a crash leaves the old file or the new
     // one, never an empty one.
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        const QString reason = systemReason();
+        *error = cannotWrite(path, systemReason());
         ::close(fd);
         ::unlink(temporary.constData());
-        return cannotWrite(path, reason);
+        return std::nullopt;
     }
     stampPrecisely(fd);
     ::close(fd);
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = systemReason();
-        ::unlink(temporary.constData());
-        return cannotWrite(path, reason);
+    return temporary;
+}
+
+std::optional<QString> moveInPlace(const QByteArray& temporary, const QString& path)
+{
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0)
+        return std::nullopt;
+    const QString reason = systemReason();
+    ::unlink(temporary.constData());
+    return cannotWrite(path, reason);
+}
+
+} // namespace
+
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QString error;
+    const std::optional<QByteArray> temporary = stage(path, bytes, &error);
+    if (!temporary)
+        return error;
+    return moveInPlace(*temporary, path);
+}
+
+std::optional<QString> writeFilesTogether(const QList<std::pair<QString, QByteArray>>& files)
+{
+    const QString unchanged = QStringLiteral("; no file was changed");
+    // What would refuse the rename is looked for before anything is written.
+    for (const auto& [path, bytes] : files) {
+        struct stat st {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return cannotWrite(path, QStringLiteral("it is a folder")) + unchanged;
+    }
+    QList<QByteArray> staged;
+    for (const auto& [path, bytes] : files) {
+        QString error;
+        std::optional<QByteArray> temporary = stage(path, bytes, &error);
+        if (!temporary) {
+            for (const QByteArray& t : std::as_const(staged))
+                ::unlink(t.constData());
+            return error + unchanged;
+        }
+        staged.append(*temporary);
+    }
+    QStringList replaced;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (auto error = moveInPlace(staged[i], files[i].first)) {
+            for (qsizetype j = i + 1; j < files.size(); ++j)
+                ::unlink(staged[j].constData());
+            return *error
+                + (replaced.isEmpty() ? unchanged
+                                      : QStringLiteral("; already replaced: ")
+                            + replaced.join(QStringLiteral(", ")));
+        }
+        replaced.append(files[i].first);
     }
     return std::nullopt;
+}
+
+namespace
+{
+
+constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
+
+// `bytes` with every U+FEFF inside a string written as an escape, which Qt's parser keeps.
+QByteArray escapedByteOrderMarks(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + 16);
+    bool inString = false;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        if (inString && QByteArrayView(bytes).sliced(i).startsWith(kByteOrderMark)) {
+            out.append("\\ufeff");
+            i += kByteOrderMark.size() - 1;
+            continue;
+        }
+        out.append(c);
+        if (c == '"') {
+            inString = !inString;
+        } else if (c == '\\' && inString && i + 1 < size) {
+            out.append(bytes.at(++i));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString textFromUtf8(QByteArrayView bytes)
+{
+    if (!bytes.startsWith(kByteOrderMark))
+        return QString::fromUtf8(bytes);
+    QString out;
+    while (bytes.startsWith(kByteOrderMark)) {
+        out.append(QChar(0xFEFF));
+        bytes = bytes.sliced(kByteOrderMark.size());
+    }
+    out.append(QString::fromUtf8(bytes));
+    return out;
+}
+
+QJsonDocument parseJson(const QByteArray& bytes, QJsonParseError* error)
+{
+    // Only a file that holds one pays for the copy.
+    if (!bytes.contains(kByteOrderMark))
+        return QJsonDocument::fromJson(bytes, error);
+    return QJsonDocument::fromJson(escapedByteOrderMarks(bytes), error);
 }
 
 std::optional<QJsonObject> parseJsonObject(
     const QByteArray& bytes, const QString& path, QString* error)
 {
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument doc = parseJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         *error = path + QStringLiteral(": not valid JSON (") + parseError.errorString()
             + QStringLiteral(" at offset ") + QString::number(parseError.offset) + QLatin1Char(')');

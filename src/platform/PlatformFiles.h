@@ -3,12 +3,17 @@
 // the file and what is wrong with it, and the root's exclusive lock.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace platform::detail
 {
@@ -24,13 +29,15 @@ inline const QString kProbeMark = QStringLiteral(".probe-");
 
 QString rootFile(const QString& root, const QString& name);
 
-// Tells one written version of a file from another. Every write gives the file a new inode
-// and a unique modification time, so equal identities mean equal contents.
+// Tells one written version of a file from another. Every write of ours gives the file a new
+// inode and a unique modification time; another program may write in place and set the
+// modification time back, but the change time follows every write and cannot be set.
 struct FileIdentity {
     bool exists = false;
     qint64 inode = 0;
     qint64 device = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     qint64 size = 0;
     bool operator==(const FileIdentity&) const = default;
 };
@@ -38,12 +45,23 @@ FileIdentity fileIdentity(const QString& path);
 
 // Temporary file, flush to the disk, unique modification time, rename. Absent on success.
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Replaces the files together: each is written beside and flushed before the first is renamed
+// into place, and a path that is a folder (which no rename replaces) is refused before any is
+// written. Absent on success; the message says whether any file was changed.
+std::optional<QString> writeFilesTogether(const QList<std::pair<QString, QByteArray>>& files);
 
 // Thrown inside the readers of a file's shape; caught at the boundary and turned into a
 // message "<file>: <what>".
 struct ShapeError {
     QString message;
 };
+
+// The text of UTF-8 bytes with every character kept: QString::fromUtf8() drops a leading
+// U+FEFF as a byte order mark, which inside a name is a character of its own.
+QString textFromUtf8(QByteArrayView bytes);
+// Parses JSON as QJsonDocument::fromJson() does, except that a U+FEFF starting a string is
+// kept (Qt's parser drops it there as if it were a byte order mark).
+QJsonDocument parseJson(const QByteArray& bytes, QJsonParseError* error = nullptr);
 
 // Reads a file holding one JSON object. Absent result: `error` holds the message.
 std::optional<QJsonObject> readJsonObject(

@@ -1,6 +1,7 @@
 #include "PreferencesData.h"
 
 #include "PlatformFiles.h"
+#include "StoredForm.h"
 
 #include <QJsonDocument>
 #include <QUuid>
@@ -15,25 +16,25 @@ namespace platform::detail
 namespace
 {
 
-const QString kGeneration = QStringLiteral("Generation");
-const QString kCurrentSet = QStringLiteral("CurrentSet");
-const QString kSets = QStringLiteral("Sets");
-const QString kServices = QStringLiteral("Services");
-const QString kVLANs = QStringLiteral("VLANs");
-const QString kSetID = QStringLiteral("SetID");
-const QString kName = QStringLiteral("Name");
-const QString kServiceOrder = QStringLiteral("ServiceOrder");
-const QString kServiceID = QStringLiteral("ServiceID");
-const QString kEnabled = QStringLiteral("Enabled");
-const QString kInterface = QStringLiteral("Interface");
-const QString kDeviceName = QStringLiteral("DeviceName");
-const QString kType = QStringLiteral("Type");
-const QString kInterfaceConfiguration = QStringLiteral("InterfaceConfiguration");
-const QString kProtocols = QStringLiteral("Protocols");
-const QString kConfiguration = QStringLiteral("Configuration");
-const QString kTag = QStringLiteral("Tag");
-const QString kPhysicalDevice = QStringLiteral("PhysicalDevice");
-const QString kDisplayName = QStringLiteral("DisplayName");
+const QString kGeneration = QString::fromLatin1(storedform::kGeneration);
+const QString kCurrentSet = QString::fromLatin1(storedform::kCurrentSet);
+const QString kSets = QString::fromLatin1(storedform::kSets);
+const QString kServices = QString::fromLatin1(storedform::kServices);
+const QString kVLANs = QString::fromLatin1(storedform::kVLANs);
+const QString kSetID = QString::fromLatin1(storedform::kSetID);
+const QString kName = QString::fromLatin1(storedform::kName);
+const QString kServiceOrder = QString::fromLatin1(storedform::kServiceOrder);
+const QString kServiceID = QString::fromLatin1(storedform::kServiceID);
+const QString kEnabled = QString::fromLatin1(storedform::kEnabled);
+const QString kInterface = QString::fromLatin1(storedform::kInterface);
+const QString kDeviceName = QString::fromLatin1(storedform::kDeviceName);
+const QString kType = QString::fromLatin1(storedform::kType);
+const QString kInterfaceConfiguration = QString::fromLatin1(storedform::kInterfaceConfiguration);
+const QString kProtocols = QString::fromLatin1(storedform::kProtocols);
+const QString kConfiguration = QString::fromLatin1(storedform::kConfiguration);
+const QString kTag = QString::fromLatin1(storedform::kTag);
+const QString kPhysicalDevice = QString::fromLatin1(storedform::kPhysicalDevice);
+const QString kDisplayName = QString::fromLatin1(storedform::kDisplayName);
 
 QString indexed(const QString& list, int i)
 {
@@ -286,6 +287,66 @@ PreferencesData preferencesFromJson(const QJsonObject& object)
     return data;
 }
 
+namespace
+{
+
+// The first key that the top-level object of `bytes`, which parse as JSON, holds twice.
+std::optional<QString> repeatedTopLevelKey(const QByteArray& bytes)
+{
+    QSet<QString> seen;
+    int depth = 0;
+    bool keyNext = false;
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '"') {
+            const qsizetype start = i + 1;
+            bool escaped = false;
+            for (++i; i < size && data[i] != '"'; ++i) {
+                if (data[i] == '\\') {
+                    escaped = true;
+                    ++i;
+                }
+            }
+            if (depth != 1 || !keyNext)
+                continue;
+            const QByteArrayView raw(data + start, i - start);
+            const QString key = escaped
+                ? parseJson(QByteArrayLiteral("[\"") + raw.toByteArray() + QByteArrayLiteral("\"]"))
+                      .array()
+                      .at(0)
+                      .toString()
+                : textFromUtf8(raw);
+            if (seen.contains(key))
+                return key;
+            seen.insert(key);
+            keyNext = false;
+        } else if (c == '{' || c == '[') {
+            keyNext = depth == 0 && c == '{';
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            keyNext = true;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+PreferencesData preferencesFromFile(const QJsonObject& object, const QByteArray& bytes)
+{
+    // The JSON parser keeps the last of two equal keys, the commit's look at the file's head
+    // the first "Generation", and whoever wrote the file may have meant either: such a file
+    // has no one meaning, and is refused as damaged rather than read one way here and another
+    // there.
+    if (const std::optional<QString> key = repeatedTopLevelKey(bytes))
+        throw ShapeError{QStringLiteral("the key ") + *key + QStringLiteral(" appears twice")};
+    return preferencesFromJson(object);
+}
+
 QJsonObject serviceToJson(const ServiceData& s)
 {
     if (!s.dirty)
@@ -360,12 +421,6 @@ QJsonObject vlanToJson(const VLANData& v)
 namespace
 {
 
-// A list element of the top-level object sits two levels deep: its lines are indented by two
-// more steps than in a document of its own, and its closing brace by two steps.
-constexpr qsizetype kElementIndent = 8;
-
-// The element as QJsonDocument writes it inside that list, without the indentation of its
-// first line and without a separator.
 QByteArray elementBytes(const QJsonObject& record)
 {
     const QByteArray alone = QJsonDocument(record).toJson(QJsonDocument::Indented);
@@ -374,14 +429,14 @@ QByteArray elementBytes(const QJsonObject& record)
     const qsizetype length = alone.size() - 1;
     const qsizetype breaks = alone.count('\n') - 1;
     QByteArray out;
-    out.reserve(length + breaks * kElementIndent);
+    out.reserve(length + breaks * storedform::kRecordIndent.size());
     const char* data = alone.constData();
     qsizetype from = 0;
     for (qsizetype i = 0; i < length; ++i) {
         if (data[i] != '\n')
             continue;
         out.append(data + from, i + 1 - from);
-        out.append(kElementIndent, ' ');
+        out.append(storedform::kRecordIndent);
         from = i + 1;
     }
     out.append(data + from, length - from);
@@ -429,7 +484,8 @@ QByteArray assemble(QJsonObject top, qint64 generation, const std::vector<ListBy
     for (const ListBytes& list : lists) {
         top.insert(list.key, QJsonArray());
         for (const QByteArray& element : list.elements)
-            size += element.size() + kElementIndent + 2;
+            size += element.size() + storedform::kRecordIndent.size()
+                + storedform::kRecordSeparator.size();
     }
     const QByteArray frame = QJsonDocument(top).toJson(QJsonDocument::Indented);
     size += frame.size();
@@ -438,7 +494,7 @@ QByteArray assemble(QJsonObject top, qint64 generation, const std::vector<ListBy
     std::vector<std::pair<qsizetype, const ListBytes*>> places;
     for (const ListBytes& list : lists) {
         const QByteArray empty
-            = QByteArrayLiteral("\n    \"") + list.key.toUtf8() + QByteArrayLiteral("\": [\n");
+            = storedform::kTopKey.toByteArray() + list.key.toUtf8() + storedform::kListOpen;
         const qsizetype at = frame.indexOf(empty);
         if (at >= 0)
             places.emplace_back(at + empty.size(), &list);
@@ -446,7 +502,7 @@ QByteArray assemble(QJsonObject top, qint64 generation, const std::vector<ListBy
     std::sort(places.begin(), places.end());
     QByteArray out;
     out.reserve(size);
-    out.append("{\n    \"Generation\": ");
+    out.append(storedform::kHead);
     out.append(QByteArray::number(generation));
     out.append(",\n");
     qsizetype from = 2; // after the frame's "{\n"
@@ -454,9 +510,9 @@ QByteArray assemble(QJsonObject top, qint64 generation, const std::vector<ListBy
         out.append(frame.constData() + from, at - from);
         const qsizetype count = list->elements.size();
         for (qsizetype i = 0; i < count; ++i) {
-            out.append(kElementIndent, ' ');
+            out.append(storedform::kRecordIndent);
             out.append(list->elements[i]);
-            out.append(i + 1 < count ? ",\n" : "\n");
+            out.append(i + 1 < count ? storedform::kRecordSeparator : QByteArrayView("\n"));
         }
         from = at;
     }
@@ -464,84 +520,7 @@ QByteArray assemble(QJsonObject top, qint64 generation, const std::vector<ListBy
     return out;
 }
 
-// The spans of the elements of the top-level list `key` as assemble() writes them, without
-// the indentation of their first line; absent when the list does not stand in `bytes` in that
-// form. An element ends at the first line of its closing brace alone, as deeper lines are
-// indented further.
-std::optional<std::vector<StoredSpan>> storedElements(const QByteArray& bytes, const QString& key)
-{
-    const QByteArray open
-        = QByteArrayLiteral("\n    \"") + key.toUtf8() + QByteArrayLiteral("\": [\n");
-    static const QByteArray start = QByteArray(kElementIndent, ' ') + '{';
-    static const QByteArray close = QByteArray(kElementIndent, ' ') + '}';
-    static const QByteArray end = QByteArrayLiteral("    ]");
-    const QByteArrayView all(bytes);
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
-    // The list's line, found line by line: a search for the whole text is slower here.
-    qsizetype at = -1;
-    for (qsizetype line = 0; line < size;) {
-        const void* lineEnd = std::memchr(data + line, '\n', size_t(size - line));
-        if (!lineEnd)
-            break;
-        line = static_cast<const char*>(lineEnd) - data;
-        if (all.sliced(line).startsWith(open)) {
-            at = line;
-            break;
-        }
-        ++line;
-    }
-    if (at < 0)
-        return std::nullopt;
-    at += open.size();
-    std::vector<StoredSpan> elements;
-    while (!all.sliced(at).startsWith(end)) {
-        if (!all.sliced(at).startsWith(start))
-            return std::nullopt;
-        // The next line that is the closing brace alone.
-        qsizetype stop = -1;
-        for (qsizetype line = at; line < size;) {
-            const void* lineEnd = std::memchr(data + line, '\n', size_t(size - line));
-            if (!lineEnd)
-                break;
-            line = static_cast<const char*>(lineEnd) - data + 1;
-            if (all.sliced(line).startsWith(close)) {
-                stop = line + close.size();
-                break;
-            }
-        }
-        if (stop < 0)
-            return std::nullopt;
-        elements.push_back({at + kElementIndent, stop - at - kElementIndent});
-        if (all.sliced(stop).startsWith(",\n"))
-            at = stop + 2;
-        else if (all.sliced(stop).startsWith("\n") && all.sliced(stop + 1).startsWith(end))
-            at = stop + 1;
-        else
-            return std::nullopt;
-    }
-    return elements;
-}
-
 } // namespace
-
-void keepStoredBytes(PreferencesData& data, const QByteArray& bytes)
-{
-    const auto sets = storedElements(bytes, kSets);
-    const auto services = storedElements(bytes, kServices);
-    const auto vlans = storedElements(bytes, kVLANs);
-    if (!sets || !services || !vlans || sets->size() != data.sets.size()
-        || qsizetype(services->size()) != data.serviceSequence.size()
-        || vlans->size() != data.vlans.size())
-        return;
-    data.stored = bytes;
-    for (size_t i = 0; i < data.sets.size(); ++i)
-        data.sets[i].stored = sets->at(i);
-    for (size_t i = 0; i < services->size(); ++i)
-        data.services[data.serviceSequence.at(qsizetype(i))].stored = services->at(i);
-    for (size_t i = 0; i < data.vlans.size(); ++i)
-        data.vlans[i].stored = vlans->at(i);
-}
 
 void serialiseChangedRecords(PreferencesData& data)
 {
@@ -589,11 +568,10 @@ QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation)
 
 std::optional<qint64> generationFromHead(const QByteArray& head)
 {
-    static const QByteArray prefix = QByteArrayLiteral("{\n    \"Generation\": ");
-    if (!head.startsWith(prefix))
+    if (!head.startsWith(storedform::kHead))
         return std::nullopt;
     qint64 value = 0;
-    int i = int(prefix.size());
+    int i = int(storedform::kHead.size());
     const int start = i;
     while (i < head.size() && head.at(i) >= '0' && head.at(i) <= '9' && i - start < 18)
         value = value * 10 + (head.at(i++) - '0');

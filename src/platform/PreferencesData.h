@@ -148,7 +148,7 @@ struct PreferencesData {
     int removedVLANs = 0;
     QJsonObject raw;
     // The bytes of the file the records were read from, shared by every copy, when their
-    // spans point into it (see keepStoredBytes()).
+    // spans point into it (see preferencesFromStoredBytes()).
     QByteArray stored;
 
     SetData* set(const QString& id);
@@ -164,16 +164,17 @@ struct PreferencesData {
 
 // Parses the stored form; throws ShapeError on wrong types.
 PreferencesData preferencesFromJson(const QJsonObject& object);
+// The preferences of the file `bytes`, which parse as `object`: preferencesFromJson(), and a
+// file whose top-level object repeats a key is refused (ShapeError) as damaged. No record keeps
+// a span of the file: a commit writes each record afresh from what was parsed, since only the
+// reading straight from the bytes checks what the bytes of a record stand for.
+PreferencesData preferencesFromFile(const QJsonObject& object, const QByteArray& bytes);
 // Reads the stored form straight from a file's bytes when the file has the form
 // preferencesToBytes() writes and holds nothing this reader is unsure of; the result is what
-// preferencesFromJson() and keepStoredBytes() make of it. Absent otherwise: the caller then
-// parses the file in full, which also names what is wrong with it.
+// preferencesFromFile() makes of it, and each record keeps the span of its bytes in the file,
+// kept once as `stored`, so that a commit copies the records that did not change. Absent
+// otherwise: the caller then parses the file in full, which also names what is wrong with it.
 std::optional<PreferencesData> preferencesFromStoredBytes(const QByteArray& bytes);
-// Gives every record of `data`, parsed from `bytes`, the span of its bytes in that file, kept
-// once as `data.stored`, when the file has the form preferencesToBytes() writes; otherwise
-// leaves them unset. A commit then serialises only the records that changed since the file was
-// read, and reading copies no record's bytes.
-void keepStoredBytes(PreferencesData& data, const QByteArray& bytes);
 // The stored form, with "Generation" first so that a writer can read it cheaply. Records with
 // `written` bytes and no change since are copied, not serialised again.
 QByteArray preferencesToBytes(const PreferencesData& data, qint64 generation);

@@ -11,6 +11,9 @@
 
 #include "PreferencesData.h"
 
+#include "PlatformFiles.h"
+#include "StoredForm.h"
+
 #include <QJsonDocument>
 
 #include <cstring>
@@ -119,7 +122,7 @@ public:
     {
         bool escaped = false;
         const QByteArrayView bytes = rawString(&escaped);
-        return escaped ? unescaped(bytes) : QString::fromUtf8(bytes);
+        return escaped ? unescaped(bytes) : textFromUtf8(bytes);
     }
 
     // A key, which this reader takes only unescaped.
@@ -236,18 +239,12 @@ public:
     template <typename Member> void members(Member member)
     {
         expect('{');
-        ++m_depth;
-        if (!take('}')) {
-            do {
-                member(key());
-            } while (take(','));
-            expect('}');
-        }
-        --m_depth;
-        // Inside a record of the long lists, a brace closing on a line of its own at the
-        // record's indentation would end the record for the writer's splicing.
-        if (m_depth >= 2 && precededBy(at() - 1, kRecordClose))
-            throw Unsure{};
+        if (take('}'))
+            return;
+        do {
+            member(key());
+        } while (take(','));
+        expect('}');
     }
 
     bool standsAt(char c) const { return m_p != m_end && *m_p == c; }
@@ -260,8 +257,6 @@ public:
         m_p += text.size();
         return true;
     }
-
-    static constexpr QByteArrayView kRecordClose = "\n        ";
 
     template <typename Element> void elements(Element element)
     {
@@ -347,7 +342,7 @@ private:
                 ++p;
                 continue;
             }
-            out.append(QString::fromUtf8(run, p - run));
+            out.append(textFromUtf8(QByteArrayView(run, p - run)));
             if (end - p < 2)
                 throw Unsure{};
             const char c = p[1];
@@ -397,14 +392,13 @@ private:
             }
             run = p;
         }
-        out.append(QString::fromUtf8(run, p - run));
+        out.append(textFromUtf8(QByteArrayView(run, p - run)));
         return out;
     }
 
     const char* m_begin;
     const char* m_p;
     const char* m_end;
-    int m_depth = 0;
 };
 
 // Which known keys a record has had, so that a repeated one sends the file to the full parser.
@@ -474,14 +468,14 @@ ProtocolData protocolFrom(Scan& scan, const QByteArray& file)
     Seen seen;
     const StoredSpan span = scan.span([&] {
         scan.members([&](QByteArrayView key) {
-            if (key == "Type") {
+            if (key == storedform::kType) {
                 seen.mark(0);
                 p.type = needText(scan);
                 hasType = true;
-            } else if (key == "Enabled") {
+            } else if (key == storedform::kEnabled) {
                 seen.mark(1);
                 p.enabled = flag(scan, true);
-            } else if (key == "Configuration") {
+            } else if (key == storedform::kConfiguration) {
                 seen.mark(2);
                 p.configuration = optObject(scan, file);
             } else {
@@ -502,10 +496,10 @@ void interfaceFrom(Scan& scan, ServiceData& s)
     Seen seen;
     std::optional<QString> type;
     scan.members([&](QByteArrayView key) {
-        if (key == "DeviceName") {
+        if (key == storedform::kDeviceName) {
             seen.mark(0);
             s.interfaceBSD = needText(scan);
-        } else if (key == "Type") {
+        } else if (key == storedform::kType) {
             seen.mark(1);
             type = optText(scan);
         } else {
@@ -522,22 +516,22 @@ ServiceData serviceFrom(Scan& scan, const QByteArray& file)
     ServiceData s;
     Seen seen;
     scan.members([&](QByteArrayView key) {
-        if (key == "ServiceID") {
+        if (key == storedform::kServiceID) {
             seen.mark(0);
             s.id = needText(scan);
-        } else if (key == "Name") {
+        } else if (key == storedform::kName) {
             seen.mark(1);
             s.name = optText(scan);
-        } else if (key == "Enabled") {
+        } else if (key == storedform::kEnabled) {
             seen.mark(2);
             s.enabled = flag(scan, true);
-        } else if (key == "Interface") {
+        } else if (key == storedform::kInterface) {
             seen.mark(3);
             interfaceFrom(scan, s);
-        } else if (key == "InterfaceConfiguration") {
+        } else if (key == storedform::kInterfaceConfiguration) {
             seen.mark(4);
             s.interfaceConfiguration = optObject(scan, file);
-        } else if (key == "Protocols") {
+        } else if (key == storedform::kProtocols) {
             seen.mark(5);
             list(scan, [&] { s.protocols.append(protocolFrom(scan, file)); });
         } else {
@@ -554,13 +548,13 @@ SetData setFrom(Scan& scan)
     SetData set;
     Seen seen;
     scan.members([&](QByteArrayView key) {
-        if (key == "SetID") {
+        if (key == storedform::kSetID) {
             seen.mark(0);
             set.id = needText(scan);
-        } else if (key == "Name") {
+        } else if (key == storedform::kName) {
             seen.mark(1);
             set.name = optText(scan);
-        } else if (key == "Services") {
+        } else if (key == storedform::kServices) {
             seen.mark(2);
             list(scan, [&] {
                 if (!scan.next('"'))
@@ -571,7 +565,7 @@ SetData setFrom(Scan& scan)
                     set.members.insert(id);
                 }
             });
-        } else if (key == "ServiceOrder") {
+        } else if (key == storedform::kServiceOrder) {
             seen.mark(3);
             if (scan.takeNull())
                 return;
@@ -597,20 +591,20 @@ VLANData vlanFrom(Scan& scan)
     Seen seen;
     bool hasTag = false;
     scan.members([&](QByteArrayView key) {
-        if (key == "DeviceName") {
+        if (key == storedform::kDeviceName) {
             seen.mark(0);
             v.bsdName = needText(scan);
-        } else if (key == "Tag") {
+        } else if (key == storedform::kTag) {
             seen.mark(1);
             const qint64 tag = scan.whole();
             if (tag < 0 || tag > 65535)
                 throw Unsure{};
             v.tag = int(tag);
             hasTag = true;
-        } else if (key == "PhysicalDevice") {
+        } else if (key == storedform::kPhysicalDevice) {
             seen.mark(2);
             v.physical = needText(scan);
-        } else if (key == "DisplayName") {
+        } else if (key == storedform::kDisplayName) {
             seen.mark(3);
             v.displayName = optText(scan);
         } else {
@@ -627,19 +621,21 @@ VLANData vlanFrom(Scan& scan)
 // line of its own at that indentation; `read` reads one record.
 template <typename Read> void storedList(Scan& scan, QByteArrayView key, Read read)
 {
+    using namespace storedform;
     scan.whitespace();
-    const QByteArray line = QByteArrayLiteral("\n    \"") + key.toByteArray() + "\": ";
-    if (!scan.precededBy(scan.at(), line) || !scan.takeExactly("[\n"))
+    // The key's line up to the list: `"key": [` less the bracket and the line's end.
+    const QByteArray line = kTopKey.toByteArray() + key + kListOpen.chopped(2);
+    if (!scan.precededBy(scan.at(), line) || !scan.takeExactly(kListOpen.last(2)))
         throw Unsure{};
-    if (scan.takeExactly("    ]"))
+    if (scan.takeExactly(kListClose))
         return;
     while (true) {
-        if (!scan.takeExactly("        ") || !scan.standsAt('{'))
+        if (!scan.takeExactly(kRecordIndent) || !scan.standsAt('{'))
             throw Unsure{};
         read();
-        if (scan.takeExactly("\n    ]"))
+        if (scan.takeExactly("\n") && scan.takeExactly(kListClose))
             return;
-        if (!scan.takeExactly(",\n"))
+        if (!scan.takeExactly(kRecordSeparator))
             throw Unsure{};
     }
 }
@@ -650,7 +646,7 @@ template <typename Read> auto storedRecord(Scan& scan, const QByteArray& file, R
 {
     decltype(read()) record;
     const StoredSpan span = scan.span([&] { record = read(); });
-    if (!scan.precededBy(scan.at() - 1, Scan::kRecordClose))
+    if (!scan.precededBy(scan.at(), storedform::kRecordClose))
         throw Unsure{};
     record.stored = span;
     record.raw = StoredObject(file, span.at, span.size);
@@ -666,19 +662,19 @@ std::optional<PreferencesData> preferencesFromStoredBytes(const QByteArray& byte
         Scan scan(bytes.constData(), bytes.constData() + bytes.size());
         Seen seen;
         scan.members([&](QByteArrayView key) {
-            if (key == "Generation") {
+            if (key == storedform::kGeneration) {
                 seen.mark(0);
                 if (!scan.takeNull())
                     data.generation = scan.whole();
-            } else if (key == "CurrentSet") {
+            } else if (key == storedform::kCurrentSet) {
                 seen.mark(1);
                 data.currentSetID = optText(scan);
-            } else if (key == "Sets") {
+            } else if (key == storedform::kSets) {
                 seen.mark(2);
                 storedList(scan, key, [&] {
                     data.sets.push_back(storedRecord(scan, bytes, [&] { return setFrom(scan); }));
                 });
-            } else if (key == "Services") {
+            } else if (key == storedform::kServices) {
                 seen.mark(3);
                 storedList(scan, key, [&] {
                     ServiceData s
@@ -689,7 +685,7 @@ std::optional<PreferencesData> preferencesFromStoredBytes(const QByteArray& byte
                         throw Unsure{};
                     data.services.insert(id, std::move(s));
                 });
-            } else if (key == "VLANs") {
+            } else if (key == storedform::kVLANs) {
                 seen.mark(4);
                 storedList(scan, key, [&] {
                     data.vlans.push_back(storedRecord(scan, bytes, [&] { return vlanFrom(scan); }));
@@ -725,7 +721,7 @@ QVariantMap variantMapFrom(Scan& scan, int depth)
 {
     QVariantMap map;
     scan.members([&](QByteArrayView key) {
-        const QString name = QString::fromUtf8(key);
+        const QString name = textFromUtf8(key);
         if (map.contains(name))
             throw Unsure{};
         map.insert(name, variantFrom(scan, depth + 1));
@@ -762,8 +758,7 @@ QJsonObject StoredObject::object() const
 {
     if (m_file.isNull())
         return m_object;
-    return QJsonDocument::fromJson(QByteArray::fromRawData(m_file.constData() + m_at, m_size))
-        .object();
+    return parseJson(QByteArray::fromRawData(m_file.constData() + m_at, m_size)).object();
 }
 
 QVariantMap StoredObject::toVariantMap() const

@@ -3,9 +3,14 @@
 #include "EnvironmentPaths.h"
 #include "HardwareData.h"
 #include "NetworkPreferences.h"
+#include "RegularFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform
@@ -60,6 +65,26 @@ std::optional<QString> SystemRoot::ensureMachine() const
 namespace
 {
 
+// The generation a new machine starts at: one that no session opened before can hold, so
+// that every such session is stale, whatever state the old file is in. After the old file's
+// when it can be read, and after any generation still written in its bytes when it cannot;
+// and at least the clock in microseconds, which covers what cannot be read at all: commits
+// count up by one and none takes a microsecond, so no generation since an earlier machine
+// reaches the clock.
+qint64 nextMachineGeneration(const QString& root)
+{
+    qint64 after = QDateTime::currentMSecsSinceEpoch() * 1000;
+    QString ignored;
+    if (const auto old = loadCommittedPreferences(root, &ignored))
+        return std::max(after, old->generation + 1);
+    const RegularFileRead read = readRegularFile(rootFile(root, kPreferencesFileName));
+    static const QRegularExpression written(QStringLiteral("\"Generation\"\\s*:\\s*(\\d{1,18})"));
+    auto found = written.globalMatch(QString::fromLatin1(read.bytes));
+    while (found.hasNext())
+        after = std::max(after, found.next().captured(1).toLongLong() + 1);
+    return after;
+}
+
 std::optional<QString> replaceMachine(
     const QString& root, const HardwareData& hardware, const PreferencesData& prefs)
 {
@@ -68,17 +93,13 @@ std::optional<QString> replaceMachine(
     RootLock lock(root);
     if (!lock.locked())
         return lock.error();
-    // The next generation follows the old one, so sessions opened before are stale.
-    qint64 generation = 1;
-    QString ignored;
-    if (const auto old = loadCommittedPreferences(root, &ignored))
-        generation = old->generation + 1;
-    if (auto e = writeFileAtomically(rootFile(root, kHardwareFileName), hardwareToBytes(hardware)))
-        return e;
-    if (auto e = writeFileAtomically(
-            rootFile(root, kPreferencesFileName), preferencesToBytes(prefs, generation)))
-        return e;
-    return deriveStateLocked(root);
+    const QByteArray state
+        = QJsonDocument(deriveState(prefs, hardware)).toJson(QJsonDocument::Indented);
+    // All three files or none: a machine half replaced reads as neither.
+    return writeFilesTogether({{rootFile(root, kHardwareFileName), hardwareToBytes(hardware)},
+        {rootFile(root, kPreferencesFileName),
+            preferencesToBytes(prefs, nextMachineGeneration(root))},
+        {rootFile(root, kStateFileName), state}});
 }
 
 using HardwareChange = std::function<std::optional<QString>(HardwareData&)>;

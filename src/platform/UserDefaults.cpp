@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace platform
@@ -163,14 +164,17 @@ QJsonObject readAll(const QString& path, detail::FileIdentity* from = nullptr)
 // Before writing over a file that cannot be read, keep it beside, so nothing is lost.
 QJsonObject readAllForWriting(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    // A symbolic link that leads nowhere is there too, and unreadable like any other.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return {};
     QString problem;
     if (const std::optional<QJsonObject> object = detail::readJsonObject(path, &problem))
         return *object;
     const QString aside = path + QStringLiteral(".broken-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
-    QFile::rename(path, aside);
+    // The link itself is moved, not what it leads to (QFile::rename() wants a target).
+    ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData());
     logMessage(QStringLiteral("defaults"), problem + QStringLiteral("; kept as ") + aside);
     return {};
 }

@@ -232,6 +232,21 @@ TEST(UserDefaultsFile, ABrokenFileIsSetAsideNotLost)
     EXPECT_EQ(readFile(folder.filePath(aside[0])), QByteArray("{broken"));
 }
 
+TEST(UserDefaultsFile, ALinkToNothingIsSetAsideLikeABrokenFile)
+{
+    TempRoot root;
+    const QString gone = root.defaultsPath() + QStringLiteral(".elsewhere");
+    ASSERT_TRUE(QFile::link(gone, root.defaultsPath()));
+    UserDefaults::standard().set(QStringLiteral("k"), 1);
+    EXPECT_EQ(UserDefaults::standard().object(QStringLiteral("k")).toInt(), 1);
+    const QDir folder = QFileInfo(root.defaultsPath()).absoluteDir();
+    const QStringList aside = folder.entryList(
+        {QStringLiteral("defaults.json.broken*")}, QDir::AllEntries | QDir::System);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(folder.filePath(aside[0])).symLinkTarget(), gone);
+    EXPECT_FALSE(QFileInfo(root.defaultsPath()).isSymLink());
+}
+
 TEST(Bundle, FactsComeFromInfoBesideTheExecutable)
 {
     EXPECT_EQ(bundlePath(), QStringLiteral(KESTRUNE_BIN_DIR));

@@ -1,7 +1,8 @@
 // Reading preferences.json straight from its bytes must give what the full JSON parse gives, to
 // the last field, the type of every configuration value and the bytes a commit writes; and it
 // must decline every file it is not sure of, so that the full parse reads it (or names what is
-// wrong with it).
+// wrong with it). Whichever reads a file, what a commit then writes must read back as what was
+// read, with the commit's change.
 
 #include "platform/PlatformFiles.h"
 #include "platform/PreferencesData.h"
@@ -59,12 +60,6 @@ void expectSameObject(const std::optional<StoredObject>& a, const std::optional<
     EXPECT_TRUE(sameVariant(a->toVariantMap(), b->toVariantMap()));
 }
 
-void expectSameSpan(const StoredSpan& a, const StoredSpan& b)
-{
-    EXPECT_EQ(a.at, b.at);
-    EXPECT_EQ(a.size, b.size);
-}
-
 template <typename Each> void everyRecord(PreferencesData& data, Each each)
 {
     for (SetData& s : data.sets)
@@ -75,10 +70,11 @@ template <typename Each> void everyRecord(PreferencesData& data, Each each)
         each(v);
 }
 
-// What a commit writes of each, as read and with every record made afresh from its fields.
+// What a commit writes of each with every record made afresh from its fields. (As read, the
+// reading straight from the bytes copies each record as it stands in the file, the full
+// reading writes it afresh: the same bytes only for a file in the writer's form.)
 void expectSameWritten(PreferencesData quick, PreferencesData full)
 {
-    EXPECT_EQ(preferencesToBytes(quick, 9), preferencesToBytes(full, 9));
     const auto afresh = [](auto& record) { record.dirty = true; };
     everyRecord(quick, afresh);
     everyRecord(full, afresh);
@@ -92,7 +88,6 @@ void expectSameReading(const PreferencesData& quick, const PreferencesData& full
 {
     EXPECT_EQ(quick.generation, full.generation);
     EXPECT_EQ(quick.currentSetID, full.currentSetID);
-    EXPECT_EQ(quick.stored, full.stored);
     EXPECT_EQ(quick.serviceSequence, full.serviceSequence);
     ASSERT_EQ(quick.sets.size(), full.sets.size());
     for (size_t i = 0; i < quick.sets.size(); ++i) {
@@ -104,7 +99,6 @@ void expectSameReading(const PreferencesData& quick, const PreferencesData& full
         EXPECT_EQ(a.members, b.members);
         EXPECT_EQ(a.serviceOrder, b.serviceOrder);
         EXPECT_EQ(a.raw.object(), b.raw.object());
-        expectSameSpan(a.stored, b.stored);
     }
     ASSERT_EQ(quick.services.keys().size(), full.services.keys().size());
     for (const ServiceData& b : full.services) {
@@ -124,7 +118,6 @@ void expectSameReading(const PreferencesData& quick, const PreferencesData& full
             EXPECT_EQ(a.protocols[i].raw.object(), b.protocols[i].raw.object());
         }
         EXPECT_EQ(a.raw.object(), b.raw.object());
-        expectSameSpan(a.stored, b.stored);
     }
     ASSERT_EQ(quick.vlans.size(), full.vlans.size());
     for (size_t i = 0; i < quick.vlans.size(); ++i) {
@@ -135,7 +128,6 @@ void expectSameReading(const PreferencesData& quick, const PreferencesData& full
         EXPECT_EQ(a.physical, b.physical);
         EXPECT_EQ(a.displayName, b.displayName);
         EXPECT_EQ(a.raw.object(), b.raw.object());
-        expectSameSpan(a.stored, b.stored);
     }
     EXPECT_EQ(quick.vlanIndex, full.vlanIndex);
     expectSameWritten(quick, full);
@@ -149,12 +141,74 @@ std::optional<PreferencesData> fullReading(const QByteArray& bytes)
     if (!object)
         return std::nullopt;
     try {
-        PreferencesData data = preferencesFromJson(*object);
-        keepStoredBytes(data, bytes);
-        return data;
+        return preferencesFromFile(*object, bytes);
     } catch (const ShapeError&) {
         return std::nullopt;
     }
+}
+
+// The top-level keys that no record list or field holds.
+QJsonObject otherTopLevelKeys(QJsonObject raw)
+{
+    for (const char* key : {"Generation", "CurrentSet", "Sets", "Services", "VLANs"})
+        raw.remove(QLatin1StringView(key));
+    return raw;
+}
+
+// Whether `b`, read from what a commit wrote of `a`, holds what `a` holds.
+void expectSameMeaning(const PreferencesData& a, const PreferencesData& b)
+{
+    EXPECT_EQ(a.currentSetID, b.currentSetID);
+    EXPECT_EQ(otherTopLevelKeys(a.raw), otherTopLevelKeys(b.raw));
+    ASSERT_EQ(a.sets.size(), b.sets.size());
+    for (size_t i = 0; i < a.sets.size(); ++i) {
+        EXPECT_EQ(a.sets[i].id, b.sets[i].id);
+        EXPECT_EQ(a.sets[i].name, b.sets[i].name);
+        EXPECT_EQ(a.sets[i].held(), b.sets[i].services);
+        EXPECT_EQ(a.sets[i].serviceOrder, b.sets[i].serviceOrder);
+        EXPECT_EQ(setToJson(a.sets[i]), b.sets[i].raw.object());
+    }
+    EXPECT_EQ(a.serviceSequence, b.serviceSequence);
+    for (const QString& id : a.serviceSequence) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(b.services.contains(id));
+        const ServiceData& x = a.services[id];
+        const ServiceData& y = b.services[id];
+        EXPECT_EQ(x.name, y.name);
+        EXPECT_EQ(x.enabled, y.enabled);
+        EXPECT_EQ(x.interfaceBSD, y.interfaceBSD);
+        EXPECT_EQ(x.interfaceType, y.interfaceType);
+        expectSameObject(x.interfaceConfiguration, y.interfaceConfiguration);
+        ASSERT_EQ(x.protocols.size(), y.protocols.size());
+        for (qsizetype i = 0; i < x.protocols.size(); ++i)
+            expectSameObject(x.protocols[i].configuration, y.protocols[i].configuration);
+        EXPECT_EQ(serviceToJson(x), y.raw.object());
+    }
+    ASSERT_EQ(a.vlans.size(), b.vlans.size());
+    for (size_t i = 0; i < a.vlans.size(); ++i) {
+        EXPECT_EQ(a.vlans[i].bsdName, b.vlans[i].bsdName);
+        EXPECT_EQ(a.vlans[i].tag, b.vlans[i].tag);
+        EXPECT_EQ(a.vlans[i].physical, b.vlans[i].physical);
+        EXPECT_EQ(a.vlans[i].displayName, b.vlans[i].displayName);
+        EXPECT_EQ(vlanToJson(a.vlans[i]), b.vlans[i].raw.object());
+    }
+}
+
+// A commit of `read` that renames the first set, as a session makes it; what it writes must
+// read back in full as `read` with that name.
+void expectCommitKeepsMeaning(PreferencesData read)
+{
+    if (!read.sets.empty()) {
+        read.sets.front().name = QStringLiteral("Renamed \u00e9");
+        read.sets.front().dirty = true;
+    }
+    read.compact();
+    serialiseChangedRecords(read);
+    const QByteArray bytes = preferencesToBytes(read, read.generation + 1);
+    const std::optional<PreferencesData> again = fullReading(bytes);
+    ASSERT_TRUE(again) << bytes.toStdString();
+    EXPECT_EQ(again->generation, read.generation + 1);
+    expectSameMeaning(read, *again);
 }
 
 QJsonObject ipv4(const QString& method, const QJsonObject& more = {})
@@ -182,6 +236,7 @@ QJsonObject everyKind()
     const QJsonObject nested{{QStringLiteral("none"), QJsonValue()}, {QStringLiteral("yes"), true},
         {QStringLiteral("no"), false}, {QStringLiteral("below"), -12},
         {QStringLiteral("big"), qint64(123456789012345)},
+        {QStringLiteral("\uFEFFmark"), QStringLiteral("\uFEFF\uFEFF starts")},
         {QStringLiteral("list"),
             QJsonArray{1, QStringLiteral("two"), QJsonArray{}, QJsonObject{}}}};
     QJsonArray services;
@@ -218,7 +273,7 @@ QJsonObject everyKind()
             QJsonObject{{QStringLiteral("DeviceName"), QStringLiteral("en0")}}},
         {QStringLiteral("Protocols"), QJsonValue()}});
     const QJsonArray sets{QJsonObject{{QStringLiteral("SetID"), QStringLiteral("S1")},
-                              {QStringLiteral("Name"), QStringLiteral("Show")},
+                              {QStringLiteral("Name"), QStringLiteral("\uFEFFShow \"main\"")},
                               {QStringLiteral("Services"),
                                   QJsonArray{QStringLiteral("A"), QStringLiteral("C"),
                                       QStringLiteral("A"), QStringLiteral("gone")}},
@@ -267,6 +322,12 @@ TEST_P(StoredReading, GivesWhatTheFullParseGives)
     const std::optional<PreferencesData> full = fullReading(bytes);
     ASSERT_TRUE(full);
     expectSameReading(*quick, *full);
+    // A commit that changed nothing writes the file again as it was.
+    const qint64 generation = quick->generation;
+    EXPECT_EQ(preferencesToBytes(*quick, generation), bytes);
+    EXPECT_EQ(preferencesToBytes(*full, generation), bytes);
+    expectCommitKeepsMeaning(*quick);
+    expectCommitKeepsMeaning(*full);
 }
 
 INSTANTIATE_TEST_SUITE_P(Preferences, StoredReading,
@@ -333,30 +394,84 @@ TEST(StoredReadingDeclines, WhatItIsNotSureOf)
     }
 }
 
-// Whatever the reader accepts, the full parse reads alike: over every cut and many one-byte
-// changes of a written document.
+namespace
+{
+
+// Whatever the reader accepts, the full parse reads alike; and whichever reads the file, what a
+// commit writes of it reads back as what was read.
+void expectReadAlikeAndWrittenWhole(const QByteArray& input)
+{
+    const std::optional<PreferencesData> full = fullReading(input);
+    if (const std::optional<PreferencesData> quick = preferencesFromStoredBytes(input)) {
+        ASSERT_TRUE(full) << input.toStdString();
+        expectSameReading(*quick, *full);
+        expectCommitKeepsMeaning(*quick);
+    }
+    if (full)
+        expectCommitKeepsMeaning(*full);
+}
+
+} // namespace
+
+// Over every cut and many one-byte changes of a written document.
 TEST(StoredReadingDeclines, NothingTheFullParseReadsOtherwise)
 {
     const QByteArray bytes = written(everyKind());
-    const auto check = [](const QByteArray& input) {
-        const std::optional<PreferencesData> quick = preferencesFromStoredBytes(input);
-        if (!quick)
-            return;
-        const std::optional<PreferencesData> full = fullReading(input);
-        ASSERT_TRUE(full) << input.toStdString();
-        expectSameReading(*quick, *full);
-    };
     for (qsizetype size = 0; size < bytes.size(); ++size)
-        check(bytes.first(size));
+        expectReadAlikeAndWrittenWhole(bytes.first(size));
     const char changes[]
         = {'"', '\\', '{', '}', ']', ',', ' ', '\n', '0', '.', 'x', '\x01', '\xc3'};
     for (qsizetype at = 0; at < bytes.size(); ++at) {
         for (const char c : changes) {
             QByteArray changed = bytes;
             changed[at] = c;
-            check(changed);
+            expectReadAlikeAndWrittenWhole(changed);
             if (::testing::Test::HasFailure())
                 return;
         }
+    }
+}
+
+// Files laid out almost as the writer lays them out, which another program may leave: lines in
+// a record that look like the end of the record or of its list, a record on one line, a key
+// the reader does not know, the names starting with U+FEFF as raw bytes.
+TEST(StoredReadingDeclines, ACommitWritesWhatItReadOfFilesOnlyTheFullParseReads)
+{
+    const QByteArray bytes = written(everyKind());
+    const auto replaced = [&](const char* from, const char* to) {
+        QByteArray changed = bytes;
+        EXPECT_TRUE(changed.contains(from)) << from;
+        return changed.replace(from, to);
+    };
+    const QByteArray vlan9 = "        {\n            \"DeviceName\": \"vlan9\",";
+    const struct {
+        const char* why;
+        QByteArray bytes;
+    } cases[] = {
+        {"a list whose lines close the record and the list",
+            replaced("            \"DeviceName\": \"vlan0\",",
+                "            \"X\": [\n        {\n            \"a\": 1\n        }\n    ],\n"
+                "            \"DeviceName\": \"vlan0\",")},
+        {"an object closing at the record's indentation",
+            replaced("            \"DeviceName\": \"vlan0\",",
+                "            \"Y\": {\n        },\n            \"DeviceName\": \"vlan0\",")},
+        {"a record on one line",
+            replaced(vlan9.constData(), "        { \"DeviceName\": \"vlan9\",")},
+        {"a key the reader leaves to the full parse",
+            replaced("    \"Sets\": [",
+                "    \"Alpha\": [\n        {\n        }\n    ],\n    \"Sets\": [")},
+        {"a repeated key in a record", replaced("\"Tag\": 4094", "\"Tag\": 4095, \"Tag\": 4094")},
+        {"a name starting with U+FEFF as raw bytes",
+            replaced("\"Name\": \"Ethernet\"",
+                "\"Name\": \"\xEF\xBB\xBF\xEF\xBB\xBF"
+                "Ether\\\"net\"")},
+        {"a key starting with U+FEFF as raw bytes",
+            replaced("\"Router\"", "\"\xEF\xBB\xBFRouter\"")},
+        {"the whole file compact", QJsonDocument(everyKind()).toJson(QJsonDocument::Compact)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(fullReading(c.bytes));
+        expectReadAlikeAndWrittenWhole(c.bytes);
     }
 }

@@ -2,6 +2,10 @@
 
 #include "PlatformTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -233,4 +237,77 @@ TEST(Tool, NamesFromTheFilesReachNeitherStreamRaw)
             << c.args.join(' ').toStdString() << '\n'
             << QString(run.out + run.err).toStdString();
     }
+}
+
+namespace
+{
+
+struct DamagedBeforeReset {
+    const char* name;
+    int commitsBefore; // by the session that must be stale afterwards
+    const char* contents; // of preferences.json when reset runs
+};
+
+class ResetOverDamage : public ::testing::TestWithParam<DamagedBeforeReset>
+{
+};
+
+} // namespace
+
+// Whatever the old file holds, even an older generation than the session's, a session opened
+// before a reset cannot commit over it.
+TEST_P(ResetOverDamage, LeavesEverySessionOpenedBeforeStale)
+{
+    TempRoot root;
+    const auto prefs = platformtest::writableSession();
+    ASSERT_TRUE(prefs);
+    for (int i = 0; i < GetParam().commitsBefore; ++i) {
+        ASSERT_TRUE(networkSetSetName(networkSetCopyCurrent(prefs), QString::number(i)));
+        ASSERT_TRUE(preferencesCommitChanges(prefs));
+    }
+    const QString prefsPath = root.file(QStringLiteral("preferences.json"));
+    ASSERT_TRUE(platformtest::writeFile(prefsPath, GetParam().contents));
+
+    const ToolRun run = tool({QStringLiteral("reset")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_TRUE(networkSetSetName(networkSetCopyCurrent(prefs), QStringLiteral("Mine")));
+    EXPECT_FALSE(preferencesCommitChanges(prefs));
+    EXPECT_EQ(error(), kStatusStale);
+    EXPECT_EQ(networkSetGetName(networkSetCopyCurrent(platformtest::writableSession())),
+        QStringLiteral("Automatic"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, ResetOverDamage,
+    ::testing::Values(DamagedBeforeReset{"NotJSON", 0, "{broken"},
+        DamagedBeforeReset{"Empty", 0, ""},
+        DamagedBeforeReset{"WrongShape", 0, "{\"Generation\": 0, \"Sets\": 5}"},
+        DamagedBeforeReset{"AnOlderGeneration", 2,
+            "{\"Generation\": 2, \"Sets\": [], \"Services\": [], \"VLANs\": []}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A running state that is a folder cannot be replaced: the reset refuses before it writes any
+// file, and says so.
+TEST(Tool, ResetThatCannotReplaceEveryFileChangesNone)
+{
+    TempRoot root;
+    ASSERT_FALSE(SystemRoot().ensureMachine());
+    ASSERT_FALSE(SystemRoot().setAttached(QStringLiteral("en5"), false));
+    const auto session = platformtest::writableSession();
+    ASSERT_TRUE(networkSetSetName(networkSetCopyCurrent(session), QStringLiteral("Mine")));
+    ASSERT_TRUE(preferencesCommitChanges(session));
+    const QString statePath = root.file(QStringLiteral("state.json"));
+    ASSERT_TRUE(QFile::remove(statePath));
+    ASSERT_TRUE(QDir().mkdir(statePath));
+    QHash<QString, QByteArray> before;
+    for (const char* name : {"hardware.json", "preferences.json"})
+        before.insert(root.file(QString::fromUtf8(name)),
+            platformtest::readFile(root.file(QString::fromUtf8(name))));
+
+    const ToolRun run = tool({QStringLiteral("reset")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains(statePath)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no file was changed"))) << run.err.toStdString();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(platformtest::readFile(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_TRUE(QFileInfo(statePath).isDir());
 }
