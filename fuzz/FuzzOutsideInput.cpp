@@ -142,8 +142,9 @@ void preferencesFile(const QByteArray& data)
     if (!full)
         std::abort(); // taken straight, refused by the full reading
     commitReadsBack(*quick);
-    if (preferencesToBytes(*quick, 1) != preferencesToBytes(*full, 1)
-        || writtenAfresh(*quick) != writtenAfresh(*full))
+    // As read, the one copies each record's bytes and the other writes it afresh: the same
+    // bytes only for records in the writer's form. Written afresh, they must be the same.
+    if (writtenAfresh(*quick) != writtenAfresh(*full))
         std::abort();
     for (const ServiceData& s : std::as_const(full->services)) {
         const ServiceData& q = quick->services[s.id];
