@@ -405,10 +405,11 @@ void expectReadAlikeAndWrittenWhole(const QByteArray& input)
     if (const std::optional<PreferencesData> quick = preferencesFromStoredBytes(input)) {
         ASSERT_TRUE(full) << input.toStdString();
         expectSameReading(*quick, *full);
+        // What the full reading writes, afresh, the comparison above has covered.
         expectCommitKeepsMeaning(*quick);
-    }
-    if (full)
+    } else if (full) {
         expectCommitKeepsMeaning(*full);
+    }
 }
 
 } // namespace
