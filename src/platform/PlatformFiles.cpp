@@ -212,22 +212,25 @@ QByteArray escapedByteOrderMarks(const QByteArray& bytes)
 {
     QByteArray out;
     out.reserve(bytes.size() + 16);
-    bool inString = false;
+    const char* data = bytes.constData();
     const qsizetype size = bytes.size();
+    bool inString = false;
+    qsizetype from = 0; // the start of the bytes not yet copied
     for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes.at(i);
-        if (inString && QByteArrayView(bytes).sliced(i).startsWith(kByteOrderMark)) {
-            out.append("\\ufeff");
-            i += kByteOrderMark.size() - 1;
-            continue;
-        }
-        out.append(c);
+        const char c = data[i];
         if (c == '"') {
             inString = !inString;
-        } else if (c == '\\' && inString && i + 1 < size) {
-            out.append(bytes.at(++i));
+        } else if (inString && c == '\\') {
+            ++i;
+        } else if (inString && c == kByteOrderMark.front()
+            && QByteArrayView(data + i, size - i).startsWith(kByteOrderMark)) {
+            out.append(data + from, i - from);
+            out.append("\\ufeff");
+            i += kByteOrderMark.size() - 1;
+            from = i + 1;
         }
     }
+    out.append(data + from, size - from);
     return out;
 }
 
