@@ -59,7 +59,9 @@ ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, 
         - QFontMetrics(titleLabel()->font()).horizontalAdvance(quotes) - 2;
     const QString whole = OutsideText::oneLine(profile.name);
     const QString name = oneLine(profile.name, titleLabel()->font(), room);
-    setTitle(QStringLiteral("Set up this Mac for “") + name + QStringLiteral("”"));
+    // Already on one line: set as it stands, not through setTitle's escaping a second time.
+    PlainText::setText(
+        titleLabel(), QStringLiteral("Set up this Mac for “") + name + QStringLiteral("”"));
     if (name != whole)
         PlainText::setToolTip(titleLabel(), whole);
     setDetail(QStringLiteral(
@@ -135,7 +137,7 @@ QWidget* ImportProfileSheet::makeRoster()
             oneLine(QStringLiteral(".") + entry.host, font, kHostWidth), marker,
             mine ? Theme::Colour::accent : Theme::Colour::secondary});
     }
-    m_rosterList->setLines(lines);
+    m_rosterList->setShownLines(lines); // each already on one line and cut to its room
     column->addWidget(m_rosterList);
     return block;
 }

@@ -13,6 +13,7 @@
 #include "shell/Frames.h"
 #include "shell/HelpView.h"
 #include "shell/ModelSheets.h"
+#include "shell/OutsideText.h"
 #include "shell/Pulse.h"
 #include "shell/Theme.h"
 #include "shell/ViewRegistry.h"
@@ -41,9 +42,11 @@ bool usableSide(double points)
     return std::isfinite(points) && points <= kLargestSide;
 }
 
+// A report line names Locations, projects and paths from files: on one line, escaped, so a
+// name cannot forge a line of the report or reorder it.
 void say(const QString& line)
 {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    const QByteArray bytes = (OutsideText::oneLine(line) + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }

@@ -100,6 +100,9 @@ public:
         const QRect text(option.rect.left() + m_list->textLeft(), top, m_list->textWidth(width),
             m_list->lineHeight(index.row(), width));
         painter->save();
+        // A name of stacked combining marks reaches far above its line: a row paints within
+        // itself, never over the rows around it.
+        painter->setClipRect(option.rect, Qt::IntersectClip);
         if (option.state & QStyle::State_Selected) {
             QColor fill = Theme::colour(Theme::Colour::accent);
             fill.setAlphaF(0.25);
@@ -200,6 +203,11 @@ void LineList::setLines(const QList<Line>& given)
         line.trail = OutsideText::oneLine(line.trail);
         line.name = OutsideText::oneLine(line.name);
     }
+    setShownLines(lines);
+}
+
+void LineList::setShownLines(const QList<Line>& lines)
+{
     if (lines == m_model->lines)
         return;
     m_heightsWidth = -1;

@@ -67,6 +67,9 @@ public:
     // Changes nothing when the lines are the same. Names, texts and trails are shown escaped
     // (OutsideText::oneLine).
     void setLines(const QList<Line>& lines);
+    // The same for lines whose texts are on one line already (OutsideText::oneLine, then cut
+    // to a width): shown as they are, not escaped a second time.
+    void setShownLines(const QList<Line>& lines);
     void setTexts(const QStringList& texts);
     const QList<Line>& lines() const;
     const Style& style() const { return m_style; }

@@ -143,7 +143,8 @@ void PanelLayout::setTitle(const QString& title)
 
 void PanelLayout::setDetail(const QString& detail)
 {
-    PlainText::setText(m_detail, detail);
+    // Like the title, it may name what a file holds.
+    PlainText::setText(m_detail, OutsideText::oneLine(detail));
     m_detail->setVisible(!detail.isEmpty());
 }
 
