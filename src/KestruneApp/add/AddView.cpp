@@ -272,7 +272,7 @@ void AddView::refreshPlan()
     m_planNote->update();
     const std::optional<QString>& error = m_model.loadError();
     m_loadError->parentWidget()->setVisible(error.has_value());
-    PlainText::setText(m_loadError, error.value_or(QString()));
+    PlainText::setText(m_loadError, OutsideText::oneLine(error.value_or(QString())));
 }
 
 void AddView::scheduleRefresh()

@@ -441,7 +441,7 @@ void ServiceRowView::refreshSaveCell()
     Pulse::pulsing(m_save, ready);
     m_problem->setVisible(problem.has_value());
     m_problem->setEnabled(problem.has_value());
-    PlainText::setToolTip(m_problem, problem ? problem->message : QString());
+    PlainText::setToolTip(m_problem, problem ? OutsideText::oneLine(problem->message) : QString());
     const auto marked = [&](std::initializer_list<ServiceEdit::Field> fields) {
         if (!problem)
             return false;
