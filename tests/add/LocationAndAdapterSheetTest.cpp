@@ -300,5 +300,6 @@ TEST_F(AdapterName, AHostileHardwareOrServiceNameShowsOnOneLineAndIsNotWrittenBa
     EXPECT_FALSE(sheet->renameButton()->isEnabled());
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
     EXPECT_EQ(w.machine.preferences(), before);
+    ASSERT_TRUE(w.sheet(SheetSlot::renameAdapter)) << "refused: still open";
     QTest::keyClick(w.sheet(SheetSlot::renameAdapter), Qt::Key_Escape);
 }
