@@ -49,8 +49,8 @@ void syncPicker(QComboBox* picker, const QList<PickerChoice>& choices, const QVa
     // (one this did not set) stays.
     const QString help
         = chosen >= 0 ? picker->itemData(chosen, Qt::ToolTipRole).toString() : QString();
-    const bool ownHelp = picker->property("cutChoiceHelp").toBool();
-    if (!help.isEmpty() || ownHelp) {
+    const bool setBefore = picker->property("cutChoiceHelp").toBool();
+    if (!help.isEmpty() || setBefore) {
         picker->setToolTip(help);
         picker->setProperty("cutChoiceHelp", !help.isEmpty());
     }
