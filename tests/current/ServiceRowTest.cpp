@@ -339,3 +339,39 @@ TEST_F(ServiceRowTest, AnEscapedNameEditedInItsFieldWritesTheNameTheFieldShows)
                         .contains(QString(*c.written).replace(u'\\', QStringLiteral("\\\\"))));
     }
 }
+
+TEST_F(ServiceRowTest, ANameTooLongToBeANameIsShownCutAndCannotBeSaved)
+{
+    // Written by another tool: the row shows it cut short and holds it as it is.
+    const QString stored = QStringLiteral("1040 - ") + QString(10 * 1024 * 1024, u'n');
+    ModelRoot::write([&](VLANStore& store) {
+        store.createVLAN(1040, stored, QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    start({1010});
+    ServiceRowView* view = rowView(row(1040));
+    ASSERT_TRUE(view);
+    EXPECT_LE(view->nameField()->text().size(), 1000);
+    EXPECT_TRUE(view->nameField()->text().endsWith(QStringLiteral("…")));
+    EXPECT_FALSE(row(1040)->isDirty()) << "shown cut, the name is not an edit";
+
+    // A name of 256 characters pasted into another row is refused there.
+    const QByteArray before = machine.preferences();
+    ServiceRowView* clean = rowView(row(1010));
+    ASSERT_TRUE(clean);
+    QApplication::clipboard()->setText(QString(256, u'n'));
+    clean->nameField()->setFocus();
+    clean->nameField()->selectAll();
+    QTest::keyClick(clean->nameField(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(row(1010)->name(), QString(256, u'n'));
+    EXPECT_TRUE(clean->saveButton()->isHidden());
+    ASSERT_FALSE(clean->problemButton()->isHidden());
+    EXPECT_EQ(clean->problemButton()->toolTip(),
+        PlainText::toolTip(QStringLiteral("Name can't be longer than 255 characters.")));
+    EXPECT_EQ(machine.preferences(), before);
+
+    // One character off, it can be saved.
+    QTest::keyClick(clean->nameField(), Qt::Key_Backspace);
+    settle();
+    EXPECT_FALSE(clean->saveButton()->isHidden());
+}
