@@ -407,8 +407,10 @@ void RenderDrawing::report(const QSizeF& points, const AuditResult& audit)
         + QStringLiteral(" pop-ups, ") + QString::number(audit.clipped.size())
         + QStringLiteral(" cut short, ") + QString::number(audit.atEdge.size())
         + QStringLiteral(" at the edge"));
+    // A finding quotes what a control shows, a name already in its one-line form: read back
+    // first, so the report line escapes it once and shows it as the control does.
     for (const QString& finding : audit.clipped)
-        say(QStringLiteral("render: CUT SHORT — ") + finding);
+        say(QStringLiteral("render: CUT SHORT — ") + OutsideText::fromOneLine(finding));
     for (const QString& finding : audit.atEdge)
-        say(QStringLiteral("render: AT THE EDGE — ") + finding);
+        say(QStringLiteral("render: AT THE EDGE — ") + OutsideText::fromOneLine(finding));
 }
