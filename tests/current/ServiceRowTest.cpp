@@ -343,7 +343,7 @@ TEST_F(ServiceRowTest, AnEscapedNameEditedInItsFieldWritesTheNameTheFieldShows)
 TEST_F(ServiceRowTest, ANameTooLongToBeANameIsShownCutAndCannotBeSaved)
 {
     // Written by another tool: the row shows it cut short and holds it as it is.
-    const QString stored = QStringLiteral("1040 - ") + QString(10 * 1024 * 1024, u'n');
+    const QString stored = QStringLiteral("1040 - C:\\ ") + QString(10 * 1024 * 1024, u'n');
     ModelRoot::write([&](VLANStore& store) {
         store.createVLAN(1040, stored, QStringLiteral("en5"), IPConfig::dhcp(), true);
     });
@@ -374,4 +374,20 @@ TEST_F(ServiceRowTest, ANameTooLongToBeANameIsShownCutAndCannotBeSaved)
     QTest::keyClick(clean->nameField(), Qt::Key_Backspace);
     settle();
     EXPECT_FALSE(clean->saveButton()->isHidden());
+
+    // Typed into where it is cut, the name is what the field shows, its backslash once, and
+    // far too long: refused with a problem line, and the stored name is not written.
+    const QString shown = view->nameField()->text();
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("1040 - C:\\\\ nnn")));
+    view->nameField()->setFocus();
+    view->nameField()->end(false);
+    QTest::keyClicks(view->nameField(), QStringLiteral("X"));
+    settle();
+    EXPECT_EQ(view->nameField()->text(), shown + u'X');
+    EXPECT_EQ(row(1040)->name(), QStringLiteral("1040 - C:\\ ") + shown.sliced(12) + u'X');
+    EXPECT_TRUE(view->saveButton()->isHidden());
+    ASSERT_FALSE(view->problemButton()->isHidden());
+    EXPECT_EQ(view->problemButton()->toolTip(),
+        PlainText::toolTip(QStringLiteral("Name can't be longer than 255 characters.")));
+    EXPECT_EQ(machine.preferences(), before);
 }
