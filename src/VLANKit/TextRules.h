@@ -41,7 +41,7 @@ bool hasControlCharacters(const QString& text);
 // it: \xHH for C0 and DEL, \u{hhhh} for the rest, and a backslash doubled, so that a name
 // holding the text "\x0a" never reads like one holding a line break; every other character as
 // it is. The same text, not a copy, when there is nothing to escape. The views show outside
-// text through OutsideText::oneLine, which is this.
+// text through OutsideText::oneLine, which is this cut to what a screen can show.
 QString escapedControlCharacters(const QString& text);
 
 // Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a
