@@ -118,13 +118,20 @@ bool hasControlCharacters(const QString& text)
 
 QString escapedControlCharacters(const QString& text)
 {
-    if (!hasControlCharacters(text))
+    const bool plain = std::none_of(text.cbegin(), text.cend(),
+        [](QChar unit) { return unit == u'\\' || isControlCharacter(char32_t(unit.unicode())); });
+    if (plain)
         return text;
     QString shown;
     shown.reserve(text.size() + 8);
     for (const QChar unit : text) {
         const char16_t c = unit.unicode();
-        shown += isControlCharacter(c) ? platform::escapedCharacter(c) : QString(unit);
+        if (c == u'\\')
+            shown += QLatin1String("\\\\");
+        else if (isControlCharacter(c))
+            shown += platform::escapedCharacter(c);
+        else
+            shown += unit;
     }
     return shown;
 }

@@ -38,9 +38,10 @@ bool isControlCharacter(char32_t c);
 // Whether the text holds such a character.
 bool hasControlCharacters(const QString& text);
 // The text with each such character written out as an escape, the way kestrune-system shows
-// it: \xHH for C0 and DEL, \u{hhhh} for the rest; every other character, a backslash
-// included, as it is. The same text, not a copy, when there is nothing to escape. The views
-// show outside text through OutsideText::oneLine, which is this.
+// it: \xHH for C0 and DEL, \u{hhhh} for the rest, and a backslash doubled, so that a name
+// holding the text "\x0a" never reads like one holding a line break; every other character as
+// it is. The same text, not a copy, when there is nothing to escape. The views show outside
+// text through OutsideText::oneLine, which is this cut to what a screen can show.
 QString escapedControlCharacters(const QString& text);
 
 // Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a

@@ -130,6 +130,49 @@ TEST_F(AddBuild, NamesWithControlCharactersFromAProjectAreRefusedAndShownEscaped
         || text.contains(QStringLiteral("\\u001b")) || text.contains(QChar(0x202E)));
 }
 
+TEST_F(AddBuild, NamesFromAProjectTooLongToBeNamesAreRefusedAndShownCut)
+{
+    show();
+    choose(view->adapterPicker(), QStringLiteral("en5 — DOCK"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Long.json"));
+    Profile project;
+    project.name = QStringLiteral("Long");
+    // With its tag, 250 characters make a name of 255: the longest that is built.
+    project.entries = {{10, QString(10 * 1024 * 1024, u'n'), IPConfig::dhcp(), true},
+        {20, QString(251, u'n'), IPConfig::dhcp(), true},
+        {30, QString(250, u'n'), IPConfig::dhcp(), true}};
+    ProfileIO::write(project, path);
+    model.loadProfile(path);
+    settle();
+    ASSERT_EQ(model.drafts().size(), 3);
+    const QString refused = QStringLiteral("Name can't be longer than 255 characters.");
+    for (qsizetype i = 0; i < 3; ++i) {
+        DraftRow* row = view->draftRow(model.drafts()[i]->id());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(issueOf(row), i < 2 ? refused : QString()) << i;
+        EXPECT_LE(row->nameField()->text().size(), 1000) << "cut short past what can be seen";
+    }
+    EXPECT_FALSE(view->buildButton()->isEnabled());
+    const QByteArray before = machine.preferences();
+    click(view->buildButton());
+    EXPECT_FALSE(model.pendingPlan());
+    EXPECT_EQ(machine.preferences(), before);
+
+    // Shortened by hand, the rows build.
+    for (qsizetype i = 0; i < 2; ++i)
+        retype(view->draftRow(model.drafts()[i]->id())->nameField(),
+            QStringLiteral("Net") + QString::number(i));
+    ASSERT_TRUE(view->buildButton()->isEnabled());
+    click(view->buildButton());
+    ASSERT_TRUE(model.pendingPlan());
+    model.commitPendingPlan();
+    ASSERT_TRUE(model.result());
+    EXPECT_TRUE(model.result()->succeeded) << model.result()->message.toStdString();
+    EXPECT_TRUE(machine.preferences().contains(
+        QByteArray("30 - ").append(QByteArray(250, 'n')).append(" (DOCK)")));
+}
+
 TEST_F(AddBuild, ADNSServerThatIsNoAddressIsRefusedLast)
 {
     show();

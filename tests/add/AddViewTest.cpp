@@ -346,3 +346,19 @@ TEST_F(AddTab, APlanFromAProjectGoesThroughTheOctetFilter)
     platform::UserDefaults stored = machine.defaults();
     EXPECT_EQ(AddressPlan::load(stored).octet2, QStringLiteral("7"));
 }
+
+TEST_F(AddTab, TheStatusLineNamesTheLocationOnOneLineInItsOwnOrder)
+{
+    ModelRoot::write([](VLANStore& store) {
+        store.renameLocation(QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
+    });
+    show();
+    DraftRow* row = firstRow();
+    type(row->tagField(), QStringLiteral("1010"));
+    type(row->nameField(), QStringLiteral("Control"));
+    const QString status = view->statusLabel()->text();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("1 VLAN ready to build on ")))
+        << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral(", into Show\\u{202e}\\x0aA")))
+        << status.toStdString();
+}

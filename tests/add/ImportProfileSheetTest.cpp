@@ -258,29 +258,64 @@ TEST_F(ImportSheet, EveryHostTakenLeavesNothingToSuggest)
     EXPECT_FALSE(sheet->noButton()->isEnabled());
 }
 
-TEST_F(ImportSheet, NamesFromTheProjectAreShownEscapedOnOneLine)
+TEST_F(ImportSheet, NamesFromTheProjectAreShownEscapedOnceOnOneLine)
 {
-    Profile project = showProject();
-    project.name = QStringLiteral("Show") + QChar(0) + QStringLiteral("\u001b[2J\nx\u202Ey");
-    project.entries[0].name = QStringLiteral("Ctl\u001b]0;title\u0007");
-    project.assignments->append({QStringLiteral("20"),
-        QStringLiteral("Evil") + QChar(0) + QStringLiteral("\u001b[31m\nRED\u202Eoops"),
-        QStringLiteral("cccccccccccc")});
-    ProfileIO::write(project, path);
-    ImportProfileSheet* sheet = open();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->titleLabel()->text(),
-        QStringLiteral("Set up this Mac for “Show\\x00\\x1b[2J\\x0ax\\u{202e}y”"));
-    const QList<LineList::Line> roster = sheet->rosterList()->lines();
-    ASSERT_EQ(roster.size(), 2);
-    EXPECT_EQ(roster[0].lead, QStringLiteral(".12"));
-    EXPECT_EQ(roster[0].text, QStringLiteral("Stage Left"));
-    EXPECT_EQ(roster[0].tint, Theme::Colour::secondary);
-    EXPECT_EQ(roster[1].text, QStringLiteral("Evil\\x00\\x1b[31m\\x0aRED\\u{202e}oops"));
-    EXPECT_EQ(sheet->previewList()->lines()[0].name, QStringLiteral("Ctl\\x1b]0;title\\x07"));
-    // Each roster entry takes one line.
-    EXPECT_EQ(sheet->rosterList()->contentHeight(sheet->rosterList()->width()),
-        2 * sheet->rosterList()->fontMetrics().height() + sheet->rosterList()->style().spacing);
+    // Every place of the sheet that quotes a name shows it in the one-line form, escaped
+    // once: a literal backslash doubled, never four times.
+    const struct {
+        const char* what;
+        QString read;
+        QString shown;
+    } cases[] = {
+        {"control characters",
+            QStringLiteral("Show") + QChar(0) + QStringLiteral("\u001b[2J\nx\u202Ey"),
+            QStringLiteral("Show\\x00\\x1b[2J\\x0ax\\u{202e}y")},
+        {"a backslash", QStringLiteral("C:\\Shows\\"), QStringLiteral("C:\\\\Shows\\\\")},
+        {"the text of an escape", QStringLiteral("Evil\\x0aRED"), QStringLiteral("Evil\\\\x0aRED")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // This Mac's name is in the roster twice: held by another Mac with its name, and
+        // without a machine id, which asks whether that is this Mac.
+        w.model.setThisMac({c.read, QStringLiteral("dddddddddddd")});
+        Profile project = showProject();
+        project.name = c.read;
+        project.entries[0].name = c.read;
+        project.assignments->append({QStringLiteral("20"), c.read, QStringLiteral("cccccccccccc")});
+        project.assignments->append({QStringLiteral("30"), c.read, std::nullopt});
+        ProfileIO::write(project, path);
+        ImportProfileSheet* sheet = open();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->titleLabel()->text(),
+            QStringLiteral("Set up this Mac for “") + c.shown + QStringLiteral("”"));
+        const QList<LineList::Line> roster = sheet->rosterList()->lines();
+        ASSERT_EQ(roster.size(), 3);
+        EXPECT_EQ(roster[0].lead, QStringLiteral(".12"));
+        EXPECT_EQ(roster[0].text, QStringLiteral("Stage Left"));
+        EXPECT_EQ(roster[0].tint, Theme::Colour::secondary);
+        EXPECT_EQ(roster[1].text, c.shown);
+        EXPECT_EQ(roster[2].text, c.shown);
+        EXPECT_EQ(sheet->previewList()->lines()[0].name, c.shown);
+        QStringList labels;
+        for (const QLabel* label : sheet->findChildren<QLabel*>())
+            labels.append(label->text());
+        EXPECT_TRUE(labels.contains(QStringLiteral("A Mac named ") + c.shown
+            + QStringLiteral(" already has .30 in this project. Is that this Mac?")))
+            << labels.join(u'|').toStdString();
+        EXPECT_TRUE(
+            labels.contains(QStringLiteral("This Mac (") + c.shown + QStringLiteral(") is host")))
+            << labels.join(u'|').toStdString();
+        retype(sheet->hostField(), QStringLiteral("20"));
+        EXPECT_EQ(sheet->issueLine()->text(),
+            QStringLiteral("Host .20 is already assigned to another Mac named ") + c.shown
+                + QStringLiteral("."));
+        // Each roster entry takes one line.
+        EXPECT_EQ(sheet->rosterList()->contentHeight(sheet->rosterList()->width()),
+            3 * sheet->rosterList()->fontMetrics().height()
+                + 2 * sheet->rosterList()->style().spacing);
+        SheetWindow::click(sheet->cancelButton());
+        ASSERT_FALSE(w.sheet(SheetSlot::importProfile));
+    }
 }
 
 TEST_F(ImportSheet, AVeryLongProjectNameIsCutShortWithinTheSheet)

@@ -242,3 +242,64 @@ TEST_F(AdapterName, ANamedAdapterIsRenamedAndAFailureChangesNothing)
     QTest::keyClick(w.sheet(SheetSlot::renameAdapter), Qt::Key_Escape);
     EXPECT_FALSE(w.model.renamingAdapter());
 }
+
+TEST_F(NewLocation, NamesTheLocationOnOneLineInThePickerAndTheNotes)
+{
+    ModelRoot::write([](VLANStore& store) {
+        store.renameLocation(QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
+    });
+    w.model.reload();
+    NewLocationSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    const QString shown = QStringLiteral("Show\\u{202e}\\x0aA");
+    EXPECT_EQ(sheet->startPicker()->currentText(), QStringLiteral("A copy of ") + shown);
+    EXPECT_TRUE(sheet->startDetail()->text().startsWith(
+        QStringLiteral("Every adapter and VLAN in ") + shown + QStringLiteral(" comes across")))
+        << sheet->startDetail()->text().toStdString();
+    EXPECT_TRUE(sheet->switchNote()->text().startsWith(
+        QStringLiteral("This Mac stays on ") + shown + QStringLiteral(". To work")))
+        << sheet->switchNote()->text().toStdString();
+}
+
+TEST_F(AdapterName, AHostileHardwareOrServiceNameShowsOnOneLineAndIsNotWrittenBack)
+{
+    // The hardware name of en7 and the service name of en5 as another tool may leave them.
+    const QString hardware = w.machine.temp.file(QStringLiteral("hardware.json"));
+    QJsonObject machine = QJsonDocument::fromJson(testsupport::readFile(hardware)).object();
+    QJsonArray interfaces = machine.value(QStringLiteral("Interfaces")).toArray();
+    for (QJsonValueRef each : interfaces) {
+        QJsonObject adapter = each.toObject();
+        if (adapter.value(QStringLiteral("DeviceName")).toString() == QStringLiteral("en7"))
+            adapter.insert(QStringLiteral("DisplayName"), QStringLiteral("USB\u202E\nLAN"));
+        each = adapter;
+    }
+    machine.insert(QStringLiteral("Interfaces"), interfaces);
+    QFile file(hardware);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(machine).toJson());
+    file.close();
+    ModelRoot::write([](VLANStore& store) {
+        store.renameAdapter(QStringLiteral("en5"), QStringLiteral("DO\u202E\nCK"));
+    });
+    w.model.reload();
+
+    RenameAdapterSheet* sheet = open(QStringLiteral("en7"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->identityLabel()->text(), QStringLiteral("en7 — USB\\u{202e}\\x0aLAN"));
+    QTest::keyClick(w.sheet(SheetSlot::renameAdapter), Qt::Key_Escape);
+
+    // The name offered for a rename is the adapter's own, shown as it reads.
+    sheet = open(QStringLiteral("en5"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("DO\\u{202e}\\x0aCK"));
+    EXPECT_EQ(sheet->sampleLabel()->text(), QStringLiteral("1010 - Control (DO\\u{202e}\\x0aCK)"));
+    const QByteArray before = w.machine.preferences();
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("X"));
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("DO\\u{202e}\\x0aCKX"));
+    EXPECT_EQ(sheet->issueLine()->text(), QStringLiteral("Name can't contain control characters."));
+    EXPECT_FALSE(sheet->renameButton()->isEnabled());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_EQ(w.machine.preferences(), before);
+    ASSERT_TRUE(w.sheet(SheetSlot::renameAdapter)) << "refused: still open";
+    QTest::keyClick(w.sheet(SheetSlot::renameAdapter), Qt::Key_Escape);
+}

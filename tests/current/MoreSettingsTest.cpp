@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -418,4 +419,38 @@ TEST_F(MoreSettingsTest, TheMTUFieldAndTheQuestionTakeTheRoomTheyHave)
     EXPECT_GE(gap, 0);
     EXPECT_LE(gap, 20);
     EXPECT_LE(question->height(), 2 * question->fontMetrics().lineSpacing() + 2);
+}
+
+TEST_F(MoreSettingsTest, ALongStoredSpeedIsCutShortAndThePopoverStaysOnItsScreen)
+{
+    // A speed of 300 characters, one of them an override, as another tool may store it.
+    const QString speed = QStringLiteral("1000baseT\u202E") + QString(290, u'x');
+    const QString whole = QStringLiteral("1000baseT\\u{202e}") + QString(290, u'x');
+    const ServiceEditPtr adapter = rowFor(QStringLiteral("en0"));
+    adapter->setSpeed(speed);
+    QWidget anchor;
+    anchor.resize(40, 20);
+    anchor.show();
+    MoreSettings* more = open(adapter);
+    popover.release(); // the frame owns it from here
+    Popover frame(&anchor, more, [] {});
+    frame.present();
+
+    const QRect screen = anchor.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame.frameGeometry())) << frame.width();
+    const QPushButton* done = more->doneButton();
+    EXPECT_TRUE(screen.contains(QRect(done->mapToGlobal(QPoint()), done->size())));
+
+    QComboBox* picker = more->speedPicker();
+    const int last = picker->count() - 1;
+    ASSERT_EQ(picker->currentIndex(), last);
+    const QString entry = picker->itemText(last);
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("1000baseT\\u{202e}xx"))) << entry.toStdString();
+    EXPECT_TRUE(entry.endsWith(QChar(0x2026)));
+    EXPECT_LT(entry.size(), whole.size());
+    EXPECT_EQ(picker->itemData(last, Qt::ToolTipRole).toString(), whole);
+    EXPECT_EQ(picker->toolTip(), whole);
+    // Choosing another speed takes the help away with the long entry.
+    choose(picker, QStringLiteral("Automatic"));
+    EXPECT_TRUE(picker->toolTip().isEmpty());
 }

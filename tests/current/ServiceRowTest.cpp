@@ -4,6 +4,7 @@
 
 #include "CurrentFixture.h"
 
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 
 #include "shell/StatusDot.h"
@@ -260,5 +261,133 @@ TEST_F(ServiceRowTest, ANameWithControlCharactersIsShownEscapedAndNoneCanBeSaved
     EXPECT_EQ(clean->problemButton()->toolTip(),
         PlainText::toolTip(QStringLiteral("Name can't contain control characters.")));
     EXPECT_EQ(clean->nameField()->text(), QStringLiteral("Bell\\x07"));
+    EXPECT_EQ(machine.preferences(), before);
+}
+
+TEST_F(ServiceRowTest, AnEscapedNameEditedInItsFieldWritesTheNameTheFieldShows)
+{
+    // The field shows the one-line form; what is typed into it stands for what it shows, so
+    // the confirmation never shows an old and a new name the same way.
+    const QString hostile = QStringLiteral("1040 - Evil\u202E\nB");
+    const struct {
+        const char* what;
+        bool append; // typed at the end, else the whole field retyped
+        QString typed;
+        std::optional<QString> written; // none: refused, nothing written
+    } cases[] = {
+        {"appended to the escapes, the control characters stay and are refused", true,
+            QStringLiteral("X"), std::nullopt},
+        {"an escape typed with its backslash doubled is that text", false,
+            QStringLiteral("1040 - Evil\\\\u{202e}\\\\x0aB"),
+            QStringLiteral("1040 - Evil\\u{202e}\\x0aB")},
+        {"the escapes removed", false, QStringLiteral("1040 - EvilB"),
+            QStringLiteral("1040 - EvilB")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelRoot::write([&](VLANStore& store) {
+            for (const VLANRecord& vlan : store.vlans())
+                if (vlan.tag == 1040)
+                    return store.renameVLAN(1040, vlan.bsdName, hostile);
+            store.createVLAN(1040, hostile, QStringLiteral("en5"), IPConfig::dhcp(), true);
+        });
+        start({});
+        ServiceRowView* view = rowView(row(1040));
+        ASSERT_TRUE(view);
+        const QString stored = row(1040)->source().name; // with its adapter's suffix
+        ASSERT_TRUE(stored.startsWith(hostile));
+        const QString shown = OutsideText::oneLine(stored);
+        ASSERT_TRUE(shown.startsWith(QStringLiteral("1040 - Evil\\u{202e}\\x0aB")));
+        ASSERT_EQ(view->nameField()->text(), shown);
+        const QByteArray before = machine.preferences();
+        if (c.append) {
+            view->nameField()->setFocus();
+            view->nameField()->end(false);
+            QTest::keyClicks(view->nameField(), c.typed);
+        } else {
+            retype(view->nameField(), c.typed);
+        }
+        settle();
+        EXPECT_EQ(view->nameField()->text(), c.append ? shown + c.typed : c.typed)
+            << "the field keeps what was typed";
+        if (!c.written) {
+            EXPECT_EQ(row(1040)->name(), stored + c.typed);
+            EXPECT_TRUE(view->saveButton()->isHidden());
+            EXPECT_FALSE(view->problemButton()->isHidden());
+            EXPECT_EQ(machine.preferences(), before);
+            continue;
+        }
+        ASSERT_FALSE(view->saveButton()->isHidden());
+        QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+        ChangeConfirmation* panel = panelOf(view->saveConfirmation());
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(panel->lines().size(), 1);
+        // The old name and the new one, each as it reads, and never the same way.
+        const QString line = panel->lines().first();
+        const QString from = shown;
+        const QString to = OutsideText::oneLine(*c.written);
+        EXPECT_NE(from, to);
+        EXPECT_TRUE(line.contains(from)) << line.toStdString();
+        EXPECT_TRUE(line.section(QStringLiteral("→"), 1).contains(to)) << line.toStdString();
+        QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(model->result());
+        EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+        ASSERT_TRUE(settleAfterWrite());
+        ASSERT_TRUE(row(1040));
+        EXPECT_TRUE(row(1040)->source().name.startsWith(*c.written));
+        EXPECT_TRUE(QString::fromUtf8(machine.preferences())
+                        .contains(QString(*c.written).replace(u'\\', QStringLiteral("\\\\"))));
+    }
+}
+
+TEST_F(ServiceRowTest, ANameTooLongToBeANameIsShownCutAndCannotBeSaved)
+{
+    // Written by another tool: the row shows it cut short and holds it as it is.
+    const QString stored = QStringLiteral("1040 - C:\\ ") + QString(10 * 1024 * 1024, u'n');
+    ModelRoot::write([&](VLANStore& store) {
+        store.createVLAN(1040, stored, QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    start({1010});
+    ServiceRowView* view = rowView(row(1040));
+    ASSERT_TRUE(view);
+    EXPECT_LE(view->nameField()->text().size(), 1000);
+    EXPECT_TRUE(view->nameField()->text().endsWith(QStringLiteral("…")));
+    EXPECT_FALSE(row(1040)->isDirty()) << "shown cut, the name is not an edit";
+
+    // A name of 256 characters pasted into another row is refused there.
+    const QByteArray before = machine.preferences();
+    ServiceRowView* clean = rowView(row(1010));
+    ASSERT_TRUE(clean);
+    QApplication::clipboard()->setText(QString(256, u'n'));
+    clean->nameField()->setFocus();
+    clean->nameField()->selectAll();
+    QTest::keyClick(clean->nameField(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(row(1010)->name(), QString(256, u'n'));
+    EXPECT_TRUE(clean->saveButton()->isHidden());
+    ASSERT_FALSE(clean->problemButton()->isHidden());
+    EXPECT_EQ(clean->problemButton()->toolTip(),
+        PlainText::toolTip(QStringLiteral("Name can't be longer than 255 characters.")));
+    EXPECT_EQ(machine.preferences(), before);
+
+    // One character off, it can be saved.
+    QTest::keyClick(clean->nameField(), Qt::Key_Backspace);
+    settle();
+    EXPECT_FALSE(clean->saveButton()->isHidden());
+
+    // Typed into where it is cut, the name is what the field shows, its backslash once, and
+    // far too long: refused with a problem line, and the stored name is not written.
+    const QString shown = view->nameField()->text();
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("1040 - C:\\\\ nnn")));
+    view->nameField()->setFocus();
+    view->nameField()->end(false);
+    QTest::keyClicks(view->nameField(), QStringLiteral("X"));
+    settle();
+    EXPECT_EQ(view->nameField()->text(), shown + u'X');
+    EXPECT_EQ(row(1040)->name(), QStringLiteral("1040 - C:\\ ") + shown.sliced(12) + u'X');
+    EXPECT_TRUE(view->saveButton()->isHidden());
+    ASSERT_FALSE(view->problemButton()->isHidden());
+    EXPECT_EQ(view->problemButton()->toolTip(),
+        PlainText::toolTip(QStringLiteral("Name can't be longer than 255 characters.")));
     EXPECT_EQ(machine.preferences(), before);
 }

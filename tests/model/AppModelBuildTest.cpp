@@ -178,6 +178,38 @@ TEST(AppModelBuild, NamesWithControlCharactersAndDNSServersThatAreNoAddressesBlo
         EXPECT_EQ(model.issues().value(draft->id()), QStringLiteral("Duplicate of another row."));
 }
 
+TEST(AppModelBuild, ANameLongerThanANameCanBeBlocksTheRow)
+{
+    ModelRoot machine;
+    AppModel model;
+    model.reload();
+    const QString tooLong = QStringLiteral("Name can't be longer than 255 characters.");
+    const QString emoji = QStringLiteral("🎛");
+    // Tag 20 makes "20 - " of five characters before the name typed.
+    const struct {
+        QString name;
+        QString message;
+    } cases[] = {
+        {QString(250, u'n'), {}},
+        {QString(251, u'n'), tooLong},
+        // Characters, not UTF-16 units: 250 dials are 500 units and one character each.
+        {emoji.repeated(250), {}},
+        {emoji.repeated(251), tooLong},
+        // A name written in full with its tag is not prefixed again.
+        {QStringLiteral("20 - ") + QString(250, u'n'), {}},
+        {QString(10 * 1024 * 1024, u'n'), tooLong},
+        // A control character is the first thing said.
+        {QString(300, u'n') + QChar(1), QStringLiteral("Name can't contain control characters.")},
+    };
+    DraftPtr draft = model.drafts().first();
+    draft->setTag(QStringLiteral("20"));
+    for (const auto& c : cases) {
+        draft->setName(c.name);
+        EXPECT_EQ(model.issues().value(draft->id()), c.message) << c.name.size();
+        EXPECT_EQ(model.canBuild(), c.message.isEmpty()) << c.name.size();
+    }
+}
+
 TEST(AppModelBuild, RowsMeetTheVLANsOfTheLatestRead)
 {
     ModelRoot machine;

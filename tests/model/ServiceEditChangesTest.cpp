@@ -211,6 +211,36 @@ TEST(ServiceEditProblems, ANewNameWithAControlCharacterIsRefused)
     EXPECT_FALSE(kept.changes().isEmpty());
 }
 
+TEST(ServiceEditProblems, ANewNameLongerThanANameCanBeIsRefused)
+{
+    const ServiceEdit::Problem tooLong{Field::name, "Name can't be longer than 255 characters."};
+    const struct {
+        RowSource source;
+        QString name;
+        bool refused;
+    } cases[] = {
+        {vlanSource(), QString(255, u'n'), false},
+        {vlanSource(), QString(256, u'n'), true},
+        {vlanSource(), QStringLiteral("🎛").repeated(255), false},
+        {adapterSource(), QString(256, u'n'), true},
+        {adapterSource(), QString(10 * 1024 * 1024, u'n'), true},
+    };
+    for (const auto& c : cases) {
+        ServiceEdit row(c.source);
+        row.setName(c.name);
+        EXPECT_EQ(row.problem(), c.refused ? std::optional(tooLong) : std::nullopt)
+            << c.name.size();
+    }
+
+    // A long name already on the Mac is only shown; the row's other edits can still be saved.
+    RowSource stored = vlanSource();
+    stored.name = QString(1000, u'n');
+    ServiceEdit kept(stored);
+    kept.setEnabled(!kept.enabled());
+    EXPECT_FALSE(kept.problem());
+    EXPECT_FALSE(kept.changes().isEmpty());
+}
+
 TEST(ServiceEditProblems, ManualAddressesAreCheckedInOrder)
 {
     const struct {

@@ -316,3 +316,39 @@ TEST(RenderProofRun, TheSizeIsReportedTruncatedAndIgnoredWhereItPlaysNoPart)
         EXPECT_EQ(QImage(png).size(), row.pixels);
     }
 }
+
+TEST(RenderProofRun, ReportLinesNameTheLocationAndTheProjectOnOneLine)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    {
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        store.renameLocation(QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
+        store.commit();
+    }
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("x.png"));
+    ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), png});
+    ASSERT_LE(run.status, 2) << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(run.lines.size(), 5) << run.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(run.lines[1].startsWith(QStringLiteral("render: location “Show\\u{202e}\\x0aA”, ")))
+        << run.lines[1].toStdString();
+
+    // A project whose name holds the same: the line that says it opens no sheet is one line.
+    const QString project = out.filePath(QStringLiteral("Tour\u202E\n.json"));
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"name\": \"x\", \"entries\": []}");
+    file.close();
+    run = render({QStringLiteral("--render"), QStringLiteral("import"), png,
+        QStringLiteral("--project"), project});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 1) << run.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(run.lines[0].startsWith(QStringLiteral("render: ")
+        + out.filePath(QStringLiteral("Tour\\u{202e}\\x0a.json"))
+        + QStringLiteral(" opens no sheet")))
+        << run.lines[0].toStdString();
+    for (const QString& line : run.lines)
+        EXPECT_FALSE(line.contains(QChar(0x202E)));
+}

@@ -1,5 +1,7 @@
 #include "TempRoot.h"
 
+#include "VLANKit/NetworkAuthorization.h"
+#include "VLANKit/VLANStore.h"
 #include "model/AppModel.h"
 #include "platform/SystemRoot.h"
 #include "shell/Frames.h"
@@ -7,6 +9,7 @@
 #include "shell/LocationConfirmation.h"
 #include "shell/LocationPopUp.h"
 #include "shell/LocationRow.h"
+#include "shell/PickerChoice.h"
 #include "shell/RenameLocationSheet.h"
 
 #include <QAbstractItemView>
@@ -317,4 +320,35 @@ TEST_F(LocationsFixture, RenameSheetGrowsToShowALongCommitErrorWhole)
     QFile preferences(root.file(QStringLiteral("preferences.json")));
     ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
     EXPECT_FALSE(preferences.readAll().contains("Studio"));
+}
+
+TEST_F(LocationsFixture, APopUpEntryShowsItsNameOnOneLineAndALongOneCutWithItsWholeAsHelp)
+{
+    const QString hostile = QStringLiteral("Show\u202E\nA");
+    const QString longName = QStringLiteral("Tour ") + QString(300, u'n');
+    {
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        store.renameLocation(QStringLiteral("Dunmere Shows 2"), hostile);
+        store.renameLocation(QStringLiteral("Office"), longName);
+        store.commit();
+    }
+    model->reload(false);
+    LocationRow row(*model);
+    LocationPopUp* popUp = row.popUp();
+    const int shown = indexOf(popUp, QStringLiteral("Show\\u{202e}\\x0aA"));
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(popUp->itemData(shown).toString(), hostile) << "picks the Location itself";
+    EXPECT_FALSE(popUp->itemData(shown, Qt::ToolTipRole).isValid());
+
+    int cut = -1;
+    for (int i = 0; i < popUp->count(); ++i)
+        if (popUp->itemData(i).toString() == longName)
+            cut = i;
+    ASSERT_GE(cut, 0);
+    EXPECT_TRUE(popUp->itemText(cut).endsWith(QChar(0x2026)));
+    EXPECT_LE(popUp->fontMetrics().horizontalAdvance(popUp->itemText(cut)), kLongestPickerEntry);
+    EXPECT_EQ(popUp->itemData(cut, Qt::ToolTipRole).toString(), longName);
+    EXPECT_LT(popUp->sizeHint().width(), kLongestPickerEntry + 100);
 }

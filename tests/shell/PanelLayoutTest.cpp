@@ -99,6 +99,9 @@ TEST(PanelLayout, ConfirmationShowsItsTextsVerbatimAndItsKeysPressOnce)
     panel->setTitle(QStringLiteral("Delete “R\u202Eev\nx”?"));
     EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral("Delete “R\\u{202e}ev\\x0ax”?"));
     panel->setTitle(QStringLiteral("Delete “R&D <i>”?"));
+    // So is one in the detail (a hardware name, a Location), and a backslash reads as one.
+    panel->setDetail(QStringLiteral("en5 \u2014 USB\u202E\\LAN\n"));
+    EXPECT_EQ(panel->detailLabel()->text(), QStringLiteral("en5 \u2014 USB\\u{202e}\\\\LAN\\x0a"));
 
     Popover popover(w.anchor, panel, [] {});
     popover.present();

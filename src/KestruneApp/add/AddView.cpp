@@ -272,7 +272,7 @@ void AddView::refreshPlan()
     m_planNote->update();
     const std::optional<QString>& error = m_model.loadError();
     m_loadError->parentWidget()->setVisible(error.has_value());
-    PlainText::setText(m_loadError, error.value_or(QString()));
+    PlainText::setText(m_loadError, OutsideText::oneLine(error.value_or(QString())));
 }
 
 void AddView::scheduleRefresh()
@@ -297,7 +297,8 @@ void AddView::refreshFooter()
 {
     const Status line = status(m_model.buildableCount(), m_issues.size(),
         m_model.buildAdapterProblem(), m_model.selectedAdapter(), m_model.selectedLocation());
-    PlainText::setText(m_status, line.text);
+    // It names the adapter and the Location: shown on one line, as they are.
+    PlainText::setText(m_status, OutsideText::oneLine(line.text));
     Theme::setTextColour(
         m_status, line.isProblem ? Theme::Colour::orange : Theme::Colour::secondary);
     m_statusIcon->setVisible(line.isProblem);

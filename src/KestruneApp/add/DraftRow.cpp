@@ -95,14 +95,17 @@ HintField* DraftRow::textCell(const QString& hint, void (Draft::*set)(const QStr
     const QString& (Draft::*get)() const, const Reaction& react)
 {
     auto* field = new HintField(hint, this);
-    connect(field, &QLineEdit::textEdited, this, [this, set, get, react](const QString& text) {
-        if (!m_draft || (m_draft.get()->*get)() == text)
-            return;
-        // The reaction first: see the mode picker.
-        if (react)
-            queueReaction(react);
-        (m_draft.get()->*set)(text);
-    });
+    connect(
+        field, &QLineEdit::textEdited, this, [this, field, set, get, react](const QString& typed) {
+            // The name field shows its text in the one-line form: what it shows is what is meant.
+            const QString text = field == m_name ? OutsideText::fromOneLine(typed) : typed;
+            if (!m_draft || (m_draft.get()->*get)() == text)
+                return;
+            // The reaction first: see the mode picker.
+            if (react)
+                queueReaction(react);
+            (m_draft.get()->*set)(text);
+        });
     return field;
 }
 
@@ -187,7 +190,7 @@ void DraftRow::showDraft()
     const Draft& d = *m_draft;
     syncText(m_tag, d.tag());
     // A name from a project is shown escaped; an edit of the field writes what the user sees.
-    syncText(m_name, OutsideText::oneLine(d.name()));
+    syncName(m_name, d.name());
     syncText(m_address, d.address());
     syncText(m_mask, d.subnetMask());
     syncText(m_router, d.router());

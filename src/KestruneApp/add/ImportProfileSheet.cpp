@@ -36,13 +36,19 @@ QLabel* text(const QString& value, int points, QWidget* parent)
 // Text of the project or of this Mac on one line, escaped, cut short with "…" beyond `room`.
 QString oneLine(const QString& value, const QFont& font, int room)
 {
-    return QFontMetrics(font).elidedText(OutsideText::oneLine(value), Qt::ElideRight, room);
+    return OutsideText::elided(value, QFontMetrics(font), room);
 }
 
 constexpr int kSheetWidth = 620;
 constexpr int kSide = 20;
 constexpr int kHostWidth = 40;
 constexpr int kRosterGap = 8;
+// A host and a machine's name quoted in a sentence or on a button take at most this much of
+// it, so a long one neither wraps the sentence into a column nor pushes a button off the sheet.
+constexpr int kQuotedHostWidth = 120;
+constexpr int kQuotedMachineWidth = 280;
+// This Mac's name before the host field, on the field's line.
+constexpr int kThisMacWidth = 360;
 
 } // namespace
 
@@ -59,7 +65,9 @@ ImportProfileSheet::ImportProfileSheet(AppModel& model, const Profile& profile, 
         - QFontMetrics(titleLabel()->font()).horizontalAdvance(quotes) - 2;
     const QString whole = OutsideText::oneLine(profile.name);
     const QString name = oneLine(profile.name, titleLabel()->font(), room);
-    setTitle(QStringLiteral("Set up this Mac for “") + name + QStringLiteral("”"));
+    // Already on one line: set as it stands, not through setTitle's escaping a second time.
+    PlainText::setText(
+        titleLabel(), QStringLiteral("Set up this Mac for “") + name + QStringLiteral("”"));
     if (name != whole)
         PlainText::setToolTip(titleLabel(), whole);
     setDetail(QStringLiteral(
@@ -135,7 +143,7 @@ QWidget* ImportProfileSheet::makeRoster()
             oneLine(QStringLiteral(".") + entry.host, font, kHostWidth), marker,
             mine ? Theme::Colour::accent : Theme::Colour::secondary});
     }
-    m_rosterList->setLines(lines);
+    m_rosterList->setShownLines(lines); // each already on one line and cut to its room
     column->addWidget(m_rosterList);
     return block;
 }
@@ -150,8 +158,9 @@ QWidget* ImportProfileSheet::makeQuestion()
     const HostAssignment entry = *claim.assignment();
     auto* block = new QWidget(this);
     QVBoxLayout* column = part(block, 16, 8);
-    const QString machine = OutsideText::oneLine(entry.machine);
-    const QString host = OutsideText::oneLine(entry.host);
+    const QFont font = Theme::font(12);
+    const QString machine = oneLine(entry.machine, font, kQuotedMachineWidth);
+    const QString host = oneLine(entry.host, font, kQuotedHostWidth);
     column->addWidget(
         text(QStringLiteral("A Mac named ") + machine + QStringLiteral(" already has .") + host
                 + QStringLiteral(" in this project. Is that this Mac?"),
@@ -164,7 +173,7 @@ QWidget* ImportProfileSheet::makeQuestion()
     m_no = new QPushButton(
         PlainText::title(QStringLiteral("No, another Mac: take .") + suggested), block);
     for (QPushButton* button : {m_yes, m_no}) {
-        button->setFont(Theme::font(12));
+        button->setFont(font);
         button->setAutoDefault(false);
         row->addWidget(button);
     }
@@ -187,7 +196,8 @@ QWidget* ImportProfileSheet::makeHostRow()
     auto* row = new QHBoxLayout(block);
     row->setContentsMargins(20, 16, 20, 0);
     row->setSpacing(10);
-    QLabel* label = text(QStringLiteral("This Mac (") + OutsideText::oneLine(m_model.thisMac().name)
+    QLabel* label = text(QStringLiteral("This Mac (")
+            + oneLine(m_model.thisMac().name, Theme::font(13), kThisMacWidth)
             + QStringLiteral(") is host"),
         13, block);
     label->setWordWrap(false);

@@ -3,7 +3,6 @@
 #include "add/ImportProfileSheet.h"
 
 #include "VLANKit/TextRules.h"
-#include "shell/OutsideText.h"
 
 QList<ImportProfileSheet::PreviewLine> ImportProfileSheet::preview(
     const Profile& profile, const QString& host)
@@ -15,9 +14,8 @@ QList<ImportProfileSheet::PreviewLine> ImportProfileSheet::preview(
         const ProfileEntry& after = moved.entries[i];
         if (entry.ip.mode != IPMode::manual || !entry.ip.address || !after.ip.address)
             continue;
-        // Shown as the project holds them, escaped: a name may hold any character.
-        lines.append({OutsideText::oneLine(entry.name), OutsideText::oneLine(*entry.ip.address),
-            OutsideText::oneLine(*after.ip.address)});
+        // As the project holds them: the list shows each on one line, escaped once.
+        lines.append({entry.name, *entry.ip.address, *after.ip.address});
     }
     return lines;
 }

@@ -3,6 +3,8 @@
 #include "add/SteadyNote.h"
 #include "shell/HintField.h"
 #include "shell/IssueLine.h"
+#include "shell/OutsideText.h"
+#include "shell/PickerChoice.h"
 #include "shell/PlainText.h"
 
 #include <QCheckBox>
@@ -112,8 +114,15 @@ void NewLocationSheet::fillPicker()
     m_starts = starts(m_model.locations());
     const QSignalBlocker quiet(m_start);
     m_start->clear();
-    for (qsizetype i = 0; i + 1 < m_starts.size(); ++i)
-        m_start->addItem(QStringLiteral("A copy of ") + m_starts[i].name, QVariant::fromValue(i));
+    for (qsizetype i = 0; i + 1 < m_starts.size(); ++i) {
+        // A Location's name on one line, cut short; the whole of it in the entry's help.
+        const QString title = QStringLiteral("A copy of ") + m_starts[i].name;
+        const QString shown = pickerEntry(title, m_start->fontMetrics());
+        m_start->addItem(shown, QVariant::fromValue(i));
+        if (shown != OutsideText::oneLine(title))
+            m_start->setItemData(m_start->count() - 1,
+                PlainText::toolTip(OutsideText::oneLine(title)), Qt::ToolTipRole);
+    }
     m_start->insertSeparator(m_start->count());
     m_start->addItem(QStringLiteral("Adapters only"), QVariant::fromValue(m_starts.size() - 1));
 }

@@ -4,7 +4,9 @@
 #include "add/SymbolNote.h"
 #include "model/AppModel.h"
 #include "shell/CapsuleLabel.h"
+#include "shell/HintField.h"
 #include "shell/IssueLine.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 
 #include <QHBoxLayout>
@@ -56,8 +58,9 @@ RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, 
     m_cancel = addCancelButton();
     m_rename = addConfirmButton(QStringLiteral("Name adapter"));
 
+    // The field shows the name in its one-line form: an edit hands on the name it stands for.
     connect(m_field, &QLineEdit::textEdited, this,
-        [this](const QString& text) { m_model.setAdapterNewName(text); });
+        [this](const QString& text) { m_model.setAdapterNewName(OutsideText::fromOneLine(text)); });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_model.renamingAdapter())
             m_model.setRenamingAdapter(std::nullopt);
@@ -83,15 +86,12 @@ void RenameAdapterSheet::refresh()
     setTitle(record && record->isNamed() ? QStringLiteral("Rename this adapter")
                                          : QStringLiteral("Name this adapter"));
     setDetail(m_bsdName + QStringLiteral(" — ") + (record ? record->displayName : QString()));
-    if (m_field->text() != m_model.adapterNewName()) {
-        const QSignalBlocker quiet(m_field);
-        m_field->setText(m_model.adapterNewName());
-    }
+    syncName(m_field, m_model.adapterNewName());
     const std::optional<QString> issue = m_model.adapterNameIssue();
     m_issue->setIssue(issue);
     m_issue->setVisible(issue.has_value());
     PlainText::setText(m_sample,
-        QStringLiteral("1010 - Control (") + previewLabel(m_model.adapterNewName(), m_bsdName)
-            + QStringLiteral(")"));
+        OutsideText::sentence(
+            u"1010 - Control (%1)", {previewLabel(m_model.adapterNewName(), m_bsdName)}));
     m_rename->setEnabled(m_model.canRenameAdapter());
 }

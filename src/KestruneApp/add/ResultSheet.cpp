@@ -1,6 +1,7 @@
 #include "add/ResultSheet.h"
 
 #include "shell/LineList.h"
+#include "shell/OutsideText.h"
 #include "shell/Theme.h"
 
 #include <QFontMetricsF>
@@ -14,7 +15,8 @@
 
 QStringList ResultSheet::lines(const QString& message)
 {
-    return message.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    // A message may quote a name of any length: only what a sheet can show is measured.
+    return OutsideText::lines(message);
 }
 
 double ResultSheet::width(const QStringList& lines)

@@ -22,7 +22,8 @@ public:
     ResultSheet(const AppModel::BuildResult& result, std::function<void()> dismiss,
         QWidget* parent = nullptr);
 
-    // The message split at every line feed, empty pieces kept: k line feeds give k + 1 lines.
+    // The message split at every line feed, empty pieces kept: k line feeds give k + 1 lines,
+    // bounded as OutsideText::lines bounds them.
     static QStringList lines(const QString& message);
     // The widest line in the theme face at 13 points, rounded up, + 44, held between 360
     // and 680; 44 (so 360) with no lines.

@@ -1,5 +1,6 @@
 #include "add/SteadyNote.h"
 
+#include "shell/OutsideText.h"
 #include "shell/PanelLayout.h"
 #include "shell/PlainText.h"
 
@@ -34,7 +35,7 @@ void SteadyNote::show(const QStringList& texts, const QString& shown)
     if (!all.contains(shown))
         all.append(shown);
     for (qsizetype i = 0; i < all.size(); ++i)
-        PlainText::setText(layer(i), all[i]);
+        PlainText::setText(layer(i), OutsideText::oneLine(all[i])); // they name Locations
     while (m_labels.size() > all.size())
         delete m_labels.takeLast();
     m_shown = all.indexOf(shown);

@@ -3,6 +3,7 @@
 #include "current/StatusLabel.h"
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
 
@@ -77,7 +78,7 @@ void AdapterOffers::refresh(const AppModel& model)
     const QList<AdapterRecord>& adapters = model.adaptersNotInLocation();
     QStringList titles;
     for (const AdapterRecord& adapter : adapters)
-        titles.append(adapter.bsdName + QStringLiteral(" — ") + adapter.friendlyName());
+        titles.append(OutsideText::sentence(u"%1 — %2", {adapter.bsdName, adapter.friendlyName()}));
     m_shown = adapters;
     if (titles != m_titles) {
         m_titles = titles;
@@ -91,9 +92,10 @@ void AdapterOffers::refresh(const AppModel& model)
     m_button->setEnabled(!adapters.isEmpty());
     PlainText::setToolTip(m_button,
         adapters.isEmpty()
-            ? QString(QStringLiteral("Every attached adapter already has a service in ") + location)
-            : QString(QStringLiteral("Give ") + location
-                + QStringLiteral(" a service for an attached adapter it doesn't have")));
+            ? OutsideText::sentence(
+                u"Every attached adapter already has a service in %1", {location})
+            : OutsideText::sentence(
+                u"Give %1 a service for an attached adapter it doesn't have", {location}));
 }
 
 // ---- VLANOffers ------------------------------------------------------------------------------
@@ -160,21 +162,24 @@ void VLANOffers::refresh(const AppModel& model)
     m_reparent->setVisible(orphaned > 0 && target);
     if (target)
         PlainText::setTitle(
-            m_reparent, QStringLiteral("Re-parent onto ") + target->bsdName + QStringLiteral("…"));
+            m_reparent, OutsideText::sentence(u"Re-parent onto %1…", {target->bsdName}));
 
     const qsizetype count = missing(model);
     m_missing->setVisible(count > 0);
     m_missing->setText(count > 0
-            ? QString(QString::number(count) + QStringLiteral(" not in ") + location)
+            ? OutsideText::sentence(u"%1 not in %2", {QString::number(count), location})
             : QString());
     PlainText::setToolTip(m_missing,
-        QStringLiteral("These VLANs exist on the Mac but have no service in ") + location
-            + QStringLiteral(", so they hold no address there"));
+        OutsideText::sentence(
+            u"These VLANs exist on the Mac but have no service in %1, so they hold no address "
+            u"there",
+            {location}));
     m_addAll->setVisible(count > 0);
     m_addAll->setText(count == 1
             ? QStringLiteral("Add it…")
             : QString(QStringLiteral("Add all ") + QString::number(count) + QStringLiteral("…")));
-    PlainText::setToolTip(m_addAll, QStringLiteral("Give each of them a service in ") + location);
+    PlainText::setToolTip(
+        m_addAll, OutsideText::sentence(u"Give each of them a service in %1", {location}));
 
     const qsizetype renames = model.adapterNameSync().size();
     m_nameSync->setVisible(renames > 0);

@@ -2,6 +2,7 @@
 
 #include "shell/Frames.h"
 #include "shell/HintField.h"
+#include "shell/OutsideText.h"
 #include "shell/PanelLayout.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
@@ -207,8 +208,7 @@ void MoreSettings::refreshDNS()
     m_search->setEnabled(hasService);
     PlainText::setText(m_dnsNote,
         hasService ? QStringLiteral("Leave empty to use what DHCP supplies.")
-                   : QString(QStringLiteral("Add this VLAN to ") + m_location
-                       + QStringLiteral(" to set these.")));
+                   : OutsideText::sentence(u"Add this VLAN to %1 to set these.", {m_location}));
 }
 
 void MoreSettings::refreshActionBar()
@@ -224,15 +224,14 @@ void MoreSettings::refreshActionBar()
     m_done->setVisible(!asking);
     PlainText::setTitle(m_delete,
         vlan ? QStringLiteral("Delete VLAN…")
-             : QString(QStringLiteral("Remove from ") + m_location + QStringLiteral("…")));
+             : OutsideText::sentence(u"Remove from %1…", {m_location}));
     PlainText::setTitle(m_confirm, vlan ? QStringLiteral("Delete") : QStringLiteral("Remove"));
     // Only the question showing holds its text: a hidden label has no room to measure.
     PlainText::setText(m_question,
         !asking    ? QString()
-            : vlan ? QString(
-                  QStringLiteral("Delete ") + name + QStringLiteral(" and its network service?"))
-                   : QString(QStringLiteral("Remove ") + name + QStringLiteral(" from ")
-                       + m_location + QStringLiteral("? The adapter itself stays.")));
+            : vlan ? OutsideText::sentence(u"Delete %1 and its network service?", {name})
+                   : OutsideText::sentence(
+                       u"Remove %1 from %2? The adapter itself stays.", {name, m_location}));
 }
 
 void MoreSettings::alignLabels()

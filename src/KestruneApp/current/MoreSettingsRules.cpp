@@ -3,6 +3,7 @@
 
 #include "current/MoreSettings.h"
 
+#include "shell/PickerChoice.h"
 #include "shell/Theme.h"
 
 #include <QComboBox>
@@ -105,16 +106,17 @@ QStringList MoreSettings::valueTitles(const ServiceEdit& edit)
 
 int MoreSettings::valueWidth(const QStringList& titles)
 {
+    // Measured the way the pickers are drawn: the grid's font, the style's chrome, each entry
+    // as the picker shows it (a long one cut short).
+    QComboBox probe;
+    probe.setFont(Theme::font(12));
     QStringList measured;
     for (const QString& title : titles) {
         if (!title.isEmpty())
-            measured.append(title);
+            measured.append(pickerEntry(title, probe.fontMetrics()));
     }
     if (measured.isEmpty())
         return kLeastValueWidth;
-    // Measured the way the pickers are drawn: the grid's font, the style's chrome.
-    QComboBox probe;
-    probe.setFont(Theme::font(12));
     probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
     probe.addItems(measured);
     return qMax(kLeastValueWidth, int(std::ceil(probe.sizeHint().width())));

@@ -4,6 +4,7 @@
 #include "model/ServiceEdit.h"
 #include "shell/CapsuleLabel.h"
 #include "shell/ColumnGrid.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/StatusDot.h"
 #include "shell/Symbols.h"
@@ -70,6 +71,7 @@ void SectionHeading::setCount(qsizetype count)
 
 void SectionHeading::setLoadError(const std::optional<QString>& error)
 {
-    m_error->setText(error.value_or(QString()));
+    // A configuration's fault names what the file holds.
+    m_error->setText(OutsideText::oneLine(error.value_or(QString())));
     m_error->setVisible(error.has_value());
 }

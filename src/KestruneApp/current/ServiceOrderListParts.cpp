@@ -1,5 +1,6 @@
 #include "current/ServiceOrderListParts.h"
 
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Separators.h"
 #include "shell/Symbols.h"
@@ -60,7 +61,7 @@ ServiceOrderColumns ServiceOrderColumns::measure(
     int name = 0;
     int address = 0;
     for (const ServiceRecord& service : services) {
-        name = std::max(name, measured(metrics, service.name));
+        name = std::max(name, measured(metrics, OutsideText::oneLine(service.name)));
         address = std::max(address, measured(metrics, addressText(service)));
     }
     columns.serviceWidth = std::max(220, name + 64);
@@ -73,7 +74,7 @@ ServiceOrderColumns ServiceOrderColumns::measure(
 
 QString ServiceOrderColumns::addressText(const ServiceRecord& service)
 {
-    return service.enabled ? service.ip.summary() : QStringLiteral("off");
+    return service.enabled ? OutsideText::oneLine(service.ip.summary()) : QStringLiteral("off");
 }
 
 int ServiceOrderColumns::listHeight(qsizetype services)
@@ -246,7 +247,8 @@ QRect ServiceOrderDelegate::capsuleRect(const QRect& row, const ServiceRecord& s
     const QFontMetrics metrics(Theme::font(10, QFont::DemiBold));
     const int width = metrics.horizontalAdvance(capsuleText(service)) + 10;
     const int height = metrics.height() + 2;
-    const int name = std::min(QFontMetrics(Theme::font(12)).horizontalAdvance(service.name),
+    const int name = std::min(
+        QFontMetrics(Theme::font(12)).horizontalAdvance(OutsideText::oneLine(service.name)),
         m_columns.serviceWidth - width - 6
             - (m_model.riskyVLANIDs().contains(service.serviceID) ? 16 : 0));
     return QRect(row.left() + m_columns.serviceX() + std::max(0, name) + 6,
@@ -260,7 +262,8 @@ QRect ServiceOrderDelegate::riskMarkRect(const QRect& row, const ServiceRecord& 
     const QRect capsule = capsuleRect(row, service);
     const int left = capsule.isValid() ? capsule.right() + 1 + 6
                                        : row.left() + m_columns.serviceX()
-            + std::min(QFontMetrics(Theme::font(12)).horizontalAdvance(service.name),
+            + std::min(
+                QFontMetrics(Theme::font(12)).horizontalAdvance(OutsideText::oneLine(service.name)),
                 m_columns.serviceWidth - 15)
             + 6;
     return QRect(left, row.top() + (row.height() - 9) / 2, 10, 9);
@@ -274,6 +277,8 @@ void ServiceOrderDelegate::paint(
         return;
     const QRect row = option.rect;
     painter->save();
+    // A name of combining marks stacks above its line: the row keeps it within itself.
+    painter->setClipRect(row, Qt::IntersectClip);
     QColor line = RowSeparator::tint();
     painter->fillRect(QRect(row.left(), row.bottom(), row.width(), 1), line);
     painter->setOpacity(service->enabled ? 1.0 : 0.5);
@@ -295,7 +300,7 @@ void ServiceOrderDelegate::paint(
         row.left() + m_columns.interfaceX(), row.top(), m_columns.interfaceWidth, row.height());
     painter->drawText(interface, Qt::AlignLeft | Qt::AlignVCenter,
         painter->fontMetrics().elidedText(
-            service->interfaceBSD, Qt::ElideRight, m_columns.interfaceWidth));
+            OutsideText::oneLine(service->interfaceBSD), Qt::ElideRight, m_columns.interfaceWidth));
     const QRect address(
         row.left() + m_columns.addressX(), row.top(), m_columns.addressWidth, row.height());
     painter->setPen(
@@ -328,7 +333,8 @@ QRect ServiceOrderDelegate::nameRect(const QRect& row, const ServiceRecord& serv
 
 QString ServiceOrderDelegate::shownName(const QRect& name, const ServiceRecord& service)
 {
-    return QFontMetrics(Theme::font(12)).elidedText(service.name, Qt::ElideRight, name.width());
+    return QFontMetrics(Theme::font(12))
+        .elidedText(OutsideText::oneLine(service.name), Qt::ElideRight, name.width());
 }
 
 void ServiceOrderDelegate::paintService(
@@ -410,8 +416,9 @@ bool ServiceOrderDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         && riskMarkRect(option.rect, *service).adjusted(-3, -3, 3, 3).contains(event->pos()))
         help = kRiskHelp;
     else if (service && nameRect(option.rect, *service).contains(event->pos())
-        && shownName(nameRect(option.rect, *service), *service) != service->name)
-        help = PlainText::toolTip(service->name);
+        && shownName(nameRect(option.rect, *service), *service)
+            != OutsideText::oneLine(service->name))
+        help = PlainText::toolTip(OutsideText::oneLine(service->name));
     if (help.isEmpty()) {
         QToolTip::hideText();
         return true;

@@ -73,6 +73,7 @@ ServiceOrderSheet::ServiceOrderSheet(AppModel& model, QWidget* parent)
 
 QString ServiceOrderSheet::explanation(const QString& location)
 {
+    // Raw here: the panel's detail shows its whole text on one line, the name escaped.
     return QStringLiteral("The services in ") + location
         + QStringLiteral(", highest first. macOS gives the internet to the highest one that has "
                          "a route to it. Tick the ones that reach the internet where you are, "

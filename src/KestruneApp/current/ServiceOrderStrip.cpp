@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "shell/ColumnGrid.h"
 #include "shell/Frames.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
 
@@ -55,6 +56,6 @@ void ServiceOrderStrip::riskChanged()
 void ServiceOrderStrip::refreshHelp()
 {
     PlainText::setToolTip(m_open,
-        QStringLiteral("See which service ranks above which in ") + m_model.selectedLocation()
-            + QStringLiteral(", and change it"));
+        OutsideText::sentence(u"See which service ranks above which in %1, and change it",
+            {m_model.selectedLocation()}));
 }

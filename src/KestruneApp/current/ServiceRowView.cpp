@@ -241,7 +241,11 @@ void ServiceRowView::connectUser()
                 (m_edit.get()->*set)(text);
         });
     };
-    typed(m_name, &ServiceEdit::setName);
+    // The name shows in its one-line form: an edit writes the name the field stands for.
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_edit)
+            m_edit->setName(OutsideText::fromOneLine(text));
+    });
     typed(m_address, &ServiceEdit::setAddress);
     typed(m_mask, &ServiceEdit::setSubnetMask);
     typed(m_router, &ServiceEdit::setRouter);
@@ -322,7 +326,7 @@ QString ServiceRowView::statusHelp(const ServiceEdit& edit, const QString& locat
     case ServiceEdit::Liveness::inactive:
         return QStringLiteral("Inactive: switched off");
     case ServiceEdit::Liveness::notInLocation:
-        return QStringLiteral("Not in ") + location;
+        return OutsideText::sentence(u"Not in %1", {location});
     }
     return {};
 }
@@ -393,7 +397,7 @@ void ServiceRowView::refreshFields()
     PlainText::setText(m_device, source.tag ? QString::number(*source.tag) : source.device);
     m_dot->setState(edit.liveness());
     // Shown escaped: an edit of the field writes what the user sees.
-    syncText(m_name, OutsideText::oneLine(edit.name()));
+    syncName(m_name, edit.name());
     PlainText::setToolTip(m_nameCell, statusHelp(edit, m_inputs.location));
     const bool manual = edit.mode() == IPMode::manual;
     const auto& live = m_inputs.live;
@@ -414,11 +418,12 @@ void ServiceRowView::refreshFields()
             ? QStringLiteral("Turn this VLAN's service on or off")
             : QStringLiteral("Turn this adapter's service on or off"));
     auto* addTitle = m_add->findChild<QLabel*>(QStringLiteral("title"));
-    PlainText::setText(addTitle,
-        QStringLiteral("Add to ") + m_inputs.location + QStringLiteral(" to enter its settings…"));
+    PlainText::setText(
+        addTitle, OutsideText::sentence(u"Add to %1 to enter its settings…", {m_inputs.location}));
     PlainText::setToolTip(m_add,
-        OutsideText::oneLine(source.name) + QStringLiteral(" is on this Mac but has no service in ")
-            + m_inputs.location + QStringLiteral(", so it holds no address there"));
+        OutsideText::sentence(
+            u"%1 is on this Mac but has no service in %2, so it holds no address there",
+            {source.name, m_inputs.location}));
     m_moreDot->setVisible(edit.hasMoreSettings());
     m_more->setToolTip(edit.hasMoreSettings()
             ? QStringLiteral("DNS or hardware settings are set on this service")
@@ -436,7 +441,7 @@ void ServiceRowView::refreshSaveCell()
     Pulse::pulsing(m_save, ready);
     m_problem->setVisible(problem.has_value());
     m_problem->setEnabled(problem.has_value());
-    PlainText::setToolTip(m_problem, problem ? problem->message : QString());
+    PlainText::setToolTip(m_problem, problem ? OutsideText::oneLine(problem->message) : QString());
     const auto marked = [&](std::initializer_list<ServiceEdit::Field> fields) {
         if (!problem)
             return false;

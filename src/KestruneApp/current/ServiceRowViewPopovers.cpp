@@ -7,6 +7,7 @@
 #include "current/MoreSettings.h"
 #include "current/ServiceRowView.h"
 #include "shell/Frames.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
 #include "shell/ViewRegistry.h"
@@ -236,7 +237,8 @@ void ServiceRowView::openProblem()
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(12, 12, 12, 12);
-    QLabel* message = PlainText::label(problem->message, panel);
+    // A problem may quote what was typed or pasted.
+    QLabel* message = PlainText::label(OutsideText::oneLine(problem->message), panel);
     message->setObjectName(QStringLiteral("message"));
     message->setFont(Theme::font(12));
     layout->addWidget(message);
@@ -255,5 +257,5 @@ void ServiceRowView::refreshProblem()
         return;
     }
     if (auto* message = m_showingProblem->content()->findChild<QLabel*>(QStringLiteral("message")))
-        PlainText::setText(message, problem->message);
+        PlainText::setText(message, OutsideText::oneLine(problem->message));
 }

@@ -61,7 +61,10 @@ std::optional<QString> addressProblem(const Draft& draft)
 // addresses, then the DNS servers the row would write (the Current tab's test).
 std::optional<QString> rowProblem(const Draft& draft)
 {
-    if (auto problem = ServiceEdit::controlCharacterProblem(draft.effectiveName()))
+    const QString name = draft.effectiveName();
+    if (auto problem = ServiceEdit::controlCharacterProblem(name))
+        return problem;
+    if (auto problem = ServiceEdit::nameLengthProblem(name))
         return problem;
     if (draft.mode() == IPMode::manual) {
         if (auto problem = addressProblem(draft))

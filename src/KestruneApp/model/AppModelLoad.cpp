@@ -152,6 +152,9 @@ private:
 // The name column's width for rows whose sources `sourceAt` gives, 0 to count - 1.
 template <typename SourceAt> double widestName(qsizetype count, const SourceAt& sourceAt)
 {
+    // The column is at most this many pixels wide, and a character that is drawn takes at
+    // least one: a longer name is measured only this far.
+    constexpr qsizetype kMeasured = qsizetype(AppModel::nameColumnCeiling);
     // Names repeat from one reload to the next; measuring each once keeps a reload of
     // thousands of rows cheap.
     static QHash<QString, double> measured;
@@ -163,10 +166,14 @@ template <typename SourceAt> double widestName(qsizetype count, const SourceAt& 
     for (qsizetype i = 0; i < count; ++i) {
         const RowSource& source = sourceAt(i);
         auto width = measured.constFind(source.name);
-        if (width == measured.cend())
-            width = measured.insert(source.name,
-                // As the rows show it: a control character takes the room of its escape.
-                metrics.horizontalAdvance(TextRules::escapedControlCharacters(source.name)));
+        if (width == measured.cend()) {
+            // As the rows show it: a control character takes the room of its escape. A name
+            // of megabytes (written by another tool) is measured only as far as the column
+            // could ever show it.
+            const QString start = source.name.first(std::min(source.name.size(), kMeasured));
+            width = measured.insert(
+                source.name, metrics.horizontalAdvance(TextRules::escapedControlCharacters(start)));
+        }
         const double value = std::ceil(*width) + 40;
         double& widest = source.kind == RowSource::Kind::vlan ? widestVLAN : widestAdapter;
         widest = std::max(widest, value);

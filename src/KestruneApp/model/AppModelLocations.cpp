@@ -7,6 +7,7 @@
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/InternetMemory.h"
+#include "model/ServiceEdit.h"
 
 #include <algorithm>
 
@@ -24,7 +25,8 @@ std::optional<QString> AppModel::adapterNameIssue() const
     const QString name = trimmedWhitespaceAndNewlines(m_adapterNewName);
     if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(')')))
         return QStringLiteral("Brackets clash with the adapter suffix in VLAN names.");
-    return std::nullopt;
+    // The name offered is the adapter's own, which a file may have given any character.
+    return ServiceEdit::controlCharacterProblem(name);
 }
 
 bool AppModel::canRenameAdapter() const

@@ -74,6 +74,14 @@ public:
     // A name that would be written with a control character in it (TextRules), as the
     // message a row shows; none for a clean name. Shared with the build rows.
     static std::optional<QString> controlCharacterProblem(const QString& name);
+    // The longest name written into the configuration, in characters (code points): the
+    // longest a Mac lets a person give a file, far above any real service name, and well below
+    // what a view shows whole (OutsideText), so a name that may be written is seen entire. A
+    // project may hold a name of megabytes; it stays a row's problem and is never written.
+    static constexpr qsizetype kLongestName = 255;
+    // A name that would be written longer than that, as the message a row shows; none
+    // otherwise. Shared with the build rows.
+    static std::optional<QString> nameLengthProblem(const QString& name);
 
     const QString& id() const { return m_source.id; }
 

@@ -4,6 +4,8 @@
 
 #include "VLANKit/TextRules.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -59,6 +61,22 @@ std::optional<QString> ServiceEdit::controlCharacterProblem(const QString& name)
     if (!TextRules::hasControlCharacters(name))
         return std::nullopt;
     return QStringLiteral("Name can't contain control characters.");
+}
+
+std::optional<QString> ServiceEdit::nameLengthProblem(const QString& name)
+{
+    // A pair of UTF-16 units is one character; a text of more than twice the ceiling in units
+    // is over it whatever it holds, and is not counted.
+    bool over = name.size() > 2 * kLongestName;
+    if (!over && name.size() > kLongestName) {
+        const auto pairs = std::count_if(
+            name.cbegin(), name.cend(), [](QChar unit) { return unit.isLowSurrogate(); });
+        over = name.size() - pairs > kLongestName;
+    }
+    if (!over)
+        return std::nullopt;
+    return QStringLiteral("Name can't be longer than ") + QString::number(kLongestName)
+        + QStringLiteral(" characters.");
 }
 
 QList<PlannedChange> ServiceEdit::changes() const
@@ -141,6 +159,8 @@ std::optional<ServiceEdit::Problem> ServiceEdit::problem() const
     if (nameChanged()) {
         if (const std::optional<QString> control = controlCharacterProblem(newName))
             return problemAt(Field::name, *control);
+        if (const std::optional<QString> length = nameLengthProblem(newName))
+            return problemAt(Field::name, *length);
     }
     if (auto found = addressProblem())
         return found;

@@ -3,6 +3,7 @@
 #include "CDriveEnd/DriveEnd.h"
 #include "proof/RenderProof.h"
 #include "shell/DriveCare.h"
+#include "shell/OutsideText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,9 +26,11 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
+// A report line names Locations, projects and paths from files: on one line, escaped, so a
+// name cannot forge a line of the report or reorder it.
 void say(const QString& line)
 {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    const QByteArray bytes = (OutsideText::oneLine(line) + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 

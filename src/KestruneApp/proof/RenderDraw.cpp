@@ -13,6 +13,7 @@
 #include "shell/Frames.h"
 #include "shell/HelpView.h"
 #include "shell/ModelSheets.h"
+#include "shell/OutsideText.h"
 #include "shell/Pulse.h"
 #include "shell/Theme.h"
 #include "shell/ViewRegistry.h"
@@ -41,9 +42,11 @@ bool usableSide(double points)
     return std::isfinite(points) && points <= kLargestSide;
 }
 
+// A report line names Locations, projects and paths from files: on one line, escaped, so a
+// name cannot forge a line of the report or reorder it.
 void say(const QString& line)
 {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    const QByteArray bytes = (OutsideText::oneLine(line) + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
@@ -404,8 +407,10 @@ void RenderDrawing::report(const QSizeF& points, const AuditResult& audit)
         + QStringLiteral(" pop-ups, ") + QString::number(audit.clipped.size())
         + QStringLiteral(" cut short, ") + QString::number(audit.atEdge.size())
         + QStringLiteral(" at the edge"));
+    // A finding quotes what a control shows, a name already in its one-line form: read back
+    // first, so the report line escapes it once and shows it as the control does.
     for (const QString& finding : audit.clipped)
-        say(QStringLiteral("render: CUT SHORT — ") + finding);
+        say(QStringLiteral("render: CUT SHORT — ") + OutsideText::fromOneLine(finding));
     for (const QString& finding : audit.atEdge)
-        say(QStringLiteral("render: AT THE EDGE — ") + finding);
+        say(QStringLiteral("render: AT THE EDGE — ") + OutsideText::fromOneLine(finding));
 }

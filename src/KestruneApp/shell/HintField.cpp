@@ -1,5 +1,7 @@
 #include "shell/HintField.h"
 
+#include "VLANKit/TextRules.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
 
@@ -27,6 +29,14 @@ void syncText(QLineEdit* field, const QString& text)
     field->setText(text);
     if (field->hasFocus())
         field->setCursorPosition(qMin(cursor, int(text.size())));
+}
+
+void syncName(QLineEdit* field, const QString& name)
+{
+    // A control character typed or pasted is shown as its escape at once.
+    const QString& shown = field->text();
+    if (TextRules::hasControlCharacters(shown) || OutsideText::fromOneLine(shown) != name)
+        syncText(field, OutsideText::oneLine(name));
 }
 
 void HintField::setHint(const QString& hint)

@@ -40,3 +40,9 @@ private:
 // Shows `text` from the model in a field, signals blocked. Only a real change is set, and a
 // focused field keeps its cursor where the user left it.
 void syncText(QLineEdit* field, const QString& text);
+
+// Shows a name (text from outside) in a field in its one-line form (OutsideText::oneLine),
+// unless the field already holds a text that stands for it: what the user typed, an escape
+// included, stays as typed. An edit of such a field hands on OutsideText::fromOneLine of the
+// field's text.
+void syncName(QLineEdit* field, const QString& name);

@@ -7,6 +7,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 
 IssueLine::IssueLine(QWidget* parent)
     : QWidget(parent)
@@ -41,11 +42,33 @@ void IssueLine::setIssue(const std::optional<QString>& issue)
 {
     m_showing = issue.has_value();
     // A message may quote what the user or a project gave (a DNS server): shown escaped.
-    m_text->setText(OutsideText::oneLine(issue.value_or(QStringLiteral(" "))));
+    m_whole = OutsideText::oneLine(issue.value_or(QStringLiteral(" ")));
+    fit();
     m_effect->setOpacity(m_showing ? 1.0 : 0.0);
 }
 
 QString IssueLine::text() const
 {
-    return m_text->text();
+    return m_whole;
+}
+
+void IssueLine::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+void IssueLine::fit()
+{
+    const int room = m_text->contentsRect().width();
+    QString shown = m_whole;
+    if (room > 0) {
+        const QFontMetrics metrics = m_text->fontMetrics();
+        QStringList words = m_whole.split(QLatin1Char(' '));
+        for (QString& word : words)
+            word = metrics.elidedText(word, Qt::ElideRight, room);
+        shown = words.join(QLatin1Char(' '));
+    }
+    if (m_text->text() != shown)
+        m_text->setText(shown);
 }

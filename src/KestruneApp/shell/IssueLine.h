@@ -19,9 +19,19 @@ public:
 
     void setIssue(const std::optional<QString>& issue);
     bool isShowing() const { return m_showing; }
+    // The whole message, escaped (OutsideText::oneLine); a word too wide for the line is
+    // shown cut short.
     QString text() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Shows the message with each word wider than the line cut short with "…": a name of
+    // one long word would otherwise run past the panel's edge.
+    void fit();
+
+    QString m_whole;
     QLabel* m_icon;
     QLabel* m_text;
     QGraphicsOpacityEffect* m_effect;

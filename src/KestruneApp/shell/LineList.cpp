@@ -100,6 +100,9 @@ public:
         const QRect text(option.rect.left() + m_list->textLeft(), top, m_list->textWidth(width),
             m_list->lineHeight(index.row(), width));
         painter->save();
+        // A name of stacked combining marks reaches far above its line: a row paints within
+        // itself, never over the rows around it.
+        painter->setClipRect(option.rect, Qt::IntersectClip);
         if (option.state & QStyle::State_Selected) {
             QColor fill = Theme::colour(Theme::Colour::accent);
             fill.setAlphaF(0.25);
@@ -129,7 +132,8 @@ public:
                 Qt::AlignLeft | Qt::AlignTop, m_list->shownName(index.row()));
         }
         painter->setPen(Theme::colour(line.tint));
-        const QRect room = text.adjusted(0, 0, -m_list->trailRoom(line), 0);
+        QRect room = text;
+        room.setWidth(m_list->roomAfterTrail(line, text.width()));
         QFont font = m_list->font();
         font.setStrikeOut(line.struck);
         QTextLayout layout(forLayout(line.text), font);
@@ -200,6 +204,11 @@ void LineList::setLines(const QList<Line>& given)
         line.trail = OutsideText::oneLine(line.trail);
         line.name = OutsideText::oneLine(line.name);
     }
+    setShownLines(lines);
+}
+
+void LineList::setShownLines(const QList<Line>& lines)
+{
     if (lines == m_model->lines)
         return;
     m_heightsWidth = -1;
@@ -226,9 +235,21 @@ int LineList::textLeft() const
     return nameLeft() + (m_style.nameWidth > 0 ? m_style.nameWidth + m_style.nameGap : 0);
 }
 
+int LineList::narrowestRoom() const
+{
+    return kNarrowestCharacters * fontMetrics().averageCharWidth();
+}
+
 int LineList::textWidth(int width) const
 {
-    return qMax(1, width - textLeft() - m_style.margin);
+    // A layout asking how tall the list is at a sliver of a width would have every line broken
+    // after each character: lines are never wrapped narrower than this.
+    return qMax(narrowestRoom(), width - textLeft() - m_style.margin);
+}
+
+int LineList::roomAfterTrail(const Line& line, int room) const
+{
+    return qMax(narrowestRoom(), room - trailRoom(line));
 }
 
 int LineList::trailRoom(const Line& line) const
@@ -241,7 +262,7 @@ int LineList::trailRoom(const Line& line) const
 
 int LineList::measure(const Line& line, int room) const
 {
-    return measure(line.text, qMax(1, room - trailRoom(line)));
+    return measure(line.text, roomAfterTrail(line, room));
 }
 
 int LineList::measure(const QString& text, int room) const

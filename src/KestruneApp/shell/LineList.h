@@ -2,9 +2,10 @@
 // A list of plain-text lines, each with an optional symbol before it, drawn by one view
 // without a widget per line, so a confirmation listing thousands of changes opens at once.
 // Lines wrap within the list's width (inside a word only when the word alone is wider) and
-// are never cut short; the list is as tall as its lines up to a cap and scrolls beyond it. Lines
-// can be selected and copied (Ctrl+C or the context menu), one text line per list line. A line
-// may lead with a name in a cell of fixed width, cut short with "…" and its whole name as help.
+// are cut short only past what a screen could show (OutsideText::oneLine); the list is as tall as
+// its lines up to a cap and scrolls beyond it. Lines can be selected and copied (Ctrl+C or the
+// context menu), one text line per list line. A line may lead with a name in a cell of fixed width,
+// cut short with "…" and its whole name as help.
 
 #include "shell/Theme.h"
 
@@ -67,6 +68,9 @@ public:
     // Changes nothing when the lines are the same. Names, texts and trails are shown escaped
     // (OutsideText::oneLine).
     void setLines(const QList<Line>& lines);
+    // The same for lines whose texts are on one line already (OutsideText::oneLine, then cut
+    // to a width): shown as they are, not escaped a second time.
+    void setShownLines(const QList<Line>& lines);
     void setTexts(const QStringList& texts);
     const QList<Line>& lines() const;
     const Style& style() const { return m_style; }
@@ -91,10 +95,15 @@ public:
     int textLeft() const;
     int textWidth(int width) const;
     int trailRoom(const Line& line) const;
+    // The room a line's text wraps in: `room` less its trail's, never narrower than a few
+    // characters.
+    int roomAfterTrail(const Line& line, int room) const;
     int lineHeight(int row, int width) const;
 
     static constexpr int kTrailSymbolSize = 8;
     static constexpr int kTrailSymbolGap = 4;
+    // Lines wrap in no less room than this many average characters.
+    static constexpr int kNarrowestCharacters = 12;
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -103,6 +112,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int narrowestRoom() const;
     int measure(const QString& text, int room) const;
     // The height of a line's text, its trail's room taken from `room`.
     int measure(const Line& line, int room) const;

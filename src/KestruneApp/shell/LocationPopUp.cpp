@@ -1,5 +1,8 @@
 #include "shell/LocationPopUp.h"
 
+#include "shell/OutsideText.h"
+#include "shell/PickerChoice.h"
+#include "shell/PlainText.h"
 #include "shell/Theme.h"
 
 #include <QKeyEvent>
@@ -57,7 +60,12 @@ void LocationPopUp::fill(const QList<Entry>& entries, const QString& selecting)
     if (entries.isEmpty())
         return;
     for (const Entry& entry : entries) {
-        addItem(entry.title, entry.name);
+        // A name from the Mac: on one line, cut short in the bar, whole in its help.
+        const QString shown = pickerEntry(entry.title, fontMetrics());
+        addItem(shown, entry.name);
+        if (shown != OutsideText::oneLine(entry.title))
+            setItemData(count() - 1, PlainText::toolTip(OutsideText::oneLine(entry.title)),
+                Qt::ToolTipRole);
         if (entry.isActive) {
             setItemData(count() - 1, QVariant::fromValue(Theme::colour(Theme::Colour::green)),
                 Qt::ForegroundRole);

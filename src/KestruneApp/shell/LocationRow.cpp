@@ -4,6 +4,7 @@
 #include "shell/Frames.h"
 #include "shell/LocationConfirmation.h"
 #include "shell/LocationPopUp.h"
+#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Theme.h"
 
@@ -63,7 +64,7 @@ void LocationRow::refresh()
     m_delete->setVisible(onCurrent);
     const QString shown = m_model.selectedLocation();
     m_rename->setEnabled(!shown.isEmpty());
-    PlainText::setToolTip(m_rename, QStringLiteral("Rename ") + shown);
+    PlainText::setToolTip(m_rename, OutsideText::sentence(u"Rename %1", {shown}));
     refreshDeletable();
 }
 
@@ -74,7 +75,8 @@ void LocationRow::refreshDeletable()
     m_deleteMenu->clear();
     for (const LocationRecord& record : deletable) {
         names.append(record.name);
-        QAction* action = m_deleteMenu->addAction(PlainText::title(record.name));
+        QAction* action
+            = m_deleteMenu->addAction(PlainText::title(OutsideText::oneLine(record.name)));
         action->setData(record.name);
     }
     m_delete->setEnabled(!deletable.isEmpty());

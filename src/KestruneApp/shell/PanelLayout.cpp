@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 PanelLayout::PanelLayout(int width, const Theme::PanelMetrics& metrics, QWidget* parent)
     : QWidget(parent)
     , m_metrics(metrics)
@@ -55,7 +57,7 @@ public:
     int heightForWidth(int width) const override
     {
         const QMargins margins = contentsMargins();
-        const int room = width - margins.left() - margins.right();
+        const int room = std::max(narrowest(), width - margins.left() - margins.right());
         if (!overflows(room))
             return QLabel::heightForWidth(width);
         QTextLayout layout(shown(), font());
@@ -75,11 +77,14 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
         QTextLayout layout(shown(), font());
-        layOut(layout, room.width());
+        layOut(layout, std::max(narrowest(), room.width()));
         layout.draw(&painter, room.topLeft());
     }
 
 private:
+    // A layout asking for the height at a sliver of a width would break a long word after
+    // every character: words are never wrapped narrower than this.
+    int narrowest() const { return 12 * fontMetrics().averageCharWidth(); }
     // A line break of the text is a line separator to the layout.
     QString shown() const
     {
@@ -143,7 +148,8 @@ void PanelLayout::setTitle(const QString& title)
 
 void PanelLayout::setDetail(const QString& detail)
 {
-    PlainText::setText(m_detail, detail);
+    // Like the title, it may name what a file holds.
+    PlainText::setText(m_detail, OutsideText::oneLine(detail));
     m_detail->setVisible(!detail.isEmpty());
 }
 

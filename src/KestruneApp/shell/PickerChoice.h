@@ -6,8 +6,9 @@
 #include <QVariant>
 
 class QComboBox;
+class QFontMetrics;
 
-// One choice of a picker the model drives.
+// One choice of a picker the model drives. Its title may hold a name from outside.
 struct PickerChoice {
     QString title;
     QVariant value;
@@ -15,6 +16,15 @@ struct PickerChoice {
     bool operator==(const PickerChoice&) const = default;
 };
 
+// The widest a picker's entry is drawn, in points: a longer one is cut short with "…", so a
+// stored value of hundreds of characters cannot widen its picker (and the panel holding it)
+// past the screen.
+inline constexpr int kLongestPickerEntry = 480;
+
+// How a picker shows `title`: on one line (OutsideText::oneLine), cut to kLongestPickerEntry.
+QString pickerEntry(const QString& title, const QFontMetrics& metrics);
+
 // Puts `choices` in the picker, signals blocked (rebuilt only when they differ, so an open
-// list stays put), and selects the first whose value is `current`, or none.
+// list stays put), and selects the first whose value is `current`, or none. Each entry shows
+// as pickerEntry; one cut short has its whole text (one line) as help.
 void syncPicker(QComboBox* picker, const QList<PickerChoice>& choices, const QVariant& current);

@@ -1,7 +1,9 @@
 #include "shell/RenameLocationSheet.h"
 
 #include "model/AppModel.h"
+#include "shell/HintField.h"
 #include "shell/IssueLine.h"
+#include "shell/OutsideText.h"
 #include "shell/Theme.h"
 
 #include <QLabel>
@@ -20,7 +22,7 @@ RenameLocationSheet::RenameLocationSheet(AppModel& model, QWidget* parent)
     Theme::columnLabel(label, QStringLiteral("Name"));
     m_field = new QLineEdit(this);
     m_field->setFont(Theme::font(13));
-    m_field->setText(model.locationNewName());
+    syncName(m_field, model.locationNewName());
     m_issue = new IssueLine(this);
     block->addWidget(label);
     block->addWidget(m_field);
@@ -30,8 +32,10 @@ RenameLocationSheet::RenameLocationSheet(AppModel& model, QWidget* parent)
 
     // Return in the field reaches the sheet's frame, which presses "Rename" when it is
     // enabled: the field itself does not submit, so the rename runs once.
-    connect(m_field, &QLineEdit::textEdited, this,
-        [this](const QString& text) { m_model.setLocationNewName(text); });
+    // The field shows the name in its one-line form: an edit hands on the name it stands for.
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_model.setLocationNewName(OutsideText::fromOneLine(text));
+    });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_model.setRenamingLocation(false); });
     connect(m_rename, &QPushButton::clicked, this, [this] {
         if (m_model.canRenameLocation())
@@ -46,8 +50,7 @@ RenameLocationSheet::RenameLocationSheet(AppModel& model, QWidget* parent)
 void RenameLocationSheet::refresh()
 {
     setTitle(QStringLiteral("Rename “") + m_model.locationBeingRenamed() + QStringLiteral("”"));
-    if (m_field->text() != m_model.locationNewName())
-        m_field->setText(m_model.locationNewName());
+    syncName(m_field, m_model.locationNewName());
     std::optional<QString> issue = m_model.locationRenameIssue();
     if (!issue)
         issue = m_model.locationRenameError();
