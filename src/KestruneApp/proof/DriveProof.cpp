@@ -2,8 +2,8 @@
 
 #include "CDriveEnd/DriveEnd.h"
 #include "proof/RenderProof.h"
+#include "proof/ReportLine.h"
 #include "shell/DriveCare.h"
-#include "shell/OutsideText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,7 +11,6 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,14 +23,6 @@ void onSignal(int)
 {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-// A report line names Locations, projects and paths from files: on one line, escaped, so a
-// name cannot forge a line of the report or reorder it.
-void say(const QString& line)
-{
-    const QByteArray bytes = (OutsideText::oneLine(line) + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
 QString answer(const std::optional<bool>& value)
@@ -59,21 +50,22 @@ int DriveProof::run() const
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const QString bundle = QCoreApplication::applicationDirPath();
-    say(QStringLiteral("drive-proof: running from ") + bundle);
+    ReportLine::say(QStringLiteral("drive-proof: running from ") + bundle);
     if (const auto facts = DriveCare::VolumeFacts::read(bundle)) {
-        say(QStringLiteral("drive-proof: volume ") + facts->volume + QStringLiteral(" — internal ")
-            + answer(facts->isInternal) + QStringLiteral(", removable ")
-            + answer(facts->isRemovable) + QStringLiteral(", ejectable ")
-            + answer(facts->isEjectable) + QStringLiteral(", can be taken away ")
-            + answer(facts->canBeTakenAway()));
+        ReportLine::say(QStringLiteral("drive-proof: volume ") + facts->volume
+            + QStringLiteral(" — internal ") + answer(facts->isInternal)
+            + QStringLiteral(", removable ") + answer(facts->isRemovable)
+            + QStringLiteral(", ejectable ") + answer(facts->isEjectable)
+            + QStringLiteral(", can be taken away ") + answer(facts->canBeTakenAway()));
     }
     if (noCare) {
         kestrune_end_on_bus_error();
-        say(QStringLiteral("drive-proof: no care taken"));
+        ReportLine::say(QStringLiteral("drive-proof: no care taken"));
     } else if (const auto& care = DriveCare::current()) {
-        say(QStringLiteral("drive-proof: closes when pulled ") + answer(care->closesWhenPulled));
+        ReportLine::say(
+            QStringLiteral("drive-proof: closes when pulled ") + answer(care->closesWhenPulled));
     } else {
-        say(QStringLiteral("drive-proof: not on a drive that can go"));
+        ReportLine::say(QStringLiteral("drive-proof: not on a drive that can go"));
     }
     // SIGUSR1 no longer ends the process: its handler only wakes the main loop, and signals
     // that arrive before the loop gets to them make one work step.
@@ -96,7 +88,7 @@ int DriveProof::run() const
     });
     // The render's own window closing must not end the main loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    say(QStringLiteral("drive-proof: ready"));
+    ReportLine::say(QStringLiteral("drive-proof: ready"));
     QCoreApplication::exec();
     return 0;
 }
@@ -109,5 +101,5 @@ void DriveProof::workStep() const
         QStringLiteral("Kestrune"), QStringLiteral("--render"), QStringLiteral("current"), *work};
     const auto render = RenderProof::fromArguments(arguments);
     const int status = render ? render->run() : -1;
-    say(QStringLiteral("drive-proof: work done, status ") + QString::number(status));
+    ReportLine::say(QStringLiteral("drive-proof: work done, status ") + QString::number(status));
 }

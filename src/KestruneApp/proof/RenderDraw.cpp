@@ -3,6 +3,7 @@
 
 #include "proof/LayoutAudit.h"
 #include "proof/RenderProof.h"
+#include "proof/ReportLine.h"
 
 #include "model/AppModel.h"
 #include "model/Draft.h"
@@ -42,15 +43,6 @@ bool usableSide(double points)
     return std::isfinite(points) && points <= kLargestSide;
 }
 
-// A report line names Locations, projects and paths from files: on one line, escaped, so a
-// name cannot forge a line of the report or reorder it.
-void say(const QString& line)
-{
-    const QByteArray bytes = (OutsideText::oneLine(line) + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 // A surface's size within the largest picture; the name column's ceiling keeps the main
 // window within it, this keeps any other surface there too.
 QSize capped(const QSize& size)
@@ -79,7 +71,7 @@ QSize pixelsFor(const QSizeF& points)
 
 Surface failure(const QString& line)
 {
-    say(line);
+    ReportLine::say(line);
     return {nullptr, {}, true};
 }
 
@@ -190,7 +182,7 @@ bool RenderDrawing::setUpModel()
     m_model.setNameColumnLimit(ContentView::nameColumnLimitFor(std::max(1280.0, m_request.width)));
     m_model.reload(false);
     if (const auto& error = m_model.loadError()) {
-        say(QStringLiteral("render: could not read the configuration — ") + *error);
+        ReportLine::say(QStringLiteral("render: could not read the configuration — ") + *error);
         return false;
     }
     return true;
@@ -359,21 +351,21 @@ int RenderDrawing::finish(QWidget* root, const QSizeF& points)
 
     const QPixmap bitmap = root->grab(QRect(QPoint(), size));
     if (bitmap.isNull()) {
-        say(QStringLiteral("render: could not make a bitmap"));
+        ReportLine::say(QStringLiteral("render: could not make a bitmap"));
         return 1;
     }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!bitmap.toImage().save(&buffer, "PNG") || png.isEmpty()) {
-        say(QStringLiteral("render: could not encode the PNG"));
+        ReportLine::say(QStringLiteral("render: could not encode the PNG"));
         return 1;
     }
     QFile file(m_request.output);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()
         || !file.flush()) {
-        say(QStringLiteral("render: could not write ") + m_request.output + QStringLiteral(" — ")
-            + file.errorString());
+        ReportLine::say(QStringLiteral("render: could not write ") + m_request.output
+            + QStringLiteral(" — ") + file.errorString());
         return 1;
     }
     file.close();
@@ -384,25 +376,25 @@ int RenderDrawing::finish(QWidget* root, const QSizeF& points)
 
 void RenderDrawing::report(const QSizeF& points, const AuditResult& audit)
 {
-    say(QStringLiteral("render: ") + RenderProof::name(m_request.surface) + QLatin1Char(' ')
-        + whole(points.width()) + QStringLiteral("×") + whole(points.height()) + QLatin1Char(' ')
-        + (m_request.dark ? QStringLiteral("dark") : QStringLiteral("light"))
+    ReportLine::say(QStringLiteral("render: ") + RenderProof::name(m_request.surface)
+        + QLatin1Char(' ') + whole(points.width()) + QStringLiteral("×") + whole(points.height())
+        + QLatin1Char(' ') + (m_request.dark ? QStringLiteral("dark") : QStringLiteral("light"))
         + QStringLiteral(" → ") + m_request.output);
     qsizetype adapters = 0;
     for (const auto& row : m_model.rows())
         adapters += row->source().kind == RowSource::Kind::adapter ? 1 : 0;
-    say(QStringLiteral("render: location “") + m_model.selectedLocation() + QStringLiteral("”, ")
-        + QString::number(adapters) + QStringLiteral(" adapters, ")
+    ReportLine::say(QStringLiteral("render: location “") + m_model.selectedLocation()
+        + QStringLiteral("”, ") + QString::number(adapters) + QStringLiteral(" adapters, ")
         + QString::number(m_model.vlanRows().size()) + QStringLiteral(" VLANs, name column ")
         + whole(m_model.nameColumnWidth()) + QStringLiteral(" pt"));
     const auto folder = ContentView::projectsFolder(platform::bundlePath());
-    say(QStringLiteral("render: projects folder — ")
+    ReportLine::say(QStringLiteral("render: projects folder — ")
         + folder.value_or(QStringLiteral("none beside the app")));
     QString ranking = QStringLiteral("render: ranking line — ") + m_model.rankingLine().text;
     if (!m_model.riskyVLANs().isEmpty())
         ranking += QStringLiteral(" [Apply recommended order… offered]");
-    say(ranking);
-    say(QStringLiteral("render: ") + QString::number(audit.fields)
+    ReportLine::say(ranking);
+    ReportLine::say(QStringLiteral("render: ") + QString::number(audit.fields)
         + QStringLiteral(" text fields, ") + QString::number(audit.popups)
         + QStringLiteral(" pop-ups, ") + QString::number(audit.clipped.size())
         + QStringLiteral(" cut short, ") + QString::number(audit.atEdge.size())
@@ -410,7 +402,8 @@ void RenderDrawing::report(const QSizeF& points, const AuditResult& audit)
     // A finding quotes what a control shows, a name already in its one-line form: read back
     // first, so the report line escapes it once and shows it as the control does.
     for (const QString& finding : audit.clipped)
-        say(QStringLiteral("render: CUT SHORT — ") + OutsideText::fromOneLine(finding));
+        ReportLine::say(QStringLiteral("render: CUT SHORT — ") + OutsideText::fromOneLine(finding));
     for (const QString& finding : audit.atEdge)
-        say(QStringLiteral("render: AT THE EDGE — ") + OutsideText::fromOneLine(finding));
+        ReportLine::say(
+            QStringLiteral("render: AT THE EDGE — ") + OutsideText::fromOneLine(finding));
 }
