@@ -2,6 +2,7 @@
 // opened here, a host claimed, previewed and confirmed into the project file and the build
 // rows; hosts refused; the host filter; the claim question; Cancel leaving nothing behind.
 
+#include "ProjectMachines.h"
 #include "SheetWindow.h"
 
 #include "VLANKit/ProfileIO.h"
@@ -22,14 +23,6 @@
 
 namespace
 {
-
-IPConfig manual(const QString& address)
-{
-    return IPConfig{IPMode::manual, address, QStringLiteral("255.255.255.0"), std::nullopt, {}};
-}
-
-const MachineIdentity stageLeft{QStringLiteral("Stage Left"), QStringLiteral("aaaaaaaaaaaa")};
-const MachineIdentity stageRight{QStringLiteral("Stage Right"), QStringLiteral("bbbbbbbbbbbb")};
 
 // A project of Stage Left, which holds host 12: two Manual VLANs and one on DHCP.
 Profile showProject()

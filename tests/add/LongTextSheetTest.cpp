@@ -2,6 +2,7 @@
 // file may be up to 16 MB): each opens, lays itself out, draws and takes a keystroke in a
 // moment, and keeps every control on the sheet, the long text cut short on one line.
 
+#include "ProjectMachines.h"
 #include "SheetWindow.h"
 
 #include "VLANKit/ProfileIO.h"
@@ -46,16 +47,8 @@ void expectOnSheet(const QWidget* sheet, const QWidget* control, const char* wha
     EXPECT_TRUE(sheet->rect().contains(place)) << what;
 }
 
-IPConfig manual(const QString& address)
-{
-    return IPConfig{IPMode::manual, address, QStringLiteral("255.255.255.0"), std::nullopt, {}};
-}
-
-const MachineIdentity stageLeft{QStringLiteral("Stage Left"), QStringLiteral("aaaaaaaaaaaa")};
-const MachineIdentity stageRight{QStringLiteral("Stage Right"), QStringLiteral("bbbbbbbbbbbb")};
-
 // A project of Stage Left, which holds host 12, with two Manual VLANs.
-Profile showProject()
+Profile stageLeftProject()
 {
     Profile show;
     show.name = QStringLiteral("Show");
@@ -100,7 +93,7 @@ TEST(LongTextSheets, TheImportSheetOpensAndTakesKeysAtOnceWhateverTheProjectHold
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Show.json"));
-        Profile project = showProject();
+        Profile project = stageLeftProject();
         c.change(project);
         ProfileIO::write(project, path);
         SheetWindow w;
@@ -154,7 +147,7 @@ TEST(LongTextSheets, TheImportSheetCutsAQuotedHostAndMachineToThePartOfASentence
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Show.json"));
-    Profile project = showProject();
+    Profile project = stageLeftProject();
     project.assignments->append({kHundredKB, stageRight.name, std::nullopt});
     ProfileIO::write(project, path);
     SheetWindow w;

@@ -12,7 +12,6 @@
 namespace
 {
 
-constexpr int kWidth = 480;
 constexpr int kListHeight = 220;
 
 QStringList summaries(const QList<PlannedChange>& changes)
@@ -42,9 +41,9 @@ ChangeConfirmation::ChangeConfirmation(const QString& title, const QString& deta
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_panel = new PanelLayout(kWidth, metrics(), this);
+    m_panel = new PanelLayout(panelWidth, metrics(), this);
     column->addWidget(m_panel);
-    setFixedWidth(kWidth);
+    setFixedWidth(panelWidth);
 
     LineList::Style style;
     style.maximumHeight = kListHeight;

@@ -28,6 +28,8 @@ public:
 
     // The measures of a confirmation popover (this one and the service order's).
     static Theme::PanelMetrics metrics();
+    // The width of this panel, and of the order confirmation built like it.
+    static constexpr int panelWidth = 480;
 
     // Shows the title, detail and changes of the moment (the host redraws an open panel).
     void showChanges(

@@ -11,8 +11,6 @@
 namespace
 {
 
-constexpr int kWidth = 480;
-
 LineList::Style listStyle()
 {
     LineList::Style style;
@@ -31,10 +29,10 @@ LineList::Style listStyle()
 OrderConfirmation::OrderConfirmation(const QList<AppModel::OrderLine>& lines,
     std::function<void()> cancel, std::function<void()> confirm, QWidget* parent)
     : QWidget(parent)
-    , m_panel(new PanelLayout(kWidth, ChangeConfirmation::metrics(), this))
+    , m_panel(new PanelLayout(ChangeConfirmation::panelWidth, ChangeConfirmation::metrics(), this))
     , m_list(new LineList(listStyle(), m_panel))
 {
-    setFixedWidth(kWidth);
+    setFixedWidth(ChangeConfirmation::panelWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
