@@ -1,10 +1,12 @@
 // Arbitrary bytes against the readers of outside input. The first byte chooses the reader:
 //   0  a project file (ProfileIO), which must also read back what it writes;
 //   1  the stored address plan as the loader decodes it, and as a stored value it loads;
+//   (a project or a plan that is not strict JSON text must be refused);
 //   2  a whole user-defaults file, from which the address plan is loaded;
 //   3  preferences.json, which the reading straight from the bytes, when it takes the file,
 //      must read as the full JSON parse does; and whichever of the two reads it, what a commit
-//      then writes must read back in full as what was read, with the commit's change.
+//      then writes must read back in full as what was read, with the commit's change. Bytes
+//      that are not strict JSON text must be refused by both readings.
 // Any exception other than VLANError, any crash or sanitizer report is a finding.
 
 #include "VLANKit/AddressPlan.h"
@@ -12,6 +14,7 @@
 #include "VLANKit/VLANError.h"
 #include "platform/PlatformFiles.h"
 #include "platform/PreferencesData.h"
+#include "platform/StrictJson.h"
 #include "platform/UserDefaults.h"
 
 #include <QByteArray>
@@ -33,6 +36,8 @@ void profileFile(const QByteArray& data)
     } catch (const VLANError&) {
         return;
     }
+    if (platform::jsonSyntaxError(data))
+        std::abort(); // read as another text than the one written
     const QJsonObject written = ProfileIO::toJson(profile);
     const QJsonObject again = ProfileIO::toJson(ProfileIO::decode(ProfileIO::encode(profile)));
     if (written != again)
@@ -56,6 +61,8 @@ void storedPlan(const QByteArray& data)
 {
     try {
         const AddressPlan plan = AddressPlan::decode(data);
+        if (platform::jsonSyntaxError(data))
+            std::abort(); // read as another text than the one written
         if (AddressPlan::decode(plan.encode()) != plan)
             std::abort(); // a saved plan must load back equal
         (void)plan.example(1010);
@@ -126,6 +133,7 @@ void commitReadsBack(PreferencesData read)
 
 void preferencesFile(const QByteArray& data)
 {
+    const bool strict = !platform::jsonSyntaxError(data);
     std::optional<PreferencesData> full;
     QString error;
     if (const std::optional<QJsonObject> object = parseJsonObject(data, QString(), &error)) {
@@ -134,11 +142,15 @@ void preferencesFile(const QByteArray& data)
         } catch (const ShapeError&) {
         }
     }
+    if (full && !strict)
+        std::abort(); // the full reading took bytes that are not JSON
     if (full)
         commitReadsBack(*full);
     const std::optional<PreferencesData> quick = preferencesFromStoredBytes(data);
     if (!quick)
         return;
+    if (!strict)
+        std::abort(); // the straight reading took bytes that are not JSON
     if (!full)
         std::abort(); // taken straight, refused by the full reading
     commitReadsBack(*quick);

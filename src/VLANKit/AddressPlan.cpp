@@ -4,6 +4,7 @@
 #include "VLANKit/JsonRead.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
+#include "platform/StrictJson.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonDocument>
@@ -57,11 +58,11 @@ QByteArray AddressPlan::encode() const
 
 AddressPlan AddressPlan::decode(const QByteArray& data)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw VLANError::operationFailed(
-            QStringLiteral("The address plan isn't valid JSON: ") % error.errorString() % u'.');
+    platform::JsonSyntaxError error;
+    const QJsonDocument document = platform::parseJson(data, &error);
+    if (!error.reason.isEmpty())
+        throw VLANError::operationFailed(QStringLiteral("The address plan isn't valid JSON: ")
+            % error.reason % QStringLiteral(" at offset ") % QString::number(error.offset) % u'.');
     if (!document.isObject())
         throw VLANError::operationFailed(QStringLiteral("The address plan isn't a JSON object."));
     const QJsonObject object = document.object();
@@ -105,7 +106,7 @@ std::optional<std::pair<AddressPlan, bool>> storedPlan(const platform::UserDefau
     try {
         const AddressPlan plan = AddressPlan::decode(data);
         // decode succeeded, so the data is a JSON object.
-        const bool older = !QJsonDocument::fromJson(data).object().contains(u"octet1");
+        const bool older = !platform::parseJson(data).object().contains(u"octet1");
         return std::pair{plan, older};
     } catch (const VLANError&) {
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "VLANKit/VLANError.h"
 #include "platform/PathEncoding.h"
 #include "platform/RegularFile.h"
+#include "platform/StrictJson.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -117,12 +118,11 @@ QByteArray encode(const Profile& profile)
 
 Profile decode(const QByteArray& data)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError) {
+    platform::JsonSyntaxError error;
+    const QJsonDocument document = platform::parseJson(data, &error);
+    if (!error.reason.isEmpty()) {
         throw VLANError::operationFailed(QStringLiteral("The project isn't valid JSON: ")
-            % error.errorString() % QStringLiteral(" at offset ") % QString::number(error.offset)
-            % u'.');
+            % error.reason % QStringLiteral(" at offset ") % QString::number(error.offset) % u'.');
     }
     if (!document.isObject()) {
         throw VLANError::operationFailed(

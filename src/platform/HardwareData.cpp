@@ -274,8 +274,9 @@ public:
     // A reading straight from the bytes, tried first; absent: the bytes are parsed.
     using Quick = std::optional<T> (*)(const QByteArray&);
 
+    // A file larger than `ceiling` is refused before a byte of it is read.
     std::shared_ptr<const T> load(
-        const QString& path, Parse parse, QString* error, Quick quick = nullptr)
+        const QString& path, qint64 ceiling, Parse parse, QString* error, Quick quick = nullptr)
     {
         const FileIdentity id = fileIdentity(path);
         {
@@ -288,7 +289,7 @@ public:
             *error = path + QStringLiteral(": is missing");
             return nullptr;
         }
-        const RegularFileRead read = readRegularFile(path);
+        const RegularFileRead read = readRegularFile(path, ceiling);
         if (!read.ok()) {
             *error = path + QStringLiteral(": cannot be read (") + read.reason + QLatin1Char(')');
             return nullptr;
@@ -358,14 +359,15 @@ FileCache<PreferencesData>& preferencesCache()
 std::shared_ptr<const HardwareData> loadHardware(const QString& root, QString* error)
 {
     return hardwareCache().load(
-        rootFile(root, kHardwareFileName),
+        rootFile(root, kHardwareFileName), kLargestHardwareFile,
         [](const QJsonObject& o, const QByteArray&) { return hardwareFromJson(o); }, error);
 }
 
 std::shared_ptr<const StateData> loadState(const QString& root, QString* error)
 {
     const auto parse = [](const QJsonObject& o, const QByteArray&) { return stateFromJson(o); };
-    if (auto state = stateCache().load(rootFile(root, kStateFileName), parse, error))
+    if (auto state
+        = stateCache().load(rootFile(root, kStateFileName), kLargestStateFile, parse, error))
         return state;
     // The running system is derived data: when its file is damaged or gone, derive it again.
     RootLock lock(root);
@@ -375,7 +377,7 @@ std::shared_ptr<const StateData> loadState(const QString& root, QString* error)
         *error = *problem;
         return nullptr;
     }
-    return stateCache().load(rootFile(root, kStateFileName), parse, error);
+    return stateCache().load(rootFile(root, kStateFileName), kLargestStateFile, parse, error);
 }
 
 std::shared_ptr<const PreferencesData> loadCommittedPreferences(const QString& root, QString* error)
@@ -386,7 +388,7 @@ std::shared_ptr<const PreferencesData> loadCommittedPreferences(const QString& r
 std::shared_ptr<const PreferencesData> loadPreferencesFile(const QString& path, QString* error)
 {
     return preferencesCache().load(
-        path,
+        path, kLargestPreferencesFile,
         [](const QJsonObject& o, const QByteArray& bytes) { return preferencesFromFile(o, bytes); },
         error, preferencesFromStoredBytes);
 }
@@ -496,7 +498,7 @@ std::optional<QString> deriveStateLocked(const QString& root, bool rewrite)
         = QJsonDocument(deriveState(*prefs, *hardware)).toJson(QJsonDocument::Indented);
     const QString path = rootFile(root, kStateFileName);
     if (!rewrite) {
-        const RegularFileRead old = readRegularFile(path);
+        const RegularFileRead old = readRegularFile(path, kLargestStateFile);
         if (old.ok() && old.bytes == bytes)
             return std::nullopt;
     }

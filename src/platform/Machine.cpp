@@ -3,6 +3,8 @@
 #include "Machine.h"
 
 #include "PlatformObjects.h"
+#include "RegularFile.h"
+#include "StrictJson.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,10 +56,12 @@ namespace
 
 std::optional<QString> infoValue(const QString& key)
 {
-    QFile file(bundlePath() + QStringLiteral("/Info.json"));
-    if (!file.open(QIODevice::ReadOnly))
+    // The build writes a few hundred bytes; anything far larger is not that file.
+    const RegularFileRead file
+        = readRegularFile(bundlePath() + QStringLiteral("/Info.json"), 64 * 1024);
+    if (!file.ok())
         return std::nullopt;
-    const QJsonValue value = QJsonDocument::fromJson(file.readAll()).object().value(key);
+    const QJsonValue value = parseJson(file.bytes).object().value(key);
     if (!value.isString())
         return std::nullopt;
     return value.toString();

@@ -202,69 +202,27 @@ std::optional<QString> writeFilesTogether(const QList<std::pair<QString, QByteAr
     return std::nullopt;
 }
 
-namespace
-{
-
-constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
-
-// `bytes` with every U+FEFF inside a string written as an escape, which Qt's parser keeps.
-QByteArray escapedByteOrderMarks(const QByteArray& bytes)
-{
-    QByteArray out;
-    out.reserve(bytes.size() + 16);
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
-    bool inString = false;
-    qsizetype from = 0; // the start of the bytes not yet copied
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c == '"') {
-            inString = !inString;
-        } else if (inString && c == '\\') {
-            ++i;
-        } else if (inString && c == kByteOrderMark.front()
-            && QByteArrayView(data + i, size - i).startsWith(kByteOrderMark)) {
-            out.append(data + from, i - from);
-            out.append("\\ufeff");
-            i += kByteOrderMark.size() - 1;
-            from = i + 1;
-        }
-    }
-    out.append(data + from, size - from);
-    return out;
-}
-
-} // namespace
-
 QString textFromUtf8(QByteArrayView bytes)
 {
-    if (!bytes.startsWith(kByteOrderMark))
+    if (!bytes.startsWith(kUtf8ByteOrderMark))
         return QString::fromUtf8(bytes);
     QString out;
-    while (bytes.startsWith(kByteOrderMark)) {
+    while (bytes.startsWith(kUtf8ByteOrderMark)) {
         out.append(QChar(0xFEFF));
-        bytes = bytes.sliced(kByteOrderMark.size());
+        bytes = bytes.sliced(kUtf8ByteOrderMark.size());
     }
     out.append(QString::fromUtf8(bytes));
     return out;
 }
 
-QJsonDocument parseJson(const QByteArray& bytes, QJsonParseError* error)
-{
-    // Only a file that holds one pays for the copy.
-    if (!bytes.contains(kByteOrderMark))
-        return QJsonDocument::fromJson(bytes, error);
-    return QJsonDocument::fromJson(escapedByteOrderMarks(bytes), error);
-}
-
 std::optional<QJsonObject> parseJsonObject(
     const QByteArray& bytes, const QString& path, QString* error)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument doc = parseJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = path + QStringLiteral(": not valid JSON (") + parseError.errorString()
-            + QStringLiteral(" at offset ") + QString::number(parseError.offset) + QLatin1Char(')');
+    JsonSyntaxError syntax;
+    const QJsonDocument doc = parseJson(bytes, &syntax);
+    if (!syntax.reason.isEmpty()) {
+        *error = path + QStringLiteral(": not valid JSON (") + syntax.reason
+            + QStringLiteral(" at offset ") + QString::number(syntax.offset) + QLatin1Char(')');
         return std::nullopt;
     }
     if (!doc.isObject()) {
@@ -274,9 +232,10 @@ std::optional<QJsonObject> parseJsonObject(
     return doc.object();
 }
 
-std::optional<QJsonObject> readJsonObject(const QString& path, QString* error, QByteArray* bytes)
+std::optional<QJsonObject> readJsonObject(
+    const QString& path, qint64 ceiling, QString* error, QByteArray* bytes)
 {
-    RegularFileRead read = readRegularFile(path);
+    RegularFileRead read = readRegularFile(path, ceiling);
     if (!read.ok()) {
         *error = path + QStringLiteral(": cannot be read (") + read.reason + QLatin1Char(')');
         return std::nullopt;

@@ -2,12 +2,13 @@
 // Private: the files of a system root, written atomically and read with messages that name
 // the file and what is wrong with it, and the root's exclusive lock.
 
+#include "StrictJson.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,17 @@ namespace platform::detail
 inline const QString kPreferencesFileName = QStringLiteral("preferences.json");
 inline const QString kHardwareFileName = QStringLiteral("hardware.json");
 inline const QString kStateFileName = QStringLiteral("state.json");
+// The largest file of each kind read; a larger one is refused before a byte of it is read,
+// as nothing this platform writes comes near it and parsing it would cost the machine its
+// memory. Measured on a Mac with 4094 VLANs, each with a service in every Location:
+// preferences.json grows by 4.8 MB a Location (15 MB with three, 39 MB with eight), so its
+// ceiling holds some 27 such Locations; state.json keeps the current Location alone (1.3 MB);
+// hardware.json holds adapters only (about 1 kB, whatever the VLANs); the defaults keep about
+// 0.9 MB of internet marks a Location (7 MB with eight).
+inline constexpr qint64 kLargestPreferencesFile = 128 * 1024 * 1024;
+inline constexpr qint64 kLargestStateFile = 16 * 1024 * 1024;
+inline constexpr qint64 kLargestHardwareFile = 4 * 1024 * 1024;
+inline constexpr qint64 kLargestDefaultsFile = 32 * 1024 * 1024;
 inline const QString kLockFileName = QStringLiteral(".lock");
 // What a temporary copy adds to the name of the file it replaces, and what starts the name
 // of the writability probe: a crash can leave either behind.
@@ -59,13 +71,11 @@ struct ShapeError {
 // The text of UTF-8 bytes with every character kept: QString::fromUtf8() drops a leading
 // U+FEFF as a byte order mark, which inside a name is a character of its own.
 QString textFromUtf8(QByteArrayView bytes);
-// Parses JSON as QJsonDocument::fromJson() does, except that a U+FEFF starting a string is
-// kept (Qt's parser drops it there as if it were a byte order mark).
-QJsonDocument parseJson(const QByteArray& bytes, QJsonParseError* error = nullptr);
 
-// Reads a file holding one JSON object. Absent result: `error` holds the message.
+// Reads a file holding one JSON object, refusing one larger than `ceiling` bytes before
+// reading it. Absent result: `error` holds the message.
 std::optional<QJsonObject> readJsonObject(
-    const QString& path, QString* error, QByteArray* bytes = nullptr);
+    const QString& path, qint64 ceiling, QString* error, QByteArray* bytes = nullptr);
 std::optional<QJsonObject> parseJsonObject(
     const QByteArray& bytes, const QString& path, QString* error);
 

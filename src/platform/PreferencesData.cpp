@@ -254,7 +254,7 @@ PreferencesData preferencesFromJson(const QJsonObject& object)
     data.raw = object;
     data.generation = optWhole(object, kGeneration, {}).value_or(0);
     // The next commit writes the generation after this one: it must exist.
-    if (data.generation < 0 || data.generation == std::numeric_limits<qint64>::max())
+    if (data.generation < 0 || data.generation > kLastGeneration)
         throw ShapeError{kGeneration + QStringLiteral(" is out of range")};
     data.currentSetID = optText(object, kCurrentSet, {});
     const QJsonArray sets = array(object, kSets, {});

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -136,6 +137,10 @@ struct VLANData {
     bool dirty = false;
     bool removed = false; // out of the session; dropped from the list by compact()
 };
+
+// The newest generation a reader takes: the one after it must exist for the next commit.
+// A commit or a reset that would go past it refuses instead, as nobody could read its file.
+inline constexpr qint64 kLastGeneration = std::numeric_limits<qint64>::max() - 1;
 
 struct PreferencesData {
     qint64 generation = 0;

@@ -276,37 +276,14 @@ public:
     }
 
 private:
-    // One UTF-8 sequence of two to four bytes, well formed (no overlong form, no surrogate,
-    // nothing above U+10FFFF).
+    // One UTF-8 sequence of two to four bytes, well formed.
     void utf8Sequence()
     {
-        const auto lead = static_cast<unsigned char>(*m_p);
-        int more = 0;
-        char32_t value = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-            value = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            value = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            value = lead & 0x07;
-        } else {
+        const int length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_p),
+            reinterpret_cast<const unsigned char*>(m_end));
+        if (length == 0)
             throw Unsure{};
-        }
-        if (m_end - m_p <= more)
-            throw Unsure{};
-        for (int i = 1; i <= more; ++i) {
-            const auto c = static_cast<unsigned char>(m_p[i]);
-            if ((c & 0xC0) != 0x80)
-                throw Unsure{};
-            value = (value << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (value < least[more] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            throw Unsure{};
-        m_p += more + 1;
+        m_p += length;
     }
 
     // The four hex digits of a \u escape.
@@ -698,7 +675,7 @@ std::optional<PreferencesData> preferencesFromStoredBytes(const QByteArray& byte
         // The writer writes all three lists; a file without one is not in its form.
         if (!scan.atEnd() || !seen.has(2) || !seen.has(3) || !seen.has(4))
             throw Unsure{};
-        if (data.generation < 0 || data.generation == std::numeric_limits<qint64>::max())
+        if (data.generation < 0 || data.generation > kLastGeneration)
             throw Unsure{};
         data.reindexVLANs();
         if (data.vlanIndex.size() != int(data.vlans.size()))

@@ -294,6 +294,13 @@ bool preferencesCommitChanges(const PreferencesRef& prefs)
         detail::setError(kStatusStale);
         return false;
     }
+    if (*stored >= detail::kLastGeneration) {
+        detail::setError(kStatusFailed,
+            prefs->file + QStringLiteral(": the generation ") + QString::number(*stored)
+                + QStringLiteral(" is the last one a reader takes, and none can follow it; nothing "
+                                 "was written (kestrune-system reset starts the machine afresh)"));
+        return false;
+    }
     const qint64 next = *stored + 1;
     // What is remembered below is read by other sessions as it stands: no removal marks.
     prefs->data.compact();

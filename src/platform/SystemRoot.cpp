@@ -4,11 +4,11 @@
 #include "HardwareData.h"
 #include "NetworkPreferences.h"
 #include "RegularFile.h"
+#include "WholeNumber.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -65,24 +65,59 @@ std::optional<QString> SystemRoot::ensureMachine() const
 namespace
 {
 
+// The generation a file's bytes still hold where they cannot be read: the newest of those a
+// reader would take, each number read whole (the first digits of a longer one would be an
+// older generation); absent when there is none.
+std::optional<qint64> generationWrittenIn(const QByteArray& bytes)
+{
+    static const QByteArray key = QByteArrayLiteral("\"Generation\"");
+    std::optional<qint64> newest;
+    for (qsizetype at = bytes.indexOf(key); at >= 0; at = bytes.indexOf(key, at + 1)) {
+        qsizetype i = at + key.size();
+        const auto skipSpace = [&] {
+            while (i < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes.at(i)))
+                ++i;
+        };
+        skipSpace();
+        if (i >= bytes.size() || bytes.at(i) != ':')
+            continue;
+        ++i;
+        skipSpace();
+        const qsizetype start = i;
+        while (i < bytes.size() && QByteArrayView("+-.0123456789eE").contains(bytes.at(i)))
+            ++i;
+        // Read as the readers read it, so that only a generation a session can hold counts.
+        const QByteArray list = QByteArrayLiteral("[") + bytes.mid(start, i - start) + ']';
+        const QJsonDocument number = parseJson(list);
+        const std::optional<qint64> value = wholeNumber(number.array().at(0));
+        if (value && *value >= 0 && *value <= kLastGeneration)
+            newest = std::max(newest.value_or(0), *value);
+    }
+    return newest;
+}
+
 // The generation a new machine starts at: one that no session opened before can hold, so
 // that every such session is stale, whatever state the old file is in. After the old file's
 // when it can be read, and after any generation still written in its bytes when it cannot;
 // and at least the clock in microseconds, which covers what cannot be read at all: commits
 // count up by one and none takes a microsecond, so no generation since an earlier machine
-// reaches the clock.
+// reaches the clock. After the last generation a reader takes none can follow: the clock
+// alone then, for the same reason, rather than a file nobody can read.
 qint64 nextMachineGeneration(const QString& root)
 {
-    qint64 after = QDateTime::currentMSecsSinceEpoch() * 1000;
+    const qint64 clock = QDateTime::currentMSecsSinceEpoch() * 1000;
     QString ignored;
-    if (const auto old = loadCommittedPreferences(root, &ignored))
-        return std::max(after, old->generation + 1);
-    const RegularFileRead read = readRegularFile(rootFile(root, kPreferencesFileName));
-    static const QRegularExpression written(QStringLiteral("\"Generation\"\\s*:\\s*(\\d{1,18})"));
-    auto found = written.globalMatch(QString::fromLatin1(read.bytes));
-    while (found.hasNext())
-        after = std::max(after, found.next().captured(1).toLongLong() + 1);
-    return after;
+    std::optional<qint64> old;
+    if (const auto prefs = loadCommittedPreferences(root, &ignored)) {
+        old = prefs->generation;
+    } else {
+        const RegularFileRead read
+            = readRegularFile(rootFile(root, kPreferencesFileName), kLargestPreferencesFile);
+        old = generationWrittenIn(read.bytes);
+    }
+    if (!old || *old >= kLastGeneration)
+        return clock;
+    return std::max(clock, *old + 1);
 }
 
 std::optional<QString> replaceMachine(

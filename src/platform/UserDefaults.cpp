@@ -146,7 +146,8 @@ QJsonObject readAll(const QString& path, detail::FileIdentity* from = nullptr)
         }
     }
     QString problem;
-    const std::optional<QJsonObject> object = detail::readJsonObject(path, &problem);
+    const std::optional<QJsonObject> object
+        = detail::readJsonObject(path, detail::kLargestDefaultsFile, &problem);
     if (!object) {
         logMessage(QStringLiteral("defaults"), problem);
         return {};
@@ -169,7 +170,8 @@ QJsonObject readAllForWriting(const QString& path)
     if (!info.exists() && !info.isSymLink())
         return {};
     QString problem;
-    if (const std::optional<QJsonObject> object = detail::readJsonObject(path, &problem))
+    if (const std::optional<QJsonObject> object
+        = detail::readJsonObject(path, detail::kLargestDefaultsFile, &problem))
         return *object;
     const QString aside = path + QStringLiteral(".broken-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));

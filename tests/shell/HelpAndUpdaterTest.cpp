@@ -156,4 +156,12 @@ TEST(Updater, ReadsAFeedWithoutTrustingIt)
     EXPECT_TRUE(odd.where.isEmpty());
     const auto junk = UpdaterController::readFeed("<html>", QStringLiteral("1.0.0"));
     EXPECT_FALSE(junk.succeeded);
+    // An escape JSON does not have is not read as some other address.
+    const auto escaped = UpdaterController::readFeed(
+        R"json({"version": "2.0", "url": "https://kestrune\.example.org"})json",
+        QStringLiteral("1.0.0"));
+    EXPECT_FALSE(escaped.succeeded);
+    EXPECT_EQ(escaped.message,
+        QStringLiteral("Couldn't check for updates: the update feed isn't valid JSON (invalid "
+                       "escape sequence at offset 43)."));
 }

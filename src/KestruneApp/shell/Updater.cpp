@@ -2,6 +2,7 @@
 
 #include "platform/Machine.h"
 #include "platform/RegularFile.h"
+#include "platform/StrictJson.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonDocument>
@@ -142,7 +143,15 @@ std::optional<int> UpdaterController::compareVersions(const QString& a, const QS
 UpdateCheck UpdaterController::readFeed(const QByteArray& document, const QString& runningVersion)
 {
     UpdateCheck result;
-    const QJsonObject feed = QJsonDocument::fromJson(document).object();
+    platform::JsonSyntaxError error;
+    const QJsonObject feed = platform::parseJson(document, &error).object();
+    if (!error.reason.isEmpty()) {
+        result.message
+            = QStringLiteral("Couldn't check for updates: the update feed isn't valid JSON (")
+            + error.reason + QStringLiteral(" at offset ") + QString::number(error.offset)
+            + QStringLiteral(").");
+        return result;
+    }
     result.version = feed.value(QStringLiteral("version")).toString();
     const QUrl where(feed.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
     if (where.isValid()
