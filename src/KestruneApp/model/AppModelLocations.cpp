@@ -3,7 +3,9 @@
 
 #include "model/AppModel.h"
 
+#include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
+#include "VLANKit/VLANError.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/InternetMemory.h"
@@ -26,7 +28,36 @@ std::optional<QString> AppModel::adapterNameIssue() const
     if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(')')))
         return QStringLiteral("Brackets clash with the adapter suffix in VLAN names.");
     // The name offered is the adapter's own, which a file may have given any character.
-    return ServiceEdit::controlCharacterProblem(name);
+    if (std::optional<QString> problem = TextRules::nameProblem(name))
+        return problem;
+    return adapterLabelIssue(name);
+}
+
+// The VLANs on the adapter take the new name's label into theirs as the rename is made; one the
+// label would carry past the name rule keeps the rename from being made, as the store says.
+std::optional<QString> AppModel::adapterLabelIssue(const QString& name) const
+{
+    const auto adapter = std::find_if(m_adapters.cbegin(), m_adapters.cend(),
+        [&](const AdapterRecord& a) { return m_renamingAdapter == a.bsdName; });
+    if (name.isEmpty() || adapter == m_adapters.cend())
+        return std::nullopt;
+    AdapterRecord renamed = *adapter;
+    renamed.serviceName = name;
+    const QString label = AdapterNaming::label(renamed);
+    QSet<QString> known = m_adapterLabels;
+    known.insert(AdapterNaming::label(*adapter));
+    for (const VLANRecord& vlan : m_existing) {
+        if (vlan.parentBSD != adapter->bsdName)
+            continue;
+        const QString stored = AdapterNaming::compose(vlan.name, label, known);
+        if (stored == vlan.name)
+            continue;
+        if (std::optional<QString> problem
+            = TextRules::nameProblem(TextRules::trimmedWhitespaceAndNewlines(stored)))
+            return VLANError::nameRefused(*problem, vlan.tag, vlan.bsdName, adapter->bsdName)
+                .localizedDescription();
+    }
+    return std::nullopt;
 }
 
 bool AppModel::canRenameAdapter() const
@@ -69,6 +100,8 @@ std::optional<QString> AppModel::newLocationIssue() const
     const QString name = trimmedWhitespaceAndNewlines(m_newLocationName);
     if (name.isEmpty())
         return std::nullopt;
+    if (std::optional<QString> problem = TextRules::nameProblem(name))
+        return problem;
     for (const LocationRecord& location : m_locations)
         if (equalsIgnoringCase(location.name, name))
             return QStringLiteral("A Location with that name already exists.");
@@ -209,6 +242,12 @@ std::optional<QString> AppModel::locationRenameIssue() const
     const QString name = trimmedWhitespaceAndNewlines(m_locationNewName);
     if (name.isEmpty())
         return std::nullopt;
+    // A field showing a long name cut with "…" reads back as that cut and an edit of it; the
+    // rule's ceiling refuses it, so the rest of the name is never lost. The name as it stands
+    // is only shown, not written.
+    if (std::optional<QString> problem = TextRules::nameProblem(name);
+        problem && !sameName(name, m_locationBeingRenamed))
+        return problem;
     for (const LocationRecord& location : m_locations) {
         if (sameName(location.name, m_locationBeingRenamed))
             continue;
