@@ -153,6 +153,34 @@ TEST_F(AppModelRows, AFailedWriteKeepsTheEditsAndChangesNothing)
     EXPECT_EQ(model.dirtyRows().size(), 1);
 }
 
+// A reload gives the rows each adapter's label as the store composes names with it: a move
+// whose new label would carry the name past the rule is the row's problem, and the store,
+// asked anyway, refuses it and writes nothing.
+TEST_F(AppModelRows, AMoveWhoseNewLabelCarriesTheNamePastTheRuleIsRefused)
+{
+    // VLAN 10 at the ceiling with " (DOCK)"; en0 named "Backbone" has the longer label.
+    const QString full = QStringLiteral("10 - ") + QString(243, u'n') + QStringLiteral(" (DOCK)");
+    const QString vlan = vlanRow(10)->source().device;
+    machine.outsideNames().renameDevice(vlan, full);
+    machine.outsideNames().renameDevice(QStringLiteral("en0"), QStringLiteral("Backbone"));
+    model.reload();
+    ServiceEditPtr row = vlanRow(10);
+    ASSERT_EQ(row->source().name, full);
+    row->setParent(QStringLiteral("en0"));
+    EXPECT_EQ(row->problem(),
+        (ServiceEdit::Problem{ServiceEdit::Field::name,
+            QStringLiteral("Name can't be longer than 255 characters.")}));
+    const QByteArray before = machine.preferences();
+    model.apply(row->changes());
+    ASSERT_TRUE(model.result());
+    EXPECT_FALSE(model.result()->succeeded);
+    EXPECT_EQ(model.result()->message,
+        QStringLiteral("VLAN 10 (") + vlan
+            + QStringLiteral(") on en0, named with its adapter\u2019s label: Name can't be longer "
+                             "than 255 characters. Nothing was written."));
+    EXPECT_EQ(machine.preferences(), before);
+}
+
 TEST_F(AppModelRows, RevertPutsRowsBackAsTheMacHasThem)
 {
     ServiceEditPtr ten = vlanRow(10);
