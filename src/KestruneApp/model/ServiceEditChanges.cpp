@@ -5,8 +5,6 @@
 #include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
 
-#include <algorithm>
-
 namespace
 {
 
