@@ -219,10 +219,14 @@ TEST(ServiceEditProblems, AMoveIsRefusedWhenTheNewLabelCarriesTheNamePastTheRule
     const ServiceEdit::Problem control{Field::name, "Name can't contain control characters."};
     // 255 characters as stored on the dock; "(RACKS)" is one more, "(en7)" one fewer.
     const QString full = QStringLiteral("1010 - ") + QString(241, u'n') + QStringLiteral(" (DOCK)");
-    const ServiceEdit::AdapterLabels labels{{{QStringLiteral("en5"), QStringLiteral("DOCK")},
-                                                {QStringLiteral("en7"), QStringLiteral("en7")},
-                                                {QStringLiteral("en9"), QStringLiteral("RACKS")}},
-        {QStringLiteral("DOCK"), QStringLiteral("en7"), QStringLiteral("RACKS")}};
+    const auto adapter = [](const char* bsd, std::optional<QString> name) {
+        return AdapterRecord{QString::fromLatin1(bsd), QStringLiteral("USB LAN"), name, true};
+    };
+    const ServiceEdit::AdapterLabels labels{
+        {{QStringLiteral("en5"), adapter("en5", QStringLiteral("DOCK"))},
+            {QStringLiteral("en7"), adapter("en7", std::nullopt)},
+            {QStringLiteral("en9"), adapter("en9", QStringLiteral("RACKS"))}},
+        {QStringLiteral("DOCK"), QStringLiteral("en7"), QStringLiteral("RACKS")}, {}};
     const struct {
         QString stored;
         QString typed; // empty: the name is kept

@@ -3,7 +3,6 @@
 
 #include "model/AppModel.h"
 
-#include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
@@ -229,9 +228,9 @@ void AppModel::fillRowFacts(VLANStore& store,
     const QSet<QString>& adapterLabels)
 {
     const QMap<QString, ClosedRange> ranges = store.adapterFrameRanges();
-    ServiceEdit::AdapterLabels labels{{}, adapterLabels};
+    ServiceEdit::AdapterLabels labels{{}, adapterLabels, m_existing};
     for (const AdapterRecord& adapter : std::as_const(m_adapters))
-        labels.byAdapter.insert(adapter.bsdName, AdapterNaming::label(adapter));
+        labels.adapters.insert(adapter.bsdName, adapter);
     for (const ServiceEditPtr& row : std::as_const(m_rows)) {
         const std::optional<QString>& serviceID = row->source().serviceID;
         std::optional<HardwareCapabilities> offers;

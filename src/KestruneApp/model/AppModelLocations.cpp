@@ -3,9 +3,7 @@
 
 #include "model/AppModel.h"
 
-#include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
-#include "VLANKit/VLANError.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/InternetMemory.h"
@@ -33,31 +31,13 @@ std::optional<QString> AppModel::adapterNameIssue() const
     return adapterLabelIssue(name);
 }
 
-// The VLANs on the adapter take the new name's label into theirs as the rename is made; one the
-// label would carry past the name rule keeps the rename from being made, as the store says.
 std::optional<QString> AppModel::adapterLabelIssue(const QString& name) const
 {
     const auto adapter = std::find_if(m_adapters.cbegin(), m_adapters.cend(),
         [&](const AdapterRecord& a) { return m_renamingAdapter == a.bsdName; });
     if (name.isEmpty() || adapter == m_adapters.cend())
         return std::nullopt;
-    AdapterRecord renamed = *adapter;
-    renamed.serviceName = name;
-    const QString label = AdapterNaming::label(renamed);
-    QSet<QString> known = m_adapterLabels;
-    known.insert(AdapterNaming::label(*adapter));
-    for (const VLANRecord& vlan : m_existing) {
-        if (vlan.parentBSD != adapter->bsdName)
-            continue;
-        const QString stored = AdapterNaming::compose(vlan.name, label, known);
-        if (stored == vlan.name)
-            continue;
-        if (std::optional<QString> problem
-            = TextRules::nameProblem(TextRules::trimmedWhitespaceAndNewlines(stored)))
-            return VLANError::nameRefused(*problem, vlan.tag, vlan.bsdName, adapter->bsdName)
-                .localizedDescription();
-    }
-    return std::nullopt;
+    return AppModelSupport::relabelProblem(*adapter, name, m_existing, m_adapterLabels);
 }
 
 bool AppModel::canRenameAdapter() const

@@ -111,11 +111,13 @@ public:
     // Frame-size ranges by adapter BSD name.
     const QMap<QString, ClosedRange>& parentFrameRanges() const { return m_parentFrameRanges; }
     void setParentFrameRanges(const QMap<QString, ClosedRange>& ranges);
-    // How the store names a VLAN moved onto an adapter (AdapterNaming): each adapter's label by
-    // BSD name, and every label it knows.
+    // What the store composes VLAN names from (AdapterNaming), for a VLAN moved onto an adapter
+    // and for the VLANs on an adapter renamed: the adapters that can carry VLANs by BSD name,
+    // every label the store knows, and the VLANs.
     struct AdapterLabels {
-        QHash<QString, QString> byAdapter;
+        QHash<QString, AdapterRecord> adapters;
         QSet<QString> known;
+        QList<VLANRecord> vlans;
     };
     void setAdapterLabels(const AdapterLabels& labels) { m_adapterLabels = labels; }
     const std::optional<LiveState::Address>& holds() const { return m_holds; }
@@ -185,6 +187,7 @@ private:
     bool mtuIsNotANumber() const;
     std::optional<Problem> addressProblem() const;
     std::optional<Problem> movedNameProblem(const QString& newName) const;
+    std::optional<Problem> relabelProblem(const QString& newName) const;
     std::optional<ClosedRange> newParentRange() const;
     std::optional<Problem> frameSizeProblem(const std::optional<ClosedRange>& parentRange) const;
     std::optional<Problem> hardwareProblem(const std::optional<ClosedRange>& parentRange) const;

@@ -4,6 +4,7 @@
 
 #include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
+#include "model/AppModelSupport.h"
 
 namespace
 {
@@ -138,6 +139,8 @@ std::optional<ServiceEdit::Problem> ServiceEdit::problem() const
     }
     if (auto found = movedNameProblem(newName))
         return found;
+    if (auto found = relabelProblem(newName))
+        return found;
     if (auto found = addressProblem())
         return found;
     if (const std::optional<QString> dns = dnsServerProblem(list(m_dnsServers)))
@@ -154,9 +157,26 @@ std::optional<ServiceEdit::Problem> ServiceEdit::movedNameProblem(const QString&
 {
     if (m_source.kind != RowSource::Kind::vlan || !parentChanged())
         return std::nullopt;
-    const QString label = m_adapterLabels.byAdapter.value(m_parent, m_parent);
+    const auto adapter = m_adapterLabels.adapters.constFind(m_parent);
+    const QString label
+        = adapter == m_adapterLabels.adapters.cend() ? m_parent : AdapterNaming::label(*adapter);
     const QString stored = AdapterNaming::compose(newName, label, m_adapterLabels.known);
     if (const std::optional<QString> problem = TextRules::nameProblem(stored))
+        return problemAt(Field::name, *problem);
+    return std::nullopt;
+}
+
+// An adapter renamed gives the VLANs on it its new label; the store would refuse a name that
+// would carry one of them past the rule.
+std::optional<ServiceEdit::Problem> ServiceEdit::relabelProblem(const QString& newName) const
+{
+    if (m_source.kind != RowSource::Kind::adapter || !nameChanged())
+        return std::nullopt;
+    const auto adapter = m_adapterLabels.adapters.constFind(m_source.device);
+    if (adapter == m_adapterLabels.adapters.cend())
+        return std::nullopt;
+    if (std::optional<QString> problem = AppModelSupport::relabelProblem(
+            *adapter, newName, m_adapterLabels.vlans, m_adapterLabels.known))
         return problemAt(Field::name, *problem);
     return std::nullopt;
 }
