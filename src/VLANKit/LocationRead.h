@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -19,4 +20,5 @@ struct LocationRead {
     // As VLANStore::hardwareCapabilitiesByService().
     QHash<QString, std::optional<HardwareCapabilities>> offers;
     Plan adapterNameSync; // as VLANStore::planSyncAdapterNames()
+    QSet<QString> adapterLabels; // as VLANStore::knownAdapterLabels()
 };

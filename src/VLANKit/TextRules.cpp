@@ -136,6 +136,24 @@ QString escapedControlCharacters(const QString& text)
     return shown;
 }
 
+std::optional<QString> nameProblem(const QString& storedName)
+{
+    if (hasControlCharacters(storedName))
+        return QStringLiteral("Name can't contain control characters.");
+    // A pair of UTF-16 units is one character; a text of more than twice the ceiling in units
+    // is over it whatever it holds, and is not counted.
+    bool over = storedName.size() > 2 * kLongestName;
+    if (!over && storedName.size() > kLongestName) {
+        const auto pairs = std::count_if(storedName.cbegin(), storedName.cend(),
+            [](QChar unit) { return unit.isLowSurrogate(); });
+        over = storedName.size() - pairs > kLongestName;
+    }
+    if (!over)
+        return std::nullopt;
+    return QStringLiteral("Name can't be longer than ") + QString::number(kLongestName)
+        + QStringLiteral(" characters.");
+}
+
 std::optional<int> octet(const QString& text)
 {
     const auto number = wholeNumber(trimmedWhitespace(text));

@@ -44,6 +44,16 @@ bool hasControlCharacters(const QString& text);
 // text through OutsideText::oneLine, which is this cut to what a screen can show.
 QString escapedControlCharacters(const QString& text);
 
+// The longest name written into the configuration, in characters (code points): the longest
+// a Mac lets a person give a file, far above any real service name, and well below what a view
+// shows whole, so a name that may be written is seen entire.
+inline constexpr qsizetype kLongestName = 255;
+// The one rule for a name written into the configuration (a VLAN's, an adapter's service's, a
+// Location's), taken as it will be stored: already trimmed, a VLAN's with its adapter's label.
+// No control character (above) and at most kLongestName characters. The sentence a row, a
+// sheet and the store give when it may not be written; none when it may.
+std::optional<QString> nameProblem(const QString& storedName);
+
 // Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a
 // whole number (optional sign) from 0 to 255.
 bool looksLikeIPv4(const QString& text);

@@ -64,6 +64,14 @@ QString message(const E::NoCurrentSet&)
     return QStringLiteral("No current network location (set) is active.");
 }
 
+QString message(const E::NameRefused& c)
+{
+    if (c.composedFor.isEmpty())
+        return c.problem;
+    return c.composedFor % QStringLiteral(", named with its adapter’s label: ") % c.problem
+        % QStringLiteral(" Nothing was written.");
+}
+
 QString describe(const E::Case& value)
 {
     return std::visit([](const auto& c) { return message(c); }, value);
@@ -75,6 +83,14 @@ VLANError::VLANError(Case value)
     : m_value(std::move(value))
     , m_what(describe(m_value).toUtf8())
 {
+}
+
+VLANError VLANError::nameRefused(
+    const QString& problem, qint64 tag, const QString& bsdName, const QString& adapterBSD)
+{
+    return VLANError(NameRefused{problem,
+        QStringLiteral("VLAN ") % QString::number(tag) % QStringLiteral(" (") % bsdName
+            % QStringLiteral(") on ") % adapterBSD});
 }
 
 QString VLANError::localizedDescription() const

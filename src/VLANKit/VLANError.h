@@ -42,10 +42,17 @@ public:
     };
     struct NoCurrentSet {
     };
+    // A name the name rule (TextRules::nameProblem) keeps out of the configuration.
+    struct NameRefused {
+        QString problem; // the rule's sentence
+        // The VLAN whose name a move or an adapter's label would compose, said before the
+        // sentence; empty for a name written as it was given.
+        QString composedFor;
+    };
 
     using Case = std::variant<AuthorizationFailed, LocationNotFound, AdapterNotFound,
         AdapterCannotHostVLAN, TagOutOfRange, CommitFailed, ApplyFailed, OperationFailed,
-        PrefsUnavailable, AuthorizationDenied, NoCurrentSet>;
+        PrefsUnavailable, AuthorizationDenied, NoCurrentSet, NameRefused>;
 
     // Case numbers follow the order of the alternatives above.
     enum class Kind {
@@ -60,6 +67,7 @@ public:
         prefsUnavailable,
         authorizationDenied,
         noCurrentSet,
+        nameRefused,
     };
 
     explicit VLANError(Case value);
@@ -93,6 +101,14 @@ public:
     static VLANError prefsUnavailable() { return VLANError(PrefsUnavailable{}); }
     static VLANError authorizationDenied() { return VLANError(AuthorizationDenied{}); }
     static VLANError noCurrentSet() { return VLANError(NoCurrentSet{}); }
+    static VLANError nameRefused(const QString& problem)
+    {
+        return VLANError(NameRefused{problem, {}});
+    }
+    // The rule's refusal of the name VLAN `tag` (`bsdName`) would get with the label of
+    // `adapterBSD`, moved onto it or the adapter renamed.
+    static VLANError nameRefused(
+        const QString& problem, qint64 tag, const QString& bsdName, const QString& adapterBSD);
 
     const Case& value() const { return m_value; }
     Kind kind() const { return static_cast<Kind>(m_value.index()); }

@@ -34,6 +34,22 @@ inline VLANError failed(const QString& sentence)
 {
     return VLANError::operationFailed(sentence);
 }
+// Every name the store stages passes the one name rule, as it will be stored, so that no
+// writer (a sheet, a proof mode, a later one) can write a name the rows would refuse.
+inline void requireWritableName(const QString& name)
+{
+    if (const std::optional<QString> problem = TextRules::nameProblem(name))
+        throw VLANError::nameRefused(*problem);
+}
+// A move, or an adapter's new label, may carry a VLAN's existing name past the rule. The store
+// refuses the whole change then rather than shorten a name the user gave: the staged session is
+// dropped, nothing is written, and the message names the VLAN that stood in the way.
+inline void requireWritableName(
+    const QString& name, qint64 tag, const QString& vlanBSD, const QString& adapterBSD)
+{
+    if (const std::optional<QString> problem = TextRules::nameProblem(name))
+        throw VLANError::nameRefused(*problem, tag, vlanBSD, adapterBSD);
+}
 
 } // namespace storeerr
 

@@ -37,6 +37,7 @@ QString trimmedName(const QString& name)
     const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
         throw storeerr::failed(QStringLiteral("A Location needs a name."));
+    storeerr::requireWritableName(trimmed);
     return trimmed;
 }
 

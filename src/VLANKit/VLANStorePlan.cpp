@@ -242,10 +242,16 @@ std::optional<QString> VLANStore::serviceInterfaceBSD(const QString& serviceID) 
 }
 
 // Brings the names of the VLANs on an adapter in line with its label as the session now
-// stands; a failing rename fails the change that caused it.
+// stands; a failing rename fails the change that caused it, and so does a name the new label
+// would carry past the name rule, before any of the renames is staged.
 void VLANStore::syncAdapterNames(const QString& bsd)
 {
     const Plan renames = planSyncAdapterNames(bsd);
+    for (const PlannedChange& change : renames.changes) {
+        const auto* rename = change.as<PlannedChange::Rename>();
+        storeerr::requireWritableName(
+            TextRules::trimmedWhitespaceAndNewlines(rename->to), rename->tag, rename->bsdName, bsd);
+    }
     for (const PlannedChange& change : renames.changes) {
         const auto* rename = change.as<PlannedChange::Rename>();
         renameVLAN(rename->tag, rename->bsdName, rename->to);

@@ -179,6 +179,7 @@ LocationRead VLANStore::readLocation() const
     read.adapters = adapterRecords(&parents, &parentNames);
     read.adapterNameSync
         = renamesFrom(std::nullopt, read.vlans, read.adapters, parents, parentNames);
+    read.adapterLabels = labelsFrom(read.adapters, parents, parentNames);
     return read;
 }
 

@@ -51,6 +51,7 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
     if (const std::optional<QString> bsd = bsdName(vlan))
         removeServices({*bsd});
     const QString displayName = composedInPlan(name, on, vlan);
+    storeerr::requireWritableName(displayName);
     vlanInterfaceSetLocalizedDisplayName(vlan, displayName);
     const NetworkSetRef set = requireTargetSet();
     const NetworkServiceRef service = makeService(vlan, displayName, set);
@@ -79,6 +80,7 @@ QString VLANStore::moveVLAN(const VLANRecord& record, const QString& to,
     }
     // Named from the labels as they stand before the move.
     const QString name = renamed(storeutil::displayName(vlan).value_or(record.name));
+    storeerr::requireWritableName(name, record.tag, record.bsdName, to);
     const QString from = bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash);
     if (!vlanInterfaceSetPhysicalInterfaceAndTag(vlan, adapter, QVariant(int(record.tag)))) {
         throw storeerr::failed(QStringLiteral("Could not re-parent '") % record.name
@@ -110,6 +112,7 @@ void VLANStore::renameVLAN(qint64 tag, const QString& bsd, const QString& to)
     const QString name = TextRules::trimmedWhitespaceAndNewlines(to);
     if (name.isEmpty())
         throw storeerr::failed(QStringLiteral("A VLAN needs a name."));
+    storeerr::requireWritableName(name);
     const NetworkInterfaceRef vlan = findVLAN(tag, bsd);
     if (!vlan)
         throw noVLAN(tag, bsd);
@@ -136,6 +139,7 @@ void VLANStore::renameAdapter(const QString& bsd, const QString& to)
     const QString name = TextRules::trimmedWhitespaceAndNewlines(to);
     if (name.isEmpty())
         throw storeerr::failed(QStringLiteral("An adapter needs a name."));
+    storeerr::requireWritableName(name);
     m_retiredLabels.insert(adapterLabel(bsd));
     int named = 0;
     for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {

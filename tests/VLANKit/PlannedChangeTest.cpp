@@ -215,7 +215,16 @@ INSTANTIATE_TEST_SUITE_P(AllCases, VLANErrorMessages,
             VLANError::Kind::authorizationDenied,
             QStringLiteral("Authorization was denied or cancelled — no changes were made.")},
         ErrorCase{"noCurrentSet", VLANError::noCurrentSet(), VLANError::Kind::noCurrentSet,
-            QStringLiteral("No current network location (set) is active.")}),
+            QStringLiteral("No current network location (set) is active.")},
+        ErrorCase{"nameRefused",
+            VLANError::nameRefused(QStringLiteral("Name can't contain control characters.")),
+            VLANError::Kind::nameRefused, QStringLiteral("Name can't contain control characters.")},
+        ErrorCase{"nameRefusedForAVLAN",
+            VLANError::nameRefused(QStringLiteral("Name can't be longer than 255 characters."),
+                1010, QStringLiteral("vlan3"), QStringLiteral("en5")),
+            VLANError::Kind::nameRefused,
+            QStringLiteral("VLAN 1010 (vlan3) on en5, named with its adapter\u2019s label: Name "
+                           "can't be longer than 255 characters. Nothing was written.")}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
 
 TEST(VLANError, IsCaughtAsStdException)

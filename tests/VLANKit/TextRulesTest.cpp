@@ -115,6 +115,32 @@ TEST(TextRules, ControlCharactersAreThoseThatChangeHowALineIsDrawn)
     EXPECT_FALSE(hasControlCharacters(QStringLiteral("1010 - Café (DOCK) \\x1b")));
 }
 
+// The one rule for a name written into the configuration, as it will be stored.
+TEST(TextRules, NameRuleRefusesControlCharactersThenMoreThan255Characters)
+{
+    const QString control = QStringLiteral("Name can't contain control characters.");
+    const QString tooLong = QStringLiteral("Name can't be longer than 255 characters.");
+    const QString dial = QString::fromUcs4(U"\U0001F39B"); // two UTF-16 units, one character
+    const struct {
+        const char* what;
+        QString name;
+        std::optional<QString> problem;
+    } table[] = {
+        {"255 characters", QString(255, u'n'), std::nullopt},
+        {"256 characters", QString(256, u'n'), tooLong},
+        {"255 characters outside the Basic Multilingual Plane", dial.repeated(255), std::nullopt},
+        {"256 of them", dial.repeated(256), tooLong},
+        {"254 and one pair", QString(254, u'n') + dial, std::nullopt},
+        {"more units than two to a character", QString(511, u'n'), tooLong},
+        {"a reversal", QStringLiteral("Sho\u202Ew"), control},
+        {"a line break inside", QStringLiteral("Show\nNet"), control},
+        {"a control character is said first", QString(300, u'n') + QChar(0x1B), control},
+        {"an escape's text is no control", QStringLiteral("Evil\\x0aRED"), std::nullopt},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(nameProblem(row.name), row.problem) << row.what;
+}
+
 TEST(TextRules, SortsByUnicodeScalarValue)
 {
     const QString astral = QString::fromUcs4(U"\U0001F600"); // a surrogate pair in UTF-16

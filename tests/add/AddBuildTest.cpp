@@ -138,10 +138,11 @@ TEST_F(AddBuild, NamesFromAProjectTooLongToBeNamesAreRefusedAndShownCut)
     const QString path = folder.filePath(QStringLiteral("Long.json"));
     Profile project;
     project.name = QStringLiteral("Long");
-    // With its tag, 250 characters make a name of 255: the longest that is built.
+    // With its tag and the label of the adapter it is built on, " (DOCK)", 243 characters make
+    // a name of 255 as stored: the longest that is built.
     project.entries = {{10, QString(10 * 1024 * 1024, u'n'), IPConfig::dhcp(), true},
-        {20, QString(251, u'n'), IPConfig::dhcp(), true},
-        {30, QString(250, u'n'), IPConfig::dhcp(), true}};
+        {20, QString(244, u'n'), IPConfig::dhcp(), true},
+        {30, QString(243, u'n'), IPConfig::dhcp(), true}};
     ProfileIO::write(project, path);
     model.loadProfile(path);
     settle();
@@ -170,7 +171,42 @@ TEST_F(AddBuild, NamesFromAProjectTooLongToBeNamesAreRefusedAndShownCut)
     ASSERT_TRUE(model.result());
     EXPECT_TRUE(model.result()->succeeded) << model.result()->message.toStdString();
     EXPECT_TRUE(machine.preferences().contains(
-        QByteArray("30 - ").append(QByteArray(250, 'n')).append(" (DOCK)")));
+        QByteArray("30 - ").append(QByteArray(243, 'n')).append(" (DOCK)")));
+}
+
+// The ceiling holds for the name as stored, the adapter's label included: a row whose name
+// fits alone is refused on an adapter whose label would carry it past, and the plan never
+// comes to be.
+TEST_F(AddBuild, ARowIsRefusedWhenItsAdaptersLabelWouldCarryItPastTheCeiling)
+{
+    // A label of 300 characters, as another tool may leave the dock's service name.
+    machine.outsideNames().renameDevice(QStringLiteral("en5"), QString(300, u'L'));
+    show();
+    view->adapterPicker()->setFocus();
+    const int dock = view->adapterPicker()->findData(QStringLiteral("en5"));
+    ASSERT_GE(dock, 0);
+    choose(view->adapterPicker(), view->adapterPicker()->itemText(dock));
+    ASSERT_EQ(model.selectedAdapter(), QStringLiteral("en5"));
+    DraftRow* row = view->draftRow(model.drafts().first()->id());
+    retype(row->tagField(), QStringLiteral("1010"));
+    type(row->nameField(), QString(200, u'n'));
+    EXPECT_EQ(issueOf(row), QStringLiteral("Name can't be longer than 255 characters."));
+    EXPECT_FALSE(view->buildButton()->isEnabled());
+    const QByteArray before = machine.preferences();
+    click(view->buildButton());
+    EXPECT_FALSE(model.pendingPlan());
+    EXPECT_EQ(machine.preferences(), before);
+
+    // On an adapter with a short label the same row builds, under its name as stored.
+    choose(view->adapterPicker(),
+        view->adapterPicker()->itemText(view->adapterPicker()->findData(QStringLiteral("en0"))));
+    EXPECT_EQ(issueOf(row), QString());
+    ASSERT_TRUE(view->buildButton()->isEnabled());
+    click(view->buildButton());
+    ASSERT_TRUE(model.pendingPlan());
+    model.commitPendingPlan();
+    EXPECT_TRUE(machine.preferences().contains(
+        QByteArray("1010 - ").append(QByteArray(200, 'n')).append(" (en0)")));
 }
 
 TEST_F(AddBuild, ADNSServerThatIsNoAddressIsRefusedLast)

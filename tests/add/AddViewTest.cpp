@@ -305,10 +305,7 @@ TEST_F(AddTab, AProjectOfThousandsOfRowsBuildsOnlyTheRowsInSight)
 
 TEST_F(AddTab, NamesOnThisMacAreShownEscapedOnOneLine)
 {
-    ModelRoot::write([](VLANStore& store) {
-        store.createVLAN(1050, QStringLiteral("1050 - Evil\u001b[2J\nx\u202Ey"),
-            QStringLiteral("en5"), IPConfig::dhcp(), true);
-    });
+    machine.addVLANNamed(1050, QStringLiteral("1050 - Evil\u001b[2J\nx\u202Ey (DOCK)"));
     show();
     const QList<AppModel::ExistingVLAN> vlans = model.existingVLANs();
     ASSERT_EQ(vlans.size(), 1);
@@ -349,9 +346,8 @@ TEST_F(AddTab, APlanFromAProjectGoesThroughTheOctetFilter)
 
 TEST_F(AddTab, TheStatusLineNamesTheLocationOnOneLineInItsOwnOrder)
 {
-    ModelRoot::write([](VLANStore& store) {
-        store.renameLocation(QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
-    });
+    machine.outsideNames().renameLocation(
+        QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
     show();
     DraftRow* row = firstRow();
     type(row->tagField(), QStringLiteral("1010"));

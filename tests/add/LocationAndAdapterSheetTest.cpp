@@ -12,7 +12,9 @@
 #include "shell/IssueLine.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -245,9 +247,8 @@ TEST_F(AdapterName, ANamedAdapterIsRenamedAndAFailureChangesNothing)
 
 TEST_F(NewLocation, NamesTheLocationOnOneLineInThePickerAndTheNotes)
 {
-    ModelRoot::write([](VLANStore& store) {
-        store.renameLocation(QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
-    });
+    testsupport::OutsideNames(w.machine.temp.file(QStringLiteral("preferences.json")))
+        .renameLocation(QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
     w.model.reload();
     NewLocationSheet* sheet = open();
     ASSERT_TRUE(sheet);
@@ -278,9 +279,8 @@ TEST_F(AdapterName, AHostileHardwareOrServiceNameShowsOnOneLineAndIsNotWrittenBa
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(machine).toJson());
     file.close();
-    ModelRoot::write([](VLANStore& store) {
-        store.renameAdapter(QStringLiteral("en5"), QStringLiteral("DO\u202E\nCK"));
-    });
+    testsupport::OutsideNames(w.machine.temp.file(QStringLiteral("preferences.json")))
+        .renameDevice(QStringLiteral("en5"), QStringLiteral("DO\u202E\nCK"));
     w.model.reload();
 
     RenameAdapterSheet* sheet = open(QStringLiteral("en7"));
@@ -302,4 +302,101 @@ TEST_F(AdapterName, AHostileHardwareOrServiceNameShowsOnOneLineAndIsNotWrittenBa
     EXPECT_EQ(w.machine.preferences(), before);
     ASSERT_TRUE(w.sheet(SheetSlot::renameAdapter)) << "refused: still open";
     QTest::keyClick(w.sheet(SheetSlot::renameAdapter), Qt::Key_Escape);
+}
+
+namespace
+{
+
+// A name the one rule keeps out, pasted into a sheet's name field as a whole.
+struct RefusedPaste {
+    const char* label;
+    QString pasted;
+    QString sentence;
+};
+
+const QList<RefusedPaste>& refusedPastes()
+{
+    static const QList<RefusedPaste> cases{
+        {"a bidirectional override and a line break", QStringLiteral("Sho\u202Ew\nNet"),
+            QStringLiteral("Name can't contain control characters.")},
+        {"300 characters", QString(300, u'n'),
+            QStringLiteral("Name can't be longer than 255 characters.")},
+    };
+    return cases;
+}
+
+void paste(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+} // namespace
+
+TEST_F(NewLocation, ANameTheRuleKeepsOutShowsItsSentenceAndIsNotWritten)
+{
+    NewLocationSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    const QByteArray before = w.machine.preferences();
+    for (const RefusedPaste& row : refusedPastes()) {
+        paste(sheet->nameField(), row.pasted);
+        EXPECT_EQ(w.model.newLocationName(), row.pasted) << row.label;
+        EXPECT_TRUE(sheet->messageLine()->isShowing()) << row.label;
+        EXPECT_EQ(sheet->messageLine()->text(), row.sentence) << row.label;
+        EXPECT_FALSE(sheet->createButton()->isEnabled()) << row.label;
+        SheetWindow::click(sheet->createButton());
+        QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+        EXPECT_TRUE(w.model.creatingLocation()) << row.label;
+        EXPECT_EQ(w.machine.preferences(), before) << row.label;
+    }
+}
+
+TEST_F(AdapterName, ANameTheRuleKeepsOutShowsItsSentenceAndIsNotWritten)
+{
+    RenameAdapterSheet* sheet = open(QStringLiteral("en7"));
+    ASSERT_TRUE(sheet);
+    const QByteArray before = w.machine.preferences();
+    for (const RefusedPaste& row : refusedPastes()) {
+        paste(sheet->nameField(), row.pasted);
+        EXPECT_EQ(w.model.adapterNewName(), row.pasted) << row.label;
+        EXPECT_FALSE(sheet->issueLine()->isHidden()) << row.label;
+        EXPECT_EQ(sheet->issueLine()->text(), row.sentence) << row.label;
+        EXPECT_FALSE(sheet->renameButton()->isEnabled()) << row.label;
+        SheetWindow::click(sheet->renameButton());
+        QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+        EXPECT_EQ(w.model.renamingAdapter(), QStringLiteral("en7")) << row.label;
+        EXPECT_EQ(w.machine.preferences(), before) << row.label;
+    }
+}
+
+// The VLANs on an adapter take its new label into their names as it is renamed: a label that
+// would carry one past the name rule is refused in the sheet with the store's own sentence.
+TEST_F(AdapterName, ALabelThatWouldCarryAVLANsNamePastTheRuleIsRefused)
+{
+    // VLAN 10's name at the ceiling with the label "en7": a longer label is one too many.
+    const QString full = QStringLiteral("10 - ") + QString(244, u'n') + QStringLiteral(" (en7)");
+    w.machine.outsideNames().renameDevice(QStringLiteral("vlan0"), full);
+    w.model.reload();
+    ASSERT_EQ(w.model.existingVLANs().constFirst().name, full);
+    RenameAdapterSheet* sheet = open(QStringLiteral("en7"));
+    ASSERT_TRUE(sheet);
+    const QByteArray before = w.machine.preferences();
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Rack"));
+    EXPECT_FALSE(sheet->issueLine()->isHidden());
+    EXPECT_EQ(sheet->issueLine()->text(),
+        QStringLiteral("VLAN 10 (vlan0) on en7, named with its adapter\u2019s label: Name can't be "
+                       "longer than 255 characters. Nothing was written."));
+    EXPECT_FALSE(sheet->renameButton()->isEnabled());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_EQ(w.machine.preferences(), before);
+
+    // A label as short as the one it replaces fits, and the VLANs follow it.
+    QTest::keyClick(sheet->nameField(), Qt::Key_Backspace);
+    EXPECT_TRUE(sheet->issueLine()->isHidden());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_FALSE(w.model.renamingAdapter());
+    EXPECT_TRUE(w.machine.preferences().contains(
+        (QStringLiteral("10 - ") + QString(244, u'n') + QStringLiteral(" (Rac)")).toUtf8()));
 }

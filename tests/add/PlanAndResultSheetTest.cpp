@@ -46,7 +46,8 @@ TEST_F(PlanAndResult, ABuildIsReadConfirmedWithReturnAndReported)
     const QList<LineList::Line>& lines = plan->changeList()->lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].symbol, QStringLiteral("plus.circle.fill"));
-    EXPECT_EQ(lines[0].text, w.model.pendingPlan()->plan.changes[0].summary());
+    // The name as it will be stored, with the adapter's label.
+    EXPECT_EQ(lines[0].text, QStringLiteral("CREATE  1010  1010 - Control (DOCK)  \u2192  DHCP"));
     const QByteArray before = w.machine.preferences();
 
     // Return twice: the sheet closes at the first and builds once.

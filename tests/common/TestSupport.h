@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -66,5 +69,59 @@ inline bool spinUntil(const std::function<bool()>& done, int ms = 3000)
     }
     return true;
 }
+
+// Names as another tool may leave them in preferences.json, past the store's name rule (no
+// control character, at most 255 characters), which refuses to write them. Written into the
+// file as they are, with the next generation, so that a session opened before cannot commit
+// over them.
+class OutsideNames
+{
+public:
+    explicit OutsideNames(const QString& preferencesFile)
+        : m_path(preferencesFile)
+    {
+    }
+
+    // Every Location named `from`.
+    void renameLocation(const QString& from, const QString& to) const
+    {
+        edit(QStringLiteral("Sets"), [&](QJsonObject& set) {
+            if (set.value(QStringLiteral("Name")).toString() == from)
+                set.insert(QStringLiteral("Name"), to);
+        });
+    }
+    // The services on `device` (an adapter's or a VLAN's BSD name) in every Location, and the
+    // VLAN's own name when `device` is a VLAN.
+    void renameDevice(const QString& device, const QString& to) const
+    {
+        edit(QStringLiteral("Services"), [&](QJsonObject& service) {
+            const QJsonObject interface = service.value(QStringLiteral("Interface")).toObject();
+            if (interface.value(QStringLiteral("DeviceName")).toString() == device)
+                service.insert(QStringLiteral("Name"), to);
+        });
+        edit(QStringLiteral("VLANs"), [&](QJsonObject& vlan) {
+            if (vlan.value(QStringLiteral("DeviceName")).toString() == device)
+                vlan.insert(QStringLiteral("DisplayName"), to);
+        });
+    }
+
+private:
+    void edit(const QString& key, const std::function<void(QJsonObject&)>& each) const
+    {
+        QJsonObject prefs = QJsonDocument::fromJson(readFile(m_path)).object();
+        QJsonArray list = prefs.value(key).toArray();
+        for (QJsonValueRef element : list) {
+            QJsonObject object = element.toObject();
+            each(object);
+            element = object;
+        }
+        prefs.insert(key, list);
+        prefs.insert(QStringLiteral("Generation"),
+            prefs.value(QStringLiteral("Generation")).toInteger() + 1);
+        writeFile(m_path, QJsonDocument(prefs).toJson());
+    }
+
+    QString m_path;
+};
 
 } // namespace testsupport

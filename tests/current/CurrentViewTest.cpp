@@ -432,9 +432,7 @@ TEST_F(CurrentViewTest, ADeleteQuestionInMoreSurvivesAReload)
 TEST_F(CurrentViewTest, ANameWiderThanItsColumnIsCutShortWithTheWholeNameAsHelp)
 {
     const QString longName = QStringLiteral("1010 - ") + QString(300, QLatin1Char('n'));
-    ModelRoot::write([&](VLANStore& store) {
-        store.createVLAN(1010, longName, QStringLiteral("en5"), IPConfig::dhcp(), true);
-    });
+    machine.addVLANNamed(1010, longName);
     start({});
     // The screen leaves the name column 476 points.
     model->setNameColumnLimit(476);

@@ -60,10 +60,9 @@ class OutsideNamesTest : public CurrentFixture
 protected:
     void SetUp() override
     {
-        ModelRoot::write([](VLANStore& store) {
-            store.renameLocation(QStringLiteral("Automatic"), kLocation);
-            store.createVLAN(1010, kVLAN, QStringLiteral("en5"), IPConfig::dhcp(), true);
-        });
+        // Names the store's rule refuses, as another tool may leave them.
+        machine.addVLANNamed(1010, kVLAN + QStringLiteral(" (DOCK)"));
+        machine.outsideNames().renameLocation(QStringLiteral("Automatic"), kLocation);
         addVLANWithoutService();
         start({});
     }

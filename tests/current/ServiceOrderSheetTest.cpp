@@ -322,9 +322,7 @@ TEST(ServiceOrderSheetSize, ALongNameCutShortHasTheWholeNameAsHelp)
 {
     ModelRoot machine;
     const QString longName = QStringLiteral("1010 - ") + QString(300, u'n');
-    ModelRoot::write([&](VLANStore& store) {
-        store.createVLAN(1010, longName, QStringLiteral("en5"), IPConfig::dhcp(), true);
-    });
+    machine.addVLANNamed(1010, longName);
     AppModel model;
     // The window's screen leaves the name column 476 points: the window is 1600 wide.
     model.setNameColumnLimit(476);

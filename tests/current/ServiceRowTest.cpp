@@ -232,10 +232,7 @@ TEST_F(ServiceRowTest, AdapterRowHasNoParentAndAWiderNameCellThatKeepsTheColumns
 
 TEST_F(ServiceRowTest, ANameWithControlCharactersIsShownEscapedAndNoneCanBeSaved)
 {
-    ModelRoot::write([](VLANStore& store) {
-        store.createVLAN(1040, QStringLiteral("1040 - Evil\u001b[2J\nx\u202Ey"),
-            QStringLiteral("en5"), IPConfig::dhcp(), true);
-    });
+    machine.addVLANNamed(1040, QStringLiteral("1040 - Evil\u001b[2J\nx\u202Ey (DOCK)"));
     start({});
     ServiceRowView* view = rowView(row(1040));
     ASSERT_TRUE(view);
@@ -285,12 +282,17 @@ TEST_F(ServiceRowTest, AnEscapedNameEditedInItsFieldWritesTheNameTheFieldShows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // As another tool may leave the name: the store's rule refuses to write it.
+        QString bsd;
         ModelRoot::write([&](VLANStore& store) {
             for (const VLANRecord& vlan : store.vlans())
                 if (vlan.tag == 1040)
-                    return store.renameVLAN(1040, vlan.bsdName, hostile);
-            store.createVLAN(1040, hostile, QStringLiteral("en5"), IPConfig::dhcp(), true);
+                    bsd = vlan.bsdName;
+            if (bsd.isEmpty())
+                bsd = store.createVLAN(
+                    1040, QStringLiteral("1040"), QStringLiteral("en5"), IPConfig::dhcp(), true);
         });
+        machine.outsideNames().renameDevice(bsd, hostile + QStringLiteral(" (DOCK)"));
         start({});
         ServiceRowView* view = rowView(row(1040));
         ASSERT_TRUE(view);
@@ -344,9 +346,7 @@ TEST_F(ServiceRowTest, ANameTooLongToBeANameIsShownCutAndCannotBeSaved)
 {
     // Written by another tool: the row shows it cut short and holds it as it is.
     const QString stored = QStringLiteral("1040 - C:\\ ") + QString(10 * 1024 * 1024, u'n');
-    ModelRoot::write([&](VLANStore& store) {
-        store.createVLAN(1040, stored, QStringLiteral("en5"), IPConfig::dhcp(), true);
-    });
+    machine.addVLANNamed(1040, stored);
     start({1010});
     ServiceRowView* view = rowView(row(1040));
     ASSERT_TRUE(view);

@@ -185,18 +185,21 @@ TEST(AppModelBuild, ANameLongerThanANameCanBeBlocksTheRow)
     model.reload();
     const QString tooLong = QStringLiteral("Name can't be longer than 255 characters.");
     const QString emoji = QStringLiteral("🎛");
-    // Tag 20 makes "20 - " of five characters before the name typed.
+    // Tag 20 makes "20 - " of five characters before the name typed, and the dock's label
+    // " (DOCK)" seven after it, as the name is stored.
+    model.setSelectedAdapter(QStringLiteral("en5"));
     const struct {
         QString name;
         QString message;
     } cases[] = {
-        {QString(250, u'n'), {}},
-        {QString(251, u'n'), tooLong},
-        // Characters, not UTF-16 units: 250 dials are 500 units and one character each.
-        {emoji.repeated(250), {}},
-        {emoji.repeated(251), tooLong},
-        // A name written in full with its tag is not prefixed again.
-        {QStringLiteral("20 - ") + QString(250, u'n'), {}},
+        {QString(243, u'n'), {}},
+        {QString(244, u'n'), tooLong},
+        // Characters, not UTF-16 units: 243 dials are 486 units and one character each.
+        {emoji.repeated(243), {}},
+        {emoji.repeated(244), tooLong},
+        // A name written in full with its tag is not prefixed again, nor its label added twice.
+        {QStringLiteral("20 - ") + QString(243, u'n'), {}},
+        {QStringLiteral("20 - ") + QString(243, u'n') + QStringLiteral(" (DOCK)"), {}},
         {QString(10 * 1024 * 1024, u'n'), tooLong},
         // A control character is the first thing said.
         {QString(300, u'n') + QChar(1), QStringLiteral("Name can't contain control characters.")},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -151,6 +153,59 @@ TEST_F(AppModelRows, AFailedWriteKeepsTheEditsAndChangesNothing)
     EXPECT_EQ(vlanRow(20), row);
     EXPECT_EQ(row->name(), QStringLiteral("20 - Kept"));
     EXPECT_EQ(model.dirtyRows().size(), 1);
+}
+
+// A reload gives the rows what the store composes VLAN names from: a move onto an adapter with
+// a longer label, or the VLANs' adapter renamed to one, that would carry a name past the rule
+// is the row's problem, and the store, asked anyway, refuses it and writes nothing.
+TEST_F(AppModelRows, ALabelThatCarriesAVLANsNamePastTheRuleIsRefused)
+{
+    // VLAN 10 at the ceiling with " (DOCK)"; en0 named "Backbone" has a longer label.
+    const QString full = QStringLiteral("10 - ") + QString(243, u'n') + QStringLiteral(" (DOCK)");
+    const QString vlan = vlanRow(10)->source().device;
+    const QString refused = QStringLiteral("VLAN 10 (") + vlan
+        + QStringLiteral(") on %1, named with its adapter\u2019s label: Name can't be longer than "
+                         "255 characters. Nothing was written.");
+    const struct {
+        const char* what;
+        std::function<ServiceEditPtr()> edit;
+        QString rowSays;
+        QString storeSays;
+    } cases[] = {
+        {"moved onto en0",
+            [&] {
+                vlanRow(10)->setParent(QStringLiteral("en0"));
+                return vlanRow(10);
+            },
+            QStringLiteral("Name can't be longer than 255 characters."), refused.arg(u"en0")},
+        {"its adapter renamed",
+            [&] {
+                for (const ServiceEditPtr& row : model.rows())
+                    if (row->source().device == QStringLiteral("en5")) {
+                        row->setName(QStringLiteral("DOCKS"));
+                        return row;
+                    }
+                return ServiceEditPtr();
+            },
+            refused.arg(u"en5"), refused.arg(u"en5")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        machine.outsideNames().renameDevice(vlan, full);
+        machine.outsideNames().renameDevice(QStringLiteral("en0"), QStringLiteral("Backbone"));
+        model.reload();
+        ASSERT_EQ(vlanRow(10)->source().name, full);
+        const ServiceEditPtr row = c.edit();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->problem(), (ServiceEdit::Problem{ServiceEdit::Field::name, c.rowSays}));
+        const QByteArray before = machine.preferences();
+        model.apply(row->changes());
+        ASSERT_TRUE(model.result());
+        EXPECT_FALSE(model.result()->succeeded);
+        EXPECT_EQ(model.result()->message, c.storeSays);
+        EXPECT_EQ(machine.preferences(), before);
+        model.revertAll();
+    }
 }
 
 TEST_F(AppModelRows, RevertPutsRowsBackAsTheMacHasThem)

@@ -178,10 +178,7 @@ TEST(AppModelState, AnUnchangedReloadTellsOnlyWhatIsNotComparable)
 TEST(AppModelState, TheNameColumnStopsAtItsCeilingSoTheWindowFitsTheLargestSide)
 {
     ModelRoot machine;
-    ModelRoot::write([](VLANStore& store) {
-        store.createVLAN(
-            10, QString(20000, QLatin1Char('W')), QStringLiteral("en5"), IPConfig::dhcp(), true);
-    });
+    machine.addVLANNamed(10, QString(20000, QLatin1Char('W')));
     AppModel model;
     model.reload();
     EXPECT_EQ(model.nameColumnWidth(), AppModel::nameColumnCeiling);
@@ -198,9 +195,7 @@ TEST(AppModelState, TheNameColumnStopsAtTheLimitOfTheScreenItIsShownOn)
 {
     ModelRoot machine;
     const QString longName = QString(300, QLatin1Char('n'));
-    ModelRoot::write([&](VLANStore& store) {
-        store.createVLAN(10, longName, QStringLiteral("en5"), IPConfig::dhcp(), true);
-    });
+    machine.addVLANNamed(10, longName);
     AppModel model;
     EXPECT_EQ(model.nameColumnLimit(), AppModel::nameColumnCeiling);
     model.reload();

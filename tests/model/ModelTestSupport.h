@@ -56,6 +56,25 @@ public:
         return file.readAll();
     }
 
+    // A VLAN on `parent` (DHCP, with a service) named `name` as another tool may leave it, past
+    // the store's name rule and without its adapter's label; its BSD name.
+    QString addVLANNamed(
+        qint64 tag, const QString& name, const QString& parent = QStringLiteral("en5")) const
+    {
+        QString bsd;
+        write([&](VLANStore& store) {
+            bsd = store.createVLAN(tag, QString::number(tag), parent, IPConfig::dhcp(), true);
+        });
+        outsideNames().renameDevice(bsd, name);
+        return bsd;
+    }
+
+    // Names as another tool may leave them, past the store's name rule.
+    testsupport::OutsideNames outsideNames() const
+    {
+        return testsupport::OutsideNames(temp.file(QStringLiteral("preferences.json")));
+    }
+
     platform::UserDefaults defaults() const { return platform::UserDefaults(temp.defaultsPath()); }
 
     // The platform's administration command, run as a separate process.

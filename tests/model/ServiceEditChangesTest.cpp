@@ -211,6 +211,50 @@ TEST(ServiceEditProblems, ANewNameWithAControlCharacterIsRefused)
     EXPECT_FALSE(kept.changes().isEmpty());
 }
 
+// A VLAN moved onto another adapter is stored under its name with that adapter's label: the
+// name rule applies to it as stored, so the row refuses a move the store would refuse.
+TEST(ServiceEditProblems, AMoveIsRefusedWhenTheNewLabelCarriesTheNamePastTheRule)
+{
+    const ServiceEdit::Problem tooLong{Field::name, "Name can't be longer than 255 characters."};
+    const ServiceEdit::Problem control{Field::name, "Name can't contain control characters."};
+    // 255 characters as stored on the dock; "(RACKS)" is one more, "(en7)" one fewer.
+    const QString full = QStringLiteral("1010 - ") + QString(241, u'n') + QStringLiteral(" (DOCK)");
+    const auto adapter = [](const char* bsd, std::optional<QString> name) {
+        return AdapterRecord{QString::fromLatin1(bsd), QStringLiteral("USB LAN"), name, true};
+    };
+    const ServiceEdit::AdapterLabels labels{
+        {{QStringLiteral("en5"), adapter("en5", QStringLiteral("DOCK"))},
+            {QStringLiteral("en7"), adapter("en7", std::nullopt)},
+            {QStringLiteral("en9"), adapter("en9", QStringLiteral("RACKS"))}},
+        {QStringLiteral("DOCK"), QStringLiteral("en7"), QStringLiteral("RACKS")}, {}};
+    const struct {
+        QString stored;
+        QString typed; // empty: the name is kept
+        QString to;
+        std::optional<ServiceEdit::Problem> problem;
+    } cases[] = {
+        {full, {}, QStringLiteral("en9"), tooLong},
+        {full, {}, QStringLiteral("en7"), std::nullopt},
+        // A new name typed with the move is the one composed.
+        {full, QStringLiteral("1010 - Short"), QStringLiteral("en9"), std::nullopt},
+        {QStringLiteral("1010 - x"), QString(250, u'n'), QStringLiteral("en9"), tooLong},
+        // A name already on the Mac with a control character is written anew by the move.
+        {QStringLiteral("1010 - Old\u0001 (DOCK)"), {}, QStringLiteral("en7"), control},
+    };
+    for (const auto& c : cases) {
+        RowSource source = vlanSource();
+        source.name = c.stored;
+        if (source.vlan)
+            source.vlan->name = c.stored;
+        ServiceEdit row(source);
+        row.setAdapterLabels(labels);
+        if (!c.typed.isEmpty())
+            row.setName(c.typed);
+        row.setParent(c.to);
+        EXPECT_EQ(row.problem(), c.problem) << c.to.toStdString() << " " << c.typed.size();
+    }
+}
+
 TEST(ServiceEditProblems, ANewNameLongerThanANameCanBeIsRefused)
 {
     const ServiceEdit::Problem tooLong{Field::name, "Name can't be longer than 255 characters."};

@@ -1,4 +1,5 @@
 #include "TempRoot.h"
+#include "TestSupport.h"
 
 #include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/VLANStore.h"
@@ -215,14 +216,18 @@ TEST(RenderProofRun, APathFromTheEnvironmentThatIsNotUTF8StopsTheStart)
 TEST(RenderProofRun, AVeryLongNameKeepsThePictureWithinTheLargestSide)
 {
     TempRoot root(QStringLiteral("shell/locations"));
+    QString bsd;
     {
         NetworkAuthorization authorization;
         authorization.acquire();
         VLANStore store(authorization);
-        store.createVLAN(
-            10, QString(20000, QLatin1Char('W')), QStringLiteral("en5"), IPConfig::dhcp(), true);
+        bsd = store.createVLAN(
+            10, QStringLiteral("10"), QStringLiteral("en5"), IPConfig::dhcp(), true);
         store.commit();
     }
+    // Past the store's name rule, as another tool may leave it.
+    testsupport::OutsideNames(root.file(QStringLiteral("preferences.json")))
+        .renameDevice(bsd, QString(20000, QLatin1Char('W')));
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("long.png"));
     // The picture stands in for the screen: at its default width the name column stops where
@@ -320,13 +325,8 @@ TEST(RenderProofRun, TheSizeIsReportedTruncatedAndIgnoredWhereItPlaysNoPart)
 TEST(RenderProofRun, ReportLinesNameTheLocationAndTheProjectOnOneLine)
 {
     TempRoot root(QStringLiteral("shell/locations"));
-    {
-        NetworkAuthorization authorization;
-        authorization.acquire();
-        VLANStore store(authorization);
-        store.renameLocation(QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
-        store.commit();
-    }
+    testsupport::OutsideNames(root.file(QStringLiteral("preferences.json")))
+        .renameLocation(QStringLiteral("Automatic"), QStringLiteral("Show\u202E\nA"));
     QTemporaryDir out;
     const QString png = out.filePath(QStringLiteral("x.png"));
     ProofRun run = render({QStringLiteral("--render"), QStringLiteral("current"), png});

@@ -1,4 +1,5 @@
 #include "TempRoot.h"
+#include "TestSupport.h"
 
 #include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/VLANStore.h"
@@ -217,10 +218,12 @@ TEST(ContentView, ALongNameNeverMakesTheWindowWiderThanItsScreen)
         NetworkAuthorization authorization;
         authorization.acquire();
         VLANStore store(authorization);
-        store.createVLAN(
-            10, QString(300, QLatin1Char('n')), QStringLiteral("en5"), IPConfig::dhcp(), true);
+        store.createVLAN(10, QStringLiteral("10"), QStringLiteral("en5"), IPConfig::dhcp(), true);
         store.commit();
     }
+    // Past the store's name rule, as another tool may leave it.
+    testsupport::OutsideNames(root.file(QStringLiteral("preferences.json")))
+        .renameDevice(QStringLiteral("vlan0"), QString(300, QLatin1Char('n')));
     AppModel model;
     ContentView view(model);
     view.show();

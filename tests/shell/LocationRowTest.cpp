@@ -1,4 +1,5 @@
 #include "TempRoot.h"
+#include "TestSupport.h"
 
 #include "VLANKit/NetworkAuthorization.h"
 #include "VLANKit/VLANStore.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +54,22 @@ protected:
 
     TempRoot root{QStringLiteral("shell/locations")};
     std::unique_ptr<AppModel> model;
+};
+
+// The Rename… sheet the model has opened, presented over a window of its own as the Location
+// bar presents it.
+struct PresentedRenameSheet {
+    explicit PresentedRenameSheet(AppModel& model)
+        : content(new RenameLocationSheet(model))
+        , sheet(&window, content, [&model] { model.setRenamingLocation(false); })
+    {
+        window.show();
+        sheet.present();
+    }
+
+    QWidget window;
+    RenameLocationSheet* content;
+    Sheet sheet;
 };
 
 } // namespace
@@ -322,18 +340,79 @@ TEST_F(LocationsFixture, RenameSheetGrowsToShowALongCommitErrorWhole)
     EXPECT_FALSE(preferences.readAll().contains("Studio"));
 }
 
+// The one name rule in the Rename… sheet: a pasted name it keeps out shows the rule's
+// sentence, Rename stays disabled and nothing reaches the file.
+TEST_F(LocationsFixture, RenameSheetShowsTheNameRuleAndWritesNothing)
+{
+    struct Case {
+        const char* label;
+        QString pasted;
+        QString sentence;
+    };
+    const QList<Case> cases{
+        {"a bidirectional override and a line break", QStringLiteral("Sho\u202Ew\nNet"),
+            QStringLiteral("Name can't contain control characters.")},
+        {"300 characters", QString(300, u'n'),
+            QStringLiteral("Name can't be longer than 255 characters.")},
+    };
+    model->beginRenamingLocation();
+    const PresentedRenameSheet presented(*model);
+    RenameLocationSheet* content = presented.content;
+    const QByteArray before = testsupport::readFile(root.file(QStringLiteral("preferences.json")));
+    for (const Case& row : cases) {
+        content->field()->setFocus();
+        content->field()->selectAll();
+        QGuiApplication::clipboard()->setText(row.pasted);
+        QTest::keyClick(content->field(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(model->locationNewName(), row.pasted) << row.label;
+        EXPECT_TRUE(content->issueLine()->isShowing()) << row.label;
+        EXPECT_EQ(content->issueLine()->text(), row.sentence) << row.label;
+        EXPECT_FALSE(content->renameButton()->isEnabled()) << row.label;
+        QTest::mouseClick(content->renameButton(), Qt::LeftButton);
+        QTest::keyClick(content->field(), Qt::Key_Return);
+        EXPECT_TRUE(model->renamingLocation()) << row.label;
+        EXPECT_EQ(testsupport::readFile(root.file(QStringLiteral("preferences.json"))), before)
+            << row.label;
+    }
+}
+
+// A stored name longer than a field shows is cut with "…" there; an edit of the cut form is a
+// new name past the ceiling, refused, never written as the kept start and "…b".
+TEST_F(LocationsFixture, AnEditOfALongNameCutInTheRenameFieldIsRefusedAsTooLong)
+{
+    const QString longName = QStringLiteral("Tour ") + QString(4995, u'n');
+    const QString prefs = root.file(QStringLiteral("preferences.json"));
+    testsupport::OutsideNames(prefs).renameLocation(QStringLiteral("Automatic"), longName);
+    model->reload(false);
+    ASSERT_EQ(model->selectedLocation(), longName);
+    model->beginRenamingLocation();
+    const PresentedRenameSheet presented(*model);
+    RenameLocationSheet* content = presented.content;
+    EXPECT_TRUE(content->field()->text().endsWith(u'\u2026'));
+    EXPECT_LT(content->field()->text().size(), longName.size());
+    EXPECT_FALSE(content->issueLine()->isShowing()) << "the name as it stands is not refused";
+    const QByteArray before = testsupport::readFile(prefs);
+
+    content->field()->setFocus();
+    QTest::keyClick(content->field(), Qt::Key_End);
+    QTest::keyClicks(content->field(), QStringLiteral("b"));
+    EXPECT_TRUE(content->issueLine()->isShowing());
+    EXPECT_EQ(
+        content->issueLine()->text(), QStringLiteral("Name can't be longer than 255 characters."));
+    EXPECT_FALSE(content->renameButton()->isEnabled());
+    QTest::mouseClick(content->renameButton(), Qt::LeftButton);
+    QTest::keyClick(content->field(), Qt::Key_Return);
+    EXPECT_TRUE(model->renamingLocation());
+    EXPECT_EQ(testsupport::readFile(prefs), before);
+}
+
 TEST_F(LocationsFixture, APopUpEntryShowsItsNameOnOneLineAndALongOneCutWithItsWholeAsHelp)
 {
     const QString hostile = QStringLiteral("Show\u202E\nA");
     const QString longName = QStringLiteral("Tour ") + QString(300, u'n');
-    {
-        NetworkAuthorization authorization;
-        authorization.acquire();
-        VLANStore store(authorization);
-        store.renameLocation(QStringLiteral("Dunmere Shows 2"), hostile);
-        store.renameLocation(QStringLiteral("Office"), longName);
-        store.commit();
-    }
+    const testsupport::OutsideNames names(root.file(QStringLiteral("preferences.json")));
+    names.renameLocation(QStringLiteral("Dunmere Shows 2"), hostile);
+    names.renameLocation(QStringLiteral("Office"), longName);
     model->reload(false);
     LocationRow row(*model);
     LocationPopUp* popUp = row.popUp();

@@ -47,8 +47,10 @@ NewLocationSheet::NewLocationSheet(AppModel& model, int formWidth, QWidget* pare
     m_cancel = addCancelButton();
     m_create = addConfirmButton(QStringLiteral("Create"));
 
-    connect(m_name, &QLineEdit::textEdited, this,
-        [this](const QString& text) { m_model.setNewLocationName(text); });
+    // The field shows the name in its one-line form: an edit hands on the name it stands for.
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_model.setNewLocationName(OutsideText::fromOneLine(text));
+    });
     connect(m_start, &QComboBox::activated, this, [this](int index) {
         const QVariant start = m_start->itemData(index);
         if (start.isValid())
@@ -129,10 +131,7 @@ void NewLocationSheet::fillPicker()
 
 void NewLocationSheet::refresh()
 {
-    if (m_name->text() != m_model.newLocationName()) {
-        const QSignalBlocker quiet(m_name);
-        m_name->setText(m_model.newLocationName());
-    }
+    syncName(m_name, m_model.newLocationName());
     std::optional<QString> message = m_model.newLocationIssue();
     if (!message)
         message = m_model.newLocationError();

@@ -64,6 +64,9 @@ public:
     struct PendingPlan {
         QUuid id;
         Plan plan;
+        // The same plan as the sheet shows it: each new VLAN under the name it is stored with,
+        // its adapter's label added.
+        Plan shown;
     };
 
     // A VLAN already on this Mac, ready for the Add tab's list.
@@ -235,6 +238,9 @@ public:
     void beginRenamingAdapter();
     // One message per failing build row, keyed by the row's id.
     QHash<QUuid, QString> issues() const;
+    // A new VLAN's name as the store writes it on the adapter chosen to build on: with that
+    // adapter's label (AdapterNaming). The name rule applies to this.
+    QString storedBuildName(const QString& name) const;
     static bool isBlank(const Draft& draft);
     void addRow();
     void removeRow(const Draft* draft);
@@ -384,8 +390,9 @@ private:
         const LocationRead& read);
     void seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services);
     // `capabilities`: what the drivers offer each service of the Location, by service ID.
-    void fillRowFacts(
-        VLANStore& store, const QHash<QString, std::optional<HardwareCapabilities>>& capabilities);
+    void fillRowFacts(VLANStore& store,
+        const QHash<QString, std::optional<HardwareCapabilities>>& capabilities,
+        const QSet<QString>& adapterLabels);
     void reconcileInternetMarks(const QList<InternetMarks::Candidate>& candidates);
     // The order's warnings and recommendation from the services of the Location shown, in
     // their order, as a store read them.
@@ -408,6 +415,7 @@ private:
     bool makeActive(const QString& name);
     // Stages a new Location and writes its marks; gives the first sentence of the outcome.
     QString stageNewLocation(VLANStore& store, const LocationStart& start, const QString& name);
+    std::optional<QString> adapterLabelIssue(const QString& name) const;
     void internetTicksChanged(const QSet<QString>& old);
     void moveInternetMarks(const QString& from, const QString& to);
 
@@ -419,6 +427,8 @@ private:
     AppTab m_tab = AppTab::current;
     QList<AdapterRecord> m_adapters;
     QHash<QString, QString> m_adapterNamesSeen;
+    // Every adapter label the store knows, for composing VLAN names as it composes them.
+    QSet<QString> m_adapterLabels;
     QList<LocationRecord> m_locations;
     QList<VLANRecord> m_existing;
     QHash<qint64, qsizetype> m_existingByTag;

@@ -3,6 +3,7 @@
 
 #include "model/AppModel.h"
 
+#include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
@@ -57,14 +58,12 @@ std::optional<QString> addressProblem(const Draft& draft)
     return std::nullopt;
 }
 
-// The checks after the tag's, in order: the name as it would be built, the Manual
-// addresses, then the DNS servers the row would write (the Current tab's test).
-std::optional<QString> rowProblem(const Draft& draft)
+// The checks after the tag's, in order: the name as it would be stored (`storedName`, the
+// adapter's label included), the Manual addresses, then the DNS servers the row would write
+// (the Current tab's test).
+std::optional<QString> rowProblem(const Draft& draft, const QString& storedName)
 {
-    const QString name = draft.effectiveName();
-    if (auto problem = ServiceEdit::controlCharacterProblem(name))
-        return problem;
-    if (auto problem = ServiceEdit::nameLengthProblem(name))
+    if (auto problem = TextRules::nameProblem(storedName))
         return problem;
     if (draft.mode() == IPMode::manual) {
         if (auto problem = addressProblem(draft))
@@ -150,10 +149,18 @@ QHash<QUuid, QString> AppModel::issues() const
             continue;
         }
         firstWithTag.insert(*tag, draft->id());
-        if (const std::optional<QString> problem = rowProblem(*draft))
+        if (const std::optional<QString> problem
+            = rowProblem(*draft, storedBuildName(draft->effectiveName())))
             result.insert(draft->id(), *problem);
     }
     return result;
+}
+
+QString AppModel::storedBuildName(const QString& name) const
+{
+    const AdapterRecord* adapter = findAdapter(m_adapters, m_selectedAdapter);
+    const QString label = adapter ? AdapterNaming::label(*adapter) : m_selectedAdapter;
+    return AdapterNaming::compose(name, label, m_adapterLabels);
 }
 
 bool AppModel::isBlank(const Draft& draft)
@@ -306,7 +313,15 @@ void AppModel::preparePlan()
         publish(false, *failure);
         return;
     }
-    setPendingPlan(PendingPlan{QUuid::createUuid(), plan});
+    Plan shown = plan;
+    for (PlannedChange& change : shown.changes) {
+        if (const auto* create = change.as<PlannedChange::CreateVLAN>()) {
+            PlannedChange::CreateVLAN stored = *create;
+            stored.name = storedBuildName(create->name);
+            change = stored;
+        }
+    }
+    setPendingPlan(PendingPlan{QUuid::createUuid(), plan, shown});
 }
 
 void AppModel::commitPendingPlan()

@@ -57,6 +57,7 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
 
     setLocations(locations);
     assign(m_selectedLocation, shown, &AppModel::selectedLocationChanged);
+    m_adapterLabels = read.adapterLabels;
     setAdapters(read.adapters);
     setSelectedAdapter(adapterToBuildOn(m_selectedAdapter, m_adapters));
     setExisting(vlans);
@@ -71,7 +72,7 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
     Q_EMIT serviceOrderChanged();
     assign(m_live, m_readLive(), &AppModel::liveChanged);
     seedRows(vlans, m_serviceOrder);
-    fillRowFacts(store, read.offers);
+    fillRowFacts(store, read.offers, read.adapterLabels);
     m_adaptersNotInLocation = store.adaptersWithoutService();
     Q_EMIT adaptersNotInLocationChanged();
     reconcileInternetMarks(VLANStore::internetCandidates(m_serviceOrder, vlans));
@@ -222,10 +223,14 @@ void AppModel::setNameColumnLimit(double limit)
         &AppModel::nameColumnWidthChanged);
 }
 
-void AppModel::fillRowFacts(
-    VLANStore& store, const QHash<QString, std::optional<HardwareCapabilities>>& capabilities)
+void AppModel::fillRowFacts(VLANStore& store,
+    const QHash<QString, std::optional<HardwareCapabilities>>& capabilities,
+    const QSet<QString>& adapterLabels)
 {
     const QMap<QString, ClosedRange> ranges = store.adapterFrameRanges();
+    ServiceEdit::AdapterLabels labels{{}, adapterLabels, m_existing};
+    for (const AdapterRecord& adapter : std::as_const(m_adapters))
+        labels.adapters.insert(adapter.bsdName, adapter);
     for (const ServiceEditPtr& row : std::as_const(m_rows)) {
         const std::optional<QString>& serviceID = row->source().serviceID;
         std::optional<HardwareCapabilities> offers;
@@ -238,6 +243,7 @@ void AppModel::fillRowFacts(
         }
         row->setOffers(offers);
         row->setHolds(holds);
+        row->setAdapterLabels(labels);
         row->setParentFrameRanges(ranges);
     }
 }

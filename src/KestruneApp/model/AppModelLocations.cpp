@@ -26,7 +26,18 @@ std::optional<QString> AppModel::adapterNameIssue() const
     if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(')')))
         return QStringLiteral("Brackets clash with the adapter suffix in VLAN names.");
     // The name offered is the adapter's own, which a file may have given any character.
-    return ServiceEdit::controlCharacterProblem(name);
+    if (std::optional<QString> problem = TextRules::nameProblem(name))
+        return problem;
+    return adapterLabelIssue(name);
+}
+
+std::optional<QString> AppModel::adapterLabelIssue(const QString& name) const
+{
+    const auto adapter = std::find_if(m_adapters.cbegin(), m_adapters.cend(),
+        [&](const AdapterRecord& a) { return m_renamingAdapter == a.bsdName; });
+    if (name.isEmpty() || adapter == m_adapters.cend())
+        return std::nullopt;
+    return AppModelSupport::relabelProblem(*adapter, name, m_existing, m_adapterLabels);
 }
 
 bool AppModel::canRenameAdapter() const
@@ -69,6 +80,8 @@ std::optional<QString> AppModel::newLocationIssue() const
     const QString name = trimmedWhitespaceAndNewlines(m_newLocationName);
     if (name.isEmpty())
         return std::nullopt;
+    if (std::optional<QString> problem = TextRules::nameProblem(name))
+        return problem;
     for (const LocationRecord& location : m_locations)
         if (equalsIgnoringCase(location.name, name))
             return QStringLiteral("A Location with that name already exists.");
@@ -209,6 +222,12 @@ std::optional<QString> AppModel::locationRenameIssue() const
     const QString name = trimmedWhitespaceAndNewlines(m_locationNewName);
     if (name.isEmpty())
         return std::nullopt;
+    // A field showing a long name cut with "…" reads back as that cut and an edit of it; the
+    // rule's ceiling refuses it, so the rest of the name is never lost. The name as it stands
+    // is only shown, not written.
+    if (std::optional<QString> problem = TextRules::nameProblem(name);
+        problem && !sameName(name, m_locationBeingRenamed))
+        return problem;
     for (const LocationRecord& location : m_locations) {
         if (sameName(location.name, m_locationBeingRenamed))
             continue;

@@ -1,5 +1,7 @@
 #include "model/AppModelSupport.h"
 
+#include "VLANKit/AdapterNaming.h"
+#include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
 
 #include <exception>
@@ -31,6 +33,29 @@ QString editsLostNote(qint64 editedRows)
         return {};
     return QStringLiteral(" The edits to ") + QString::number(editedRows) + QStringLiteral(" row")
         + plural(editedRows) + QStringLiteral(" here that haven't been saved will be lost.");
+}
+
+std::optional<QString> relabelProblem(const AdapterRecord& adapter, const QString& newName,
+    const QList<VLANRecord>& vlans, const QSet<QString>& knownLabels)
+{
+    AdapterRecord renamed = adapter;
+    renamed.serviceName = newName;
+    const QString label = AdapterNaming::label(renamed);
+    // The label given up is still known to the session that renames: it is stripped.
+    QSet<QString> known = knownLabels;
+    known.insert(AdapterNaming::label(adapter));
+    for (const VLANRecord& vlan : vlans) {
+        if (vlan.parentBSD != adapter.bsdName)
+            continue;
+        const QString stored = AdapterNaming::compose(vlan.name, label, known);
+        if (stored == vlan.name)
+            continue;
+        if (std::optional<QString> problem
+            = TextRules::nameProblem(TextRules::trimmedWhitespaceAndNewlines(stored)))
+            return VLANError::nameRefused(*problem, vlan.tag, vlan.bsdName, adapter.bsdName)
+                .localizedDescription();
+    }
+    return std::nullopt;
 }
 
 } // namespace AppModelSupport

@@ -2,6 +2,10 @@
 // Small helpers shared by the model's operations: turning a failure into the user's message,
 // counted words, and typed-name trimming.
 
+#include "VLANKit/Models.h"
+
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -34,6 +38,12 @@ inline QString counted(qint64 count, const QString& word)
 {
     return QString::number(count) + QLatin1Char(' ') + word + plural(count);
 }
+
+// The VLANs on an adapter take the label of its new name into theirs as it is renamed: the
+// store's refusal when the label would carry one of `vlans` (`adapter`'s, as read) past the
+// name rule, composed as the store composes it with `knownLabels`; none otherwise.
+std::optional<QString> relabelProblem(const AdapterRecord& adapter, const QString& newName,
+    const QList<VLANRecord>& vlans, const QSet<QString>& knownLabels);
 
 // " The edits to k row(s) here that haven't been saved will be lost." for k ≥ 1, else empty.
 QString editsLostNote(qint64 editedRows);

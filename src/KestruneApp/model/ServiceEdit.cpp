@@ -84,6 +84,7 @@ ServiceEditPtr ServiceEdit::reverted() const
     row->m_offers = m_offers;
     row->m_holds = m_holds;
     row->m_parentFrameRanges = m_parentFrameRanges;
+    row->m_adapterLabels = m_adapterLabels;
     return row;
 }
 

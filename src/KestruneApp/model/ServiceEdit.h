@@ -19,9 +19,11 @@
 #include "VLANKit/Models.h"
 #include "VLANKit/PlannedChange.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -71,17 +73,6 @@ public:
     // The first of `servers` that is no address, as the message a row shows; none when all
     // are addresses. The build rows of the Add tab check theirs with it too.
     static std::optional<QString> dnsServerProblem(const QStringList& servers);
-    // A name that would be written with a control character in it (TextRules), as the
-    // message a row shows; none for a clean name. Shared with the build rows.
-    static std::optional<QString> controlCharacterProblem(const QString& name);
-    // The longest name written into the configuration, in characters (code points): the
-    // longest a Mac lets a person give a file, far above any real service name, and well below
-    // what a view shows whole (OutsideText), so a name that may be written is seen entire. A
-    // project may hold a name of megabytes; it stays a row's problem and is never written.
-    static constexpr qsizetype kLongestName = 255;
-    // A name that would be written longer than that, as the message a row shows; none
-    // otherwise. Shared with the build rows.
-    static std::optional<QString> nameLengthProblem(const QString& name);
 
     const QString& id() const { return m_source.id; }
 
@@ -120,6 +111,15 @@ public:
     // Frame-size ranges by adapter BSD name.
     const QMap<QString, ClosedRange>& parentFrameRanges() const { return m_parentFrameRanges; }
     void setParentFrameRanges(const QMap<QString, ClosedRange>& ranges);
+    // What the store composes VLAN names from (AdapterNaming), for a VLAN moved onto an adapter
+    // and for the VLANs on an adapter renamed: the adapters that can carry VLANs by BSD name,
+    // every label the store knows, and the VLANs.
+    struct AdapterLabels {
+        QHash<QString, AdapterRecord> adapters;
+        QSet<QString> known;
+        QList<VLANRecord> vlans;
+    };
+    void setAdapterLabels(const AdapterLabels& labels) { m_adapterLabels = labels; }
     const std::optional<LiveState::Address>& holds() const { return m_holds; }
     void setHolds(const std::optional<LiveState::Address>& holds);
 
@@ -186,6 +186,8 @@ private:
     IPConfig originalIP() const;
     bool mtuIsNotANumber() const;
     std::optional<Problem> addressProblem() const;
+    std::optional<Problem> movedNameProblem(const QString& newName) const;
+    std::optional<Problem> relabelProblem(const QString& newName) const;
     std::optional<ClosedRange> newParentRange() const;
     std::optional<Problem> frameSizeProblem(const std::optional<ClosedRange>& parentRange) const;
     std::optional<Problem> hardwareProblem(const std::optional<ClosedRange>& parentRange) const;
@@ -206,6 +208,7 @@ private:
     QStringList m_duplex;
     std::optional<HardwareCapabilities> m_offers;
     QMap<QString, ClosedRange> m_parentFrameRanges;
+    AdapterLabels m_adapterLabels;
     std::optional<LiveState::Address> m_holds;
     ManualStash m_stash;
 };

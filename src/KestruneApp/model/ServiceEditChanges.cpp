@@ -2,9 +2,9 @@
 
 #include "model/ServiceEdit.h"
 
+#include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
-
-#include <algorithm>
+#include "model/AppModelSupport.h"
 
 namespace
 {
@@ -54,29 +54,6 @@ std::optional<QString> ServiceEdit::dnsServerProblem(const QStringList& servers)
                 + QStringLiteral("\u201D isn't a valid address.");
     }
     return std::nullopt;
-}
-
-std::optional<QString> ServiceEdit::controlCharacterProblem(const QString& name)
-{
-    if (!TextRules::hasControlCharacters(name))
-        return std::nullopt;
-    return QStringLiteral("Name can't contain control characters.");
-}
-
-std::optional<QString> ServiceEdit::nameLengthProblem(const QString& name)
-{
-    // A pair of UTF-16 units is one character; a text of more than twice the ceiling in units
-    // is over it whatever it holds, and is not counted.
-    bool over = name.size() > 2 * kLongestName;
-    if (!over && name.size() > kLongestName) {
-        const auto pairs = std::count_if(
-            name.cbegin(), name.cend(), [](QChar unit) { return unit.isLowSurrogate(); });
-        over = name.size() - pairs > kLongestName;
-    }
-    if (!over)
-        return std::nullopt;
-    return QStringLiteral("Name can't be longer than ") + QString::number(kLongestName)
-        + QStringLiteral(" characters.");
 }
 
 QList<PlannedChange> ServiceEdit::changes() const
@@ -157,11 +134,13 @@ std::optional<ServiceEdit::Problem> ServiceEdit::problem() const
             Field::name, QStringLiteral("Brackets clash with the adapter suffix in VLAN names."));
     // A new name is written into the configuration; one that is kept is only shown.
     if (nameChanged()) {
-        if (const std::optional<QString> control = controlCharacterProblem(newName))
-            return problemAt(Field::name, *control);
-        if (const std::optional<QString> length = nameLengthProblem(newName))
-            return problemAt(Field::name, *length);
+        if (const std::optional<QString> name = TextRules::nameProblem(newName))
+            return problemAt(Field::name, *name);
     }
+    if (auto found = movedNameProblem(newName))
+        return found;
+    if (auto found = relabelProblem(newName))
+        return found;
     if (auto found = addressProblem())
         return found;
     if (const std::optional<QString> dns = dnsServerProblem(list(m_dnsServers)))
@@ -170,6 +149,36 @@ std::optional<ServiceEdit::Problem> ServiceEdit::problem() const
     if (auto found = frameSizeProblem(parentRange))
         return found;
     return hardwareProblem(parentRange);
+}
+
+// A VLAN moved onto another adapter is stored under its name with that adapter's label, which
+// the rule then applies to: the store would refuse the move otherwise.
+std::optional<ServiceEdit::Problem> ServiceEdit::movedNameProblem(const QString& newName) const
+{
+    if (m_source.kind != RowSource::Kind::vlan || !parentChanged())
+        return std::nullopt;
+    const auto adapter = m_adapterLabels.adapters.constFind(m_parent);
+    const QString label
+        = adapter == m_adapterLabels.adapters.cend() ? m_parent : AdapterNaming::label(*adapter);
+    const QString stored = AdapterNaming::compose(newName, label, m_adapterLabels.known);
+    if (const std::optional<QString> problem = TextRules::nameProblem(stored))
+        return problemAt(Field::name, *problem);
+    return std::nullopt;
+}
+
+// An adapter renamed gives the VLANs on it its new label; the store would refuse a name that
+// would carry one of them past the rule.
+std::optional<ServiceEdit::Problem> ServiceEdit::relabelProblem(const QString& newName) const
+{
+    if (m_source.kind != RowSource::Kind::adapter || !nameChanged())
+        return std::nullopt;
+    const auto adapter = m_adapterLabels.adapters.constFind(m_source.device);
+    if (adapter == m_adapterLabels.adapters.cend())
+        return std::nullopt;
+    if (std::optional<QString> problem = AppModelSupport::relabelProblem(
+            *adapter, newName, m_adapterLabels.vlans, m_adapterLabels.known))
+        return problemAt(Field::name, *problem);
+    return std::nullopt;
 }
 
 std::optional<ClosedRange> ServiceEdit::newParentRange() const

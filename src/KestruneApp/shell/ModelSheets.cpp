@@ -70,7 +70,7 @@ QWidget* make(Kind kind, AppModel& model, QWidget* parent)
     switch (kind) {
     case Kind::plan:
         return views.planSheet(
-            model.pendingPlan()->plan, [&model] { model.commitPendingPlan(); },
+            model.pendingPlan()->shown, [&model] { model.commitPendingPlan(); },
             [&model] { model.setPendingPlan(std::nullopt); }, parent);
     case Kind::newLocation:
         return views.newLocationSheet(model, kNewLocationFormWidth, parent);
