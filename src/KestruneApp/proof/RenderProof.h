@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class Draft;
+class QWidget;
 struct AddressPlan;
 struct RenderProofParsed;
 
@@ -45,6 +47,10 @@ public:
 
     // Draws and returns the status. Main thread, with the application object made.
     int run() const;
+    // Makes and lays out the surface as run() does and hands its top widget to `look` instead
+    // of drawing it: nothing is written and no report line said but a failure's. False when
+    // the surface could not be made.
+    bool layOut(const std::function<void(QWidget* root)>& look) const;
 
     Surface surface = Surface::current;
     QString output;
