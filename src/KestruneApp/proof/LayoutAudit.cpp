@@ -136,11 +136,6 @@ private:
     QWidget* m_root;
 };
 
-} // namespace
-
-namespace
-{
-
 // A widget's own text, if it is a control that shows one.
 QString ownText(const QWidget* widget)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The render proof: draws one named screen into a PNG file, audits the layout of its text
-// fields, pop-ups and rows, prints its report lines and ends with 0 (clean), 2 (controls cut short,
-// at the edge or rows that overlap) or 1 (any failure or a usage error).
+// fields, pop-ups and rows, prints its report lines and ends with 0 (clean), 2 (controls cut
+// short or at the edge, or rows that overlap) or 1 (any failure or a usage error).
 
 #include <QString>
 #include <QStringList>
