@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 
 namespace
 {
@@ -50,7 +52,7 @@ const std::map<QString, QStringList>& surfaceOptions()
         {QStringLiteral("add"),
             {QStringLiteral("--draft"),
                 QStringLiteral("30,") + hostile("Li", "ghts\\") + QStringLiteral(",manual"),
-                QStringLiteral("--build-on"), hostile("en7", "\\x")}},
+                QStringLiteral("--build-on"), hostile("en5", "\\d")}},
         {QStringLiteral("new"), {QStringLiteral("--name"), hostile("Tour", "Stop\\")}},
         {QStringLiteral("rename"), {QStringLiteral("--name"), hostile("Venue", "B\\")}},
         {QStringLiteral("import"),
@@ -76,8 +78,8 @@ std::vector<std::string> surfaceNames()
 }
 
 // Faults another change mends, in the views it owns: the surface, what holds the fault (the
-// class of the widget holding the text, or "overlapping rows") and a part of its text. To be
-// emptied once that change is in.
+// class of the widget holding the text, or "overlapping rows") and a part of its text. A fault
+// listed here that is no longer found fails the sweep, so the list goes once that change is in.
 struct KnownFault {
     const char* surface;
     const char* holder;
@@ -86,7 +88,9 @@ struct KnownFault {
 const std::vector<KnownFault>& knownFaults()
 {
     static const std::vector<KnownFault> faults{
-        // The Current tab's device cell shows the device as the file holds it.
+        // The Current tab's device cells show the devices as the file holds them.
+        {"current", "QLabel", hostile("en0", "\\e")},
+        {"current", "QLabel", hostile("en5", "\\d")},
         {"current", "QLabel", hostile("en7", "\\x")},
         // The New Location sheet's name field shows the model's name as it stands.
         {"new", "HintField", hostile("Tour", "Stop\\")},
@@ -184,16 +188,18 @@ QList<HeldText> heldTexts(QWidget* root)
     return held;
 }
 
-bool known(const QString& surface, const QString& holder, const QString& text)
+// The place in knownFaults() of the fault this is, if it is one.
+std::optional<size_t> knownFault(const QString& surface, const QString& holder, const QString& text)
 {
-    for (const KnownFault& fault : knownFaults()) {
+    for (size_t i = 0; i < knownFaults().size(); ++i) {
+        const KnownFault& fault = knownFaults()[i];
         const QString what = QLatin1String(fault.holder);
         if (surface == QLatin1String(fault.surface)
             && (holder == what || holder.startsWith(what + QLatin1Char('#')))
             && text.contains(fault.part))
-            return true;
+            return i;
     }
-    return false;
+    return std::nullopt;
 }
 
 class SurfaceSweep : public ::testing::TestWithParam<std::string>
@@ -235,16 +241,29 @@ TEST_P(SurfaceSweep, NoTextHoldsARawControlCharacterAndNoRowsOverlap)
     });
     ASSERT_TRUE(made) << surface.toStdString();
     EXPECT_GT(held.size(), 10) << "the surface holds hardly any text";
+    std::set<size_t> seen;
     for (const HeldText& text : held) {
-        if (TextRules::hasControlCharacters(text.text) && !known(surface, text.holder, text.text)) {
+        if (!TextRules::hasControlCharacters(text.text))
+            continue;
+        if (const auto fault = knownFault(surface, text.holder, text.text))
+            seen.insert(*fault);
+        else
             ADD_FAILURE() << text.holder.toStdString() << ' ' << text.what.toStdString() << ": "
                           << TextRules::escapedControlCharacters(text.text).left(200).toStdString();
-        }
     }
     // A finding names the rows in their one-line form: read back to be matched.
     for (const QString& finding : overlapping) {
-        if (!known(surface, QStringLiteral("overlapping rows"), OutsideText::fromOneLine(finding)))
+        const QString rows = OutsideText::fromOneLine(finding);
+        if (const auto fault = knownFault(surface, QStringLiteral("overlapping rows"), rows))
+            seen.insert(*fault);
+        else
             ADD_FAILURE() << "rows overlap: " << finding.left(300).toStdString();
+    }
+    // A known fault that is gone has been mended: it leaves the list.
+    for (size_t i = 0; i < knownFaults().size(); ++i) {
+        if (surface == QLatin1String(knownFaults()[i].surface) && !seen.count(i))
+            ADD_FAILURE() << "mended, take it off the known faults: " << knownFaults()[i].holder
+                          << ' ' << knownFaults()[i].part.toStdString();
     }
 }
 
