@@ -1,9 +1,15 @@
+#include "TestSupport.h"
+
 #include "proof/LayoutAudit.h"
 #include "shell/HintField.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +101,56 @@ TEST(LayoutAudit, ANameFieldThatCutsItsTextShortWithAnEllipsisIsNotCutShort)
     const AuditResult audit = r.audit();
     EXPECT_EQ(audit.fields, 2);
     EXPECT_EQ(audit.clipped, QStringList{name + QStringLiteral("!")});
+}
+
+namespace
+{
+
+// A painted row as tall as it is told: rows laid out at one height and then told to need
+// more run into the rows below them, as wrapped rows laid out at another width do.
+class TallRows : public QStyledItemDelegate
+{
+public:
+    int height = 20;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), height};
+    }
+};
+
+} // namespace
+
+TEST(LayoutAudit, FindsRowsOfOneListThatOverlap)
+{
+    Root r;
+    r.root.resize(400, 400);
+    // Widgets in a column with a space that pulls the second over the first.
+    auto* column = r.add(new QWidget, QRect(20, 10, 300, 120));
+    auto* stack = new QVBoxLayout(column);
+    stack->addWidget(new QLabel(QStringLiteral("first row")));
+    stack->addSpacing(-40);
+    stack->addWidget(new QLabel(QStringLiteral("second row")));
+    // The same column with room between its rows.
+    auto* spaced = r.add(new QWidget, QRect(20, 140, 300, 120));
+    auto* apart = new QVBoxLayout(spaced);
+    apart->addWidget(new QLabel(QStringLiteral("apart")));
+    apart->addWidget(new QLabel(QStringLiteral("and apart")));
+    // Painted rows that came to need more height than they were laid out with.
+    auto* list = r.add(new QListView, QRect(20, 270, 300, 120));
+    auto* rows = new QStringListModel(
+        {QStringLiteral("painted one"), QStringLiteral("painted two")}, list);
+    auto* delegate = new TallRows;
+    delegate->setParent(list);
+    list->setItemDelegate(delegate);
+    list->setModel(rows);
+    r.root.show();
+    list->doItemsLayout();
+    EXPECT_EQ(r.audit().overlapping, QStringList{QStringLiteral("“first row” and “second row”")});
+
+    delegate->height = 50;
+    const AuditResult audit = r.audit();
+    EXPECT_EQ(audit.overlapping,
+        QStringList({QStringLiteral("“first row” and “second row”"),
+            QStringLiteral("“painted one” and “painted two”")}));
+    EXPECT_EQ(overlappingRows(&r.root), audit.overlapping);
 }

@@ -3,6 +3,7 @@
 #include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/Separators.h"
+#include "shell/ShownTexts.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
 
@@ -155,6 +156,9 @@ QVariant ServiceOrderItems::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return record->name;
+    case ShownTexts::role:
+        return QStringList{OutsideText::oneLine(record->name), capsuleText(*record),
+            OutsideText::oneLine(record->interfaceBSD), ServiceOrderColumns::addressText(*record)};
     case Qt::UserRole:
         return record->serviceID;
     case Qt::CheckStateRole:

@@ -1,7 +1,12 @@
 #include "proof/LayoutAudit.h"
 
 #include "shell/HintField.h"
+#include "shell/KeyedRowList.h"
+#include "shell/ShownTexts.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,11 +136,139 @@ private:
     QWidget* m_root;
 };
 
+// A widget's own text, if it is a control that shows one.
+QString ownText(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    return {};
+}
+
+// A row named by what it shows first: its own text, else the first text of a control inside
+// it, else its class.
+QString rowName(const QWidget* row)
+{
+    QString text = ownText(row);
+    const QList<QWidget*> inside = row->findChildren<QWidget*>();
+    for (qsizetype i = 0; text.isEmpty() && i < inside.size(); ++i)
+        text = ownText(inside[i]);
+    return text.isEmpty() ? QString::fromLatin1(row->metaObject()->className()) : text;
+}
+
+QString layoutName(const QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() && !item->widget()->isHidden())
+            return rowName(item->widget());
+        if (item->layout() && !item->layout()->isEmpty())
+            return layoutName(item->layout());
+    }
+    return QString::fromLatin1(layout->metaObject()->className());
+}
+
+// Rows in their order, each where it is drawn: a row that overlaps the one after it is a
+// finding.
+struct PlacedRow {
+    QRect frame;
+    QString name;
+};
+
+void findOverlaps(const QList<PlacedRow>& rows, QStringList& found)
+{
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        if (rows[i].frame.intersects(rows[i + 1].frame)) {
+            found.append(QStringLiteral("“") + rows[i].name + QStringLiteral("” and “")
+                + rows[i + 1].name + QStringLiteral("”"));
+        }
+    }
+}
+
+void layoutOverlaps(QLayout* layout, QStringList& found)
+{
+    QList<PlacedRow> rows;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLayout* inner = item->layout()) {
+            layoutOverlaps(inner, found);
+            if (!inner->isEmpty() && !inner->geometry().isEmpty())
+                rows.append({inner->geometry(), layoutName(inner)});
+        } else if (QWidget* widget = item->widget()) {
+            if (!widget->isHidden() && !widget->geometry().isEmpty())
+                rows.append({widget->geometry(), rowName(widget)});
+        }
+    }
+    if (qobject_cast<QBoxLayout*>(layout))
+        findOverlaps(rows, found);
+}
+
+// A painted row reaches as far down as its delegate needs at the view's width now, which
+// is more than its frame when the view laid its rows out at another width.
+void paintedRowOverlaps(QAbstractItemView* view, QStringList& found)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    QList<PlacedRow> rows;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        QRect frame = view->visualRect(index);
+        if (frame.isEmpty())
+            continue;
+        option.rect = frame;
+        frame.setHeight(std::max(
+            frame.height(), view->itemDelegateForIndex(index)->sizeHint(option, index).height()));
+        const QStringList shown = index.data(ShownTexts::role).toStringList();
+        rows.append({frame, shown.isEmpty() ? index.data().toString() : shown.first()});
+    }
+    findOverlaps(rows, found);
+}
+
+void keyedRowOverlaps(const KeyedRowList* list, QStringList& found)
+{
+    QList<PlacedRow> rows;
+    for (QWidget* row : list->builtRows()) {
+        if (!row->isHidden() && !row->geometry().isEmpty())
+            rows.append({row->geometry(), rowName(row)});
+    }
+    findOverlaps(rows, found);
+}
+
+void visitRows(QWidget* widget, QStringList& found)
+{
+    if (widget->isHidden())
+        return;
+    if (QLayout* layout = widget->layout())
+        layoutOverlaps(layout, found);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        paintedRowOverlaps(view, found);
+    if (const auto* list = qobject_cast<const KeyedRowList*>(widget))
+        keyedRowOverlaps(list, found);
+    for (QObject* child : widget->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            visitRows(w, found);
+    }
+}
+
 } // namespace
 
 AuditResult textControls(QWidget* root)
 {
     Audit audit(root);
     audit.visit(root);
+    audit.result.overlapping = overlappingRows(root);
     return audit.result;
+}
+
+QStringList overlappingRows(QWidget* root)
+{
+    QStringList found;
+    visitRows(root, found);
+    return found;
 }

@@ -31,12 +31,20 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace
 {
 
 // Larger pictures are refused: they would take gigabytes to draw.
 constexpr double kLargestSide = 16384;
+
+// How long each of the three settling passes lets the event loop run, in milliseconds. The
+// picture waits as long as a screen would take to settle; a look at the laid-out widgets needs
+// only the deferred work the views start, the longest an item view's relayout after a resize
+// (100 ms).
+constexpr int kPicturePause = 250;
+constexpr int kSettlingPause = 120;
 
 bool usableSide(double points)
 {
@@ -117,7 +125,14 @@ public:
     {
     }
 
-    int run();
+    // Makes the surface, frames it in a root and hands both to `then`, whose status it returns;
+    // 1 when the surface cannot be made.
+    int run(const std::function<int(QWidget* root, const QSizeF& points)>& then);
+    // The picture, the audit and the report of a framed surface.
+    int finish(QWidget* root, const QSizeF& points);
+    // Shows the root at the surface's size and lets its layouts and deferred work run: three
+    // times a layout pass and `pause` of the event loop, then a last layout pass.
+    static void settle(QWidget* root, const QSizeF& points, int pause);
 
 private:
     bool setUpModel();
@@ -127,7 +142,6 @@ private:
     // The sheet the model's state asks for, made the way the main window makes it.
     Surface modelSheet(QWidget* root, ModelSheets::Kind kind);
     Surface moreSurface(QWidget* root);
-    int finish(QWidget* root, const QSizeF& points);
     void report(const QSizeF& points, const AuditResult& audit);
 
     const RenderProof& m_request;
@@ -141,7 +155,8 @@ int RenderProof::draw() const
     Pulse::setStill();
     Theme::applyAppearance(dark ? Appearance::dark : Appearance::light);
     RenderDrawing drawing(*this);
-    return drawing.run();
+    return drawing.run(
+        [&drawing](QWidget* root, const QSizeF& points) { return drawing.finish(root, points); });
 }
 
 int RenderProof::run() const
@@ -149,7 +164,19 @@ int RenderProof::run() const
     return draw();
 }
 
-int RenderDrawing::run()
+bool RenderProof::layOut(const std::function<void(QWidget* root)>& look) const
+{
+    Pulse::setStill();
+    Theme::applyAppearance(dark ? Appearance::dark : Appearance::light);
+    RenderDrawing drawing(*this);
+    return drawing.run([&look](QWidget* root, const QSizeF& points) {
+        RenderDrawing::settle(root, points, kSettlingPause);
+        look(root);
+        return 0;
+    }) == 0;
+}
+
+int RenderDrawing::run(const std::function<int(QWidget* root, const QSizeF& points)>& then)
 {
     if (!setUpModel())
         return 1;
@@ -164,7 +191,7 @@ int RenderDrawing::run()
     auto* layout = new QVBoxLayout(&root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(surface.view, 0, Qt::AlignCenter);
-    return finish(&root, surface.points);
+    return then(&root, surface.points);
 }
 
 bool RenderDrawing::setUpModel()
@@ -334,21 +361,25 @@ Surface RenderDrawing::moreSurface(QWidget* root)
             row, m_model.selectedLocation(), [] {}, [](const PlannedChange&) {}, root));
 }
 
-int RenderDrawing::finish(QWidget* root, const QSizeF& points)
+void RenderDrawing::settle(QWidget* root, const QSizeF& points, int pause)
 {
-    const QSize size = pixelsFor(points);
-    root->resize(size);
+    root->resize(pixelsFor(points));
     root->show();
     for (int i = 0; i < 3; ++i) {
         if (QLayout* layout = root->layout())
             layout->activate();
         QEventLoop wait;
-        QTimer::singleShot(250, &wait, &QEventLoop::quit);
+        QTimer::singleShot(pause, &wait, &QEventLoop::quit);
         wait.exec();
     }
     if (QLayout* layout = root->layout())
         layout->activate();
+}
 
+int RenderDrawing::finish(QWidget* root, const QSizeF& points)
+{
+    settle(root, points, kPicturePause);
+    const QSize size = pixelsFor(points);
     const QPixmap bitmap = root->grab(QRect(QPoint(), size));
     if (bitmap.isNull()) {
         ReportLine::say(QStringLiteral("render: could not make a bitmap"));
@@ -371,7 +402,7 @@ int RenderDrawing::finish(QWidget* root, const QSizeF& points)
     file.close();
     const AuditResult audit = textControls(root);
     report(points, audit);
-    return audit.clipped.isEmpty() && audit.atEdge.isEmpty() ? 0 : 2;
+    return audit.clipped.isEmpty() && audit.atEdge.isEmpty() && audit.overlapping.isEmpty() ? 0 : 2;
 }
 
 void RenderDrawing::report(const QSizeF& points, const AuditResult& audit)
@@ -406,4 +437,7 @@ void RenderDrawing::report(const QSizeF& points, const AuditResult& audit)
     for (const QString& finding : audit.atEdge)
         ReportLine::say(
             QStringLiteral("render: AT THE EDGE — ") + OutsideText::fromOneLine(finding));
+    for (const QString& finding : audit.overlapping)
+        ReportLine::say(
+            QStringLiteral("render: ROWS OVERLAP — ") + OutsideText::fromOneLine(finding));
 }

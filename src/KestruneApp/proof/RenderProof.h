@@ -1,15 +1,17 @@
 #pragma once
 // The render proof: draws one named screen into a PNG file, audits the layout of its text
-// fields and pop-ups, prints its report lines and ends with 0 (clean), 2 (controls cut short
-// or at the edge) or 1 (any failure or a usage error).
+// fields, pop-ups and rows, prints its report lines and ends with 0 (clean), 2 (controls cut
+// short or at the edge, or rows that overlap) or 1 (any failure or a usage error).
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class Draft;
+class QWidget;
 struct AddressPlan;
 struct RenderProofParsed;
 
@@ -45,6 +47,10 @@ public:
 
     // Draws and returns the status. Main thread, with the application object made.
     int run() const;
+    // Makes and lays out the surface as run() does and hands its top widget to `look` instead
+    // of drawing it: nothing is written and no report line said but a failure's. False when
+    // the surface could not be made.
+    bool layOut(const std::function<void(QWidget* root)>& look) const;
 
     Surface surface = Surface::current;
     QString output;

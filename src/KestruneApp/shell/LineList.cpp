@@ -2,6 +2,7 @@
 
 #include "shell/OutsideText.h"
 #include "shell/PlainText.h"
+#include "shell/ShownTexts.h"
 #include "shell/Symbols.h"
 
 #include <QAbstractListModel>
@@ -31,9 +32,14 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines.size())
+        if (!index.isValid() || index.row() >= lines.size())
             return {};
-        return lines[index.row()].text;
+        const LineList::Line& line = lines[index.row()];
+        if (role == Qt::DisplayRole)
+            return line.text;
+        if (role == ShownTexts::role)
+            return QStringList{line.text, line.name, line.lead, line.trail};
+        return {};
     }
     void replace(const QList<LineList::Line>& next)
     {

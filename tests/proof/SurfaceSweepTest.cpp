@@ -1,0 +1,271 @@
+// A guard over the whole window rather than one fixture per place: every surface the render
+// proof draws, made the way it draws it, on a machine whose every name (Locations, services,
+// devices, hardware, the VLAN, the computer and host name, the project and its machines and
+// hosts) holds U+202E, a line feed and a backslash. Every text any widget of the laid-out
+// surface holds must be free of raw control characters, and no two rows of a list may
+// overlap. The surfaces are read from the proof's usage, so one added later is swept too.
+
+#include "TestSupport.h"
+
+#include "VLANKit/TextRules.h"
+#include "main/KestruneMain.h"
+#include "proof/LayoutAudit.h"
+#include "proof/RenderProof.h"
+#include "shell/HintField.h"
+#include "shell/OutsideText.h"
+#include "shell/ShownTexts.h"
+#include "shell/ViewRegistry.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace
+{
+
+// A name as the hostile machine holds them.
+QString hostile(const char* before, const char* after)
+{
+    return QString::fromUtf8(before) + QStringLiteral("\u202E\n") + QString::fromUtf8(after);
+}
+
+// The proof's options for each surface, as on its command line; "PROJECT" stands for the
+// project file. A surface without a row is drawn with none.
+const std::map<QString, QStringList>& surfaceOptions()
+{
+    const QString vlan = hostile("vlan", "\\0");
+    static const std::map<QString, QStringList> options{
+        {QStringLiteral("current"), {QStringLiteral("--edit"), vlan}},
+        {QStringLiteral("add"),
+            {QStringLiteral("--draft"),
+                QStringLiteral("30,") + hostile("Li", "ghts\\") + QStringLiteral(",manual"),
+                QStringLiteral("--build-on"), hostile("en5", "\\d")}},
+        {QStringLiteral("new"), {QStringLiteral("--name"), hostile("Tour", "Stop\\")}},
+        {QStringLiteral("rename"), {QStringLiteral("--name"), hostile("Venue", "B\\")}},
+        {QStringLiteral("import"),
+            {QStringLiteral("--project"), QStringLiteral("PROJECT"), QStringLiteral("--host"),
+                QStringLiteral("69")}},
+        {QStringLiteral("result"),
+            {QStringLiteral("--failed"), QStringLiteral("--message"),
+                QStringLiteral("Could not write ") + hostile("Venue", "Main\\A")}},
+        {QStringLiteral("more"),
+            {QStringLiteral("--sample-hardware"), QStringLiteral("--edit"), hostile("en7", "\\x")}},
+    };
+    return options;
+}
+
+// Every surface the proof's usage names.
+std::vector<std::string> surfaceNames()
+{
+    static const QRegularExpression listed(QStringLiteral("--render ([a-z|]+) "));
+    std::vector<std::string> names;
+    for (const QString& name : listed.match(RenderProof::usageText()).captured(1).split(u'|'))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+// Faults another change mends, in the views it owns: the surface, what holds the fault (the
+// class of the widget holding the text, or "overlapping rows") and a part of its text. A fault
+// listed here that is no longer found fails the sweep, so the list goes once that change is in.
+struct KnownFault {
+    const char* surface;
+    const char* holder;
+    QString part;
+};
+const std::vector<KnownFault>& knownFaults()
+{
+    static const std::vector<KnownFault> faults{
+        // The Current tab's device cells show the devices as the file holds them.
+        {"current", "QLabel", hostile("en0", "\\e")},
+        {"current", "QLabel", hostile("en5", "\\d")},
+        {"current", "QLabel", hostile("en7", "\\x")},
+        // The New Location sheet's name field shows the model's name as it stands.
+        {"new", "HintField", hostile("Tour", "Stop\\")},
+        // The reorder confirmation's rows, laid out before its list scrolls, overlap after.
+        {"reorder", "overlapping rows", hostile("Wi", "Fi\\1")},
+        {"reorder", "overlapping rows", hostile("V", "PN\\")},
+    };
+    return faults;
+}
+
+// One text a widget holds for a person to read, and where it was found.
+struct HeldText {
+    QString holder;
+    QString what;
+    QString text;
+};
+
+QString holderOf(const QObject* object)
+{
+    const QString name = object->objectName();
+    return QString::fromLatin1(object->metaObject()->className())
+        + (name.isEmpty() ? QString() : QLatin1Char('#') + name);
+}
+
+// A rich label's text as shown, one entry per line its markup makes: a raw line feed in
+// markup is a space, any other control character still reaches the screen.
+QStringList shownLines(const QLabel* label)
+{
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return {label->text()};
+    return QTextDocumentFragment::fromHtml(label->text()).toPlainText().split(u'\n');
+}
+
+// The texts of a painted list: each row's shown texts, or its display text when its model
+// does not say them; and each row's help.
+void readRows(const QAbstractItemView* view, QList<HeldText>& held)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    const QString holder = holderOf(view);
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        const QVariant shown = index.data(ShownTexts::role);
+        const QStringList texts
+            = shown.isValid() ? shown.toStringList() : QStringList{index.data().toString()};
+        for (const QString& text : texts)
+            held.append({holder, QStringLiteral("row"), text});
+        held.append({holder, QStringLiteral("row help"), index.data(Qt::ToolTipRole).toString()});
+    }
+}
+
+void readControl(QWidget* widget, QList<HeldText>& held)
+{
+    const QString holder = holderOf(widget);
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        for (const QString& line : shownLines(label))
+            held.append({holder, QStringLiteral("text"), line});
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        held.append({holder, QStringLiteral("title"), button->text()});
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        held.append({holder, QStringLiteral("text"), edit->text()});
+        held.append({holder, QStringLiteral("placeholder"), edit->placeholderText()});
+        if (const auto* field = qobject_cast<const HintField*>(edit))
+            held.append({holder, QStringLiteral("shown text"), field->shownText()});
+    } else if (const auto* popup = qobject_cast<const QComboBox*>(widget)) {
+        for (int i = 0; i < popup->count(); ++i) {
+            held.append({holder, QStringLiteral("item"), popup->itemText(i)});
+            held.append({holder, QStringLiteral("item help"),
+                popup->itemData(i, Qt::ToolTipRole).toString()});
+        }
+    } else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+        readRows(view, held);
+    }
+}
+
+// Every text the widget and all below it hold, menus and pop-up lists included.
+QList<HeldText> heldTexts(QWidget* root)
+{
+    QList<HeldText> held;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        const QString holder = holderOf(widget);
+        held.append({holder, QStringLiteral("window title"), widget->windowTitle()});
+        held.append({holder, QStringLiteral("help"), widget->toolTip()});
+        for (const QAction* action : widget->actions()) {
+            held.append({holder, QStringLiteral("menu item"), action->text()});
+            held.append({holder, QStringLiteral("menu item help"), action->toolTip()});
+        }
+        readControl(widget, held);
+    }
+    return held;
+}
+
+// The place in knownFaults() of the fault this is, if it is one.
+std::optional<size_t> knownFault(const QString& surface, const QString& holder, const QString& text)
+{
+    for (size_t i = 0; i < knownFaults().size(); ++i) {
+        const KnownFault& fault = knownFaults()[i];
+        const QString what = QLatin1String(fault.holder);
+        if (surface == QLatin1String(fault.surface)
+            && (holder == what || holder.startsWith(what + QLatin1Char('#')))
+            && text.contains(fault.part))
+            return i;
+    }
+    return std::nullopt;
+}
+
+class SurfaceSweep : public ::testing::TestWithParam<std::string>
+{
+protected:
+    static void SetUpTestSuite() { Views::handOver(KestruneMain::views()); }
+
+    // The render request for the surface with its options, the project copied under a name
+    // as hostile as the rest.
+    RenderProof request(const QString& surface)
+    {
+        const QString project = folder.filePath(hostile("Tour", "\\.json"));
+        QFile::copy(QStringLiteral(KESTRUNE_FIXTURES "/shell/hostile-project.json"), project);
+        QStringList arguments{
+            QStringLiteral("--render"), surface, folder.filePath(QStringLiteral("x.png"))};
+        const auto found = surfaceOptions().find(surface);
+        if (found != surfaceOptions().end())
+            arguments += found->second;
+        arguments.replaceInStrings(QStringLiteral("PROJECT"), project);
+        const RenderProofParsed parsed = RenderProof::parse(arguments);
+        EXPECT_TRUE(parsed.request) << surface.toStdString();
+        return parsed.request.value_or(RenderProof());
+    }
+
+    TempRoot root{QStringLiteral("shell/hostile")};
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_P(SurfaceSweep, NoTextHoldsARawControlCharacterAndNoRowsOverlap)
+{
+    const QString surface = QString::fromStdString(GetParam());
+    QList<HeldText> held;
+    QStringList overlapping;
+    const bool made = request(surface).layOut([&](QWidget* top) {
+        held = heldTexts(top);
+        overlapping = overlappingRows(top);
+    });
+    ASSERT_TRUE(made) << surface.toStdString();
+    EXPECT_GT(held.size(), 10) << "the surface holds hardly any text";
+    std::set<size_t> seen;
+    for (const HeldText& text : held) {
+        if (!TextRules::hasControlCharacters(text.text))
+            continue;
+        if (const auto fault = knownFault(surface, text.holder, text.text))
+            seen.insert(*fault);
+        else
+            ADD_FAILURE() << text.holder.toStdString() << ' ' << text.what.toStdString() << ": "
+                          << TextRules::escapedControlCharacters(text.text).left(200).toStdString();
+    }
+    // A finding names the rows in their one-line form: read back to be matched.
+    for (const QString& finding : overlapping) {
+        const QString rows = OutsideText::fromOneLine(finding);
+        if (const auto fault = knownFault(surface, QStringLiteral("overlapping rows"), rows))
+            seen.insert(*fault);
+        else
+            ADD_FAILURE() << "rows overlap: " << finding.left(300).toStdString();
+    }
+    // A known fault that is gone has been mended: it leaves the list.
+    for (size_t i = 0; i < knownFaults().size(); ++i) {
+        if (surface == QLatin1String(knownFaults()[i].surface) && !seen.count(i))
+            ADD_FAILURE() << "mended, take it off the known faults: " << knownFaults()[i].holder
+                          << ' ' << knownFaults()[i].part.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySurfaceOfTheProof, SurfaceSweep, ::testing::ValuesIn(surfaceNames()),
+    [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
