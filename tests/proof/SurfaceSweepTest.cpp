@@ -92,8 +92,6 @@ const std::vector<KnownFault>& knownFaults()
         {"current", "QLabel", hostile("en0", "\\e")},
         {"current", "QLabel", hostile("en5", "\\d")},
         {"current", "QLabel", hostile("en7", "\\x")},
-        // The New Location sheet's name field shows the model's name as it stands.
-        {"new", "HintField", hostile("Tour", "Stop\\")},
         // The reorder confirmation's rows, laid out before its list scrolls, overlap after.
         {"reorder", "overlapping rows", hostile("Wi", "Fi\\1")},
         {"reorder", "overlapping rows", hostile("V", "PN\\")},
