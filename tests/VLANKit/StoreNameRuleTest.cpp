@@ -42,10 +42,11 @@ TEST_P(NameRule, RefusedByEveryWriterAndNothingWritten)
 {
     const RefusedName& row = GetParam();
     editPreferences(root, [&](QJsonObject& prefs) {
-        for (const auto& [bsd, name] : {std::pair{QStringLiteral("vlan3"), row.vlan40Name},
+        for (const auto& stored : {std::pair{QStringLiteral("vlan3"), row.vlan40Name},
                  std::pair{QStringLiteral("vlan0"), row.vlan10Name}}) {
+            const QString& name = stored.second;
             if (!name.isEmpty())
-                editEach(prefs, QStringLiteral("VLANs"), QStringLiteral("DeviceName"), bsd,
+                editEach(prefs, QStringLiteral("VLANs"), QStringLiteral("DeviceName"), stored.first,
                     [&](QJsonObject& vlan) { vlan.insert(QStringLiteral("DisplayName"), name); });
         }
     });
