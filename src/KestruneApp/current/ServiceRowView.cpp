@@ -394,7 +394,9 @@ void ServiceRowView::refreshFields()
         const QSignalBlocker quiet(m_select);
         m_select->setChecked(m_inputs.selected);
     }
-    PlainText::setText(m_device, source.tag ? QString::number(*source.tag) : source.device);
+    // An adapter's device name is read from the Mac: through the door, cut to its column.
+    PlainText::setName(m_device, source.tag ? QString::number(*source.tag) : source.device,
+        width(ColumnGrid::Column::device));
     m_dot->setState(edit.liveness());
     // Shown escaped: an edit of the field writes what the user sees.
     syncName(m_name, edit.name());
@@ -441,7 +443,8 @@ void ServiceRowView::refreshSaveCell()
     Pulse::pulsing(m_save, ready);
     m_problem->setVisible(problem.has_value());
     m_problem->setEnabled(problem.has_value());
-    PlainText::setToolTip(m_problem, problem ? OutsideText::oneLine(problem->message) : QString());
+    // The model quotes what the message names: shown as it stands.
+    PlainText::setToolTip(m_problem, problem ? problem->message : QString());
     const auto marked = [&](std::initializer_list<ServiceEdit::Field> fields) {
         if (!problem)
             return false;
