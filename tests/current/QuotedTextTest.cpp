@@ -13,10 +13,6 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QToolButton>
 
 #include <functional>
@@ -25,40 +21,13 @@
 namespace
 {
 
-// Every "DeviceName" `from` in the JSON value becomes `to`.
-QJsonValue renamed(const QJsonValue& value, const QString& from, const QString& to)
-{
-    if (value.isArray()) {
-        QJsonArray list = value.toArray();
-        for (qsizetype i = 0; i < list.size(); ++i)
-            list[i] = renamed(list[i], from, to);
-        return list;
-    }
-    if (!value.isObject())
-        return value;
-    QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == QLatin1String("DeviceName") && it.value().toString() == from)
-            it.value() = to;
-        else
-            it.value() = renamed(it.value(), from, to);
-    }
-    return object;
-}
-
 class QuotedTextTest : public CurrentFixture
 {
 protected:
     // An adapter service's device name rewritten in the preferences, as another tool might.
     void renameDevice(const QString& from, const QString& to)
     {
-        QFile file(machine.temp.file(QStringLiteral("preferences.json")));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QJsonObject prefs
-            = renamed(QJsonDocument::fromJson(file.readAll()).object(), from, to).toObject();
-        file.close();
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(prefs).toJson());
+        machine.rewrite(QStringLiteral("preferences.json"), from, to, QStringLiteral("DeviceName"));
     }
 
     static void paste(QLineEdit* field, const QString& text)
