@@ -419,9 +419,15 @@ void ServiceRowView::refreshFields()
     m_enabled->setToolTip(source.kind == RowSource::Kind::vlan
             ? QStringLiteral("Turn this VLAN's service on or off")
             : QStringLiteral("Turn this adapter's service on or off"));
+    // The Location's name is the part cut short: the button's own words stay whole.
     auto* addTitle = m_add->findChild<QLabel*>(QStringLiteral("title"));
-    PlainText::setText(
-        addTitle, OutsideText::sentence(u"Add to %1 to enter its settings…", {m_inputs.location}));
+    const QFontMetrics metrics = addTitle->fontMetrics();
+    const int room = ColumnGrid::span(ColumnGrid::Column::ipv4, ColumnGrid::Column::on, m_table,
+                         m_inputs.nameWidth)
+        - 16 - metrics.horizontalAdvance(QStringLiteral("Add to  to enter its settings…"));
+    PlainText::setText(addTitle,
+        OutsideText::sentence(
+            u"Add to %1 to enter its settings…", {m_inputs.location}, metrics, room));
     PlainText::setToolTip(m_add,
         OutsideText::sentence(
             u"%1 is on this Mac but has no service in %2, so it holds no address there",
