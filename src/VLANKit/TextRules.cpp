@@ -154,6 +154,47 @@ std::optional<QString> nameProblem(const QString& storedName)
         + QStringLiteral(" characters.");
 }
 
+namespace
+{
+
+// The number of code units of the character at `at`: a surrogate pair is never split.
+qsizetype characterSize(QStringView text, qsizetype at)
+{
+    return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2
+                                                                                               : 1;
+}
+
+// The longest start of `text` whose escaped form, with "…" after it, fits `most` characters,
+// escaped, then "…". Character by character, so the work is bounded by what is kept.
+QString cutQuoted(QStringView text, qsizetype most)
+{
+    const QString ellipsis = QStringLiteral("\u2026");
+    const qsizetype room = most - ellipsis.size();
+    QString kept;
+    kept.reserve(room);
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype size = characterSize(text, at);
+        const QString shown = escapedControlCharacters(text.mid(at, size).toString());
+        if (kept.size() + shown.size() > room)
+            break;
+        kept += shown;
+        at += size;
+    }
+    return kept + ellipsis;
+}
+
+} // namespace
+
+QString quoted(const QString& text, qsizetype most)
+{
+    if (text.size() <= most) {
+        QString shown = escapedControlCharacters(text);
+        if (shown.size() <= most)
+            return shown;
+    }
+    return cutQuoted(text, most);
+}
+
 std::optional<int> octet(const QString& text)
 {
     const auto number = wholeNumber(trimmedWhitespace(text));

@@ -40,8 +40,7 @@ bool hasControlCharacters(const QString& text);
 // The text with each such character written out as an escape, the way kestrune-system shows
 // it: \xHH for C0 and DEL, \u{hhhh} for the rest, and a backslash doubled, so that a name
 // holding the text "\x0a" never reads like one holding a line break; every other character as
-// it is. The same text, not a copy, when there is nothing to escape. The views show outside
-// text through OutsideText::oneLine, which is this cut to what a screen can show.
+// it is. The same text, not a copy, when there is nothing to escape.
 QString escapedControlCharacters(const QString& text);
 
 // The longest name written into the configuration, in characters (code points): the longest
@@ -53,6 +52,19 @@ inline constexpr qsizetype kLongestName = 255;
 // No control character (above) and at most kLongestName characters. The sentence a row, a
 // sheet and the store give when it may not be written; none when it may.
 std::optional<QString> nameProblem(const QString& storedName);
+// The most characters a quoted text keeps, escapes included: wider than the widest screen at
+// the smallest font the views use, so a text is only ever cut where it could not be seen.
+inline constexpr qsizetype kMostQuotedCharacters = 1000;
+// The most characters a text quoted inside a sentence keeps: a few lines of any panel, so the
+// sentence's own words around it always show.
+inline constexpr qsizetype kMostQuotedInSentence = 120;
+// How an outside or typed text is quoted, alone or inside a sentence: escaped
+// (escapedControlCharacters) and cut with "…" past `most` characters. The cut comes first and
+// only the kept part is escaped, an escape kept whole or not at all, so a text of megabytes is
+// never copied whole. The same text, not a copy, when it is short and holds nothing to
+// escape. The model quotes what its sentences name with this (kMostQuotedInSentence); the
+// views' door (OutsideText) is this same function.
+QString quoted(const QString& text, qsizetype most = kMostQuotedCharacters);
 
 // Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a
 // whole number (optional sign) from 0 to 255.

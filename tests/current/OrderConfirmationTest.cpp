@@ -88,3 +88,36 @@ TEST(OrderConfirmation, ReturnAppliesAndEscapeCancelsOnce)
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(confirmed, 1);
 }
+
+TEST(OrderConfirmation, RowsThatWrapNeverOverlap)
+{
+    // Long enough that the list scrolls: its scroll bar narrows the rows after they were
+    // first placed, and the names wrap to more lines.
+    const QString word300(300, u'w');
+    const QString spaced = QString(QStringLiteral("Stage ") + QString(40, u'x') + u' ').repeated(8);
+    const QString megabyte(1024 * 1024, u'm');
+    QList<AppModel::OrderLine> lines;
+    int rank = 0;
+    const QString hostile = word300 + QStringLiteral("\u202E\nB");
+    for (const QString& name : {word300, spaced, megabyte, hostile})
+        for (int i = 0; i < 3; ++i)
+            lines.append({++rank, name, rank % 2 ? std::optional<int>(rank + 9) : std::nullopt});
+    OrderConfirmation panel(lines, {}, {});
+    panel.setFixedSize(fittingSize(&panel));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    LineList* list = panel.list();
+    const int width = list->viewport()->width();
+    QRect previous;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect rect = list->visualRect(index);
+        SCOPED_TRACE(row);
+        // Each row is as tall as its wrapped text at the width it is drawn in.
+        EXPECT_GE(rect.height(), list->lineHeight(row, width)) << rect.height();
+        if (row > 0) {
+            EXPECT_GT(rect.top(), previous.bottom());
+        }
+        previous = rect;
+    }
+}

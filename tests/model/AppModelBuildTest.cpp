@@ -154,7 +154,8 @@ TEST(AppModelBuild, NamesWithControlCharactersAndDNSServersThatAreNoAddressesBlo
         // A tab does not separate the servers of a build row: the piece is tested whole.
         {QStringLiteral("24"), QStringLiteral("Good"), IPMode::manual, QStringLiteral("10.0.0.5"),
             QStringLiteral("1.1.1.1\t8.8.8.8"),
-            QStringLiteral("DNS server \u201C1.1.1.1\t8.8.8.8\u201D isn't a valid address.")},
+            // Quoted where the message is made: the tab is written out as its escape.
+            QStringLiteral("DNS server \u201C1.1.1.1\\x098.8.8.8\u201D isn't a valid address.")},
         // A DHCP row writes no DNS servers, so none are tested.
         {QStringLiteral("25"), QStringLiteral("Good"), IPMode::dhcp, {},
             QStringLiteral("not-an-ip"), {}},

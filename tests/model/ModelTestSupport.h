@@ -14,6 +14,9 @@
 #include "platform/UserDefaults.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <functional>
@@ -47,6 +50,34 @@ public:
                 store.createVLAN(tag, QString::number(tag) + QStringLiteral(" - Net"), parent,
                     IPConfig::dhcp(), true);
         });
+    }
+
+    // Every text `from` in the root's `file` becomes `to` (only under `key`, when one is
+    // given), as another tool might write it: past any rule of the app's own.
+    void rewrite(
+        const QString& file, const QString& from, const QString& to, const QString& key = {}) const
+    {
+        const std::function<QJsonValue(const QJsonValue&, bool)> replaced
+            = [&](const QJsonValue& value, bool keyed) -> QJsonValue {
+            if (value.isString())
+                return keyed && value.toString() == from ? QJsonValue(to) : value;
+            if (value.isArray()) {
+                QJsonArray list = value.toArray();
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    list[i] = replaced(list[i], keyed);
+                return list;
+            }
+            QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it)
+                it.value() = replaced(it.value(), key.isEmpty() || it.key() == key);
+            return value.isObject() ? QJsonValue(object) : value;
+        };
+        QFile json(temp.file(file));
+        json.open(QIODevice::ReadOnly);
+        const QJsonValue read = QJsonDocument::fromJson(json.readAll()).object();
+        json.close();
+        json.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        json.write(QJsonDocument(replaced(read, key.isEmpty()).toObject()).toJson());
     }
 
     QByteArray preferences() const

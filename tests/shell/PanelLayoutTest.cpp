@@ -95,12 +95,12 @@ TEST(PanelLayout, ConfirmationShowsItsTextsVerbatimAndItsKeysPressOnce)
     EXPECT_TRUE(defaultButton(panel)->property("destructive").toBool());
     EXPECT_EQ(cancelButton(panel)->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(panel->width(), 400);
-    // A name in the title that would break or reorder the line is shown escaped.
-    panel->setTitle(QStringLiteral("Delete “R\u202Eev\nx”?"));
+    // A name quoted in the title that would break or reorder the line is shown escaped.
+    panel->setTitle(u"Delete “%1”?", {QStringLiteral("R\u202Eev\nx")});
     EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral("Delete “R\\u{202e}ev\\x0ax”?"));
     panel->setTitle(QStringLiteral("Delete “R&D <i>”?"));
     // So is one in the detail (a hardware name, a Location), and a backslash reads as one.
-    panel->setDetail(QStringLiteral("en5 \u2014 USB\u202E\\LAN\n"));
+    panel->setDetail(u"en5 \u2014 %1", {QStringLiteral("USB\u202E\\LAN\n")});
     EXPECT_EQ(panel->detailLabel()->text(), QStringLiteral("en5 \u2014 USB\\u{202e}\\\\LAN\\x0a"));
 
     Popover popover(w.anchor, panel, [] {});

@@ -11,6 +11,7 @@
 #include "shell/Frames.h"
 #include "shell/KeyedRowList.h"
 #include "shell/OutsideText.h"
+#include "shell/PickerChoice.h"
 #include "shell/PlainText.h"
 #include "shell/Separators.h"
 #include "shell/Symbols.h"
@@ -79,8 +80,8 @@ AddView::Status AddView::status(qsizetype buildable, qsizetype withIssues,
                 QStringLiteral("these ") + QString::number(buildable) + QStringLiteral(" VLANs"));
         return {*adapterProblem + QStringLiteral(" to build ") + what + QStringLiteral("."), true};
     }
-    return {counted(buildable, QStringLiteral("VLAN")) + QStringLiteral(" ready to build on ")
-            + adapter + QStringLiteral(", into ") + location,
+    return {counted(buildable, QStringLiteral("VLAN"))
+            + OutsideText::sentence(u" ready to build on %1, into %2", {adapter, location}),
         false};
 }
 
@@ -227,23 +228,14 @@ void AddView::scheduleRows()
 
 void AddView::refreshTarget()
 {
-    const QList<AppModel::BuildAdapterChoice> choices = m_model.buildAdapterChoices();
-    const bool same = choices.size() == m_choices.size()
-        && std::equal(
-            choices.cbegin(), choices.cend(), m_choices.cbegin(), [](const auto& a, const auto& b) {
-                return a.bsdName == b.bsdName && a.label == b.label;
-            });
-    if (!same || m_picker->count() == 0) {
-        m_choices = choices;
-        const QSignalBlocker quiet(m_picker);
-        m_picker->clear();
-        for (const AppModel::BuildAdapterChoice& choice : choices)
-            m_picker->addItem(OutsideText::oneLine(choice.label), choice.bsdName);
-        if (choices.isEmpty())
-            m_picker->addItem(QStringLiteral("No VLAN-capable adapter attached"), QString());
-    }
-    const QSignalBlocker quiet(m_picker);
-    m_picker->setCurrentIndex(m_picker->findData(m_model.selectedAdapter()));
+    // Through the kit's picker: an adapter's long name is cut short, so it cannot widen the
+    // picker, the bar and the window.
+    QList<PickerChoice> choices;
+    for (const AppModel::BuildAdapterChoice& choice : m_model.buildAdapterChoices())
+        choices.append({choice.label, choice.bsdName});
+    if (choices.isEmpty())
+        choices.append({QStringLiteral("No VLAN-capable adapter attached"), QString()});
+    syncPicker(m_picker, choices, m_model.selectedAdapter());
 
     const bool needsName = m_model.selectedAdapterNeedsName();
     const bool listed = std::any_of(m_model.adapters().cbegin(), m_model.adapters().cend(),
@@ -297,8 +289,8 @@ void AddView::refreshFooter()
 {
     const Status line = status(m_model.buildableCount(), m_issues.size(),
         m_model.buildAdapterProblem(), m_model.selectedAdapter(), m_model.selectedLocation());
-    // It names the adapter and the Location: shown on one line, as they are.
-    PlainText::setText(m_status, OutsideText::oneLine(line.text));
+    // It quotes the adapter and the Location on one line where it is composed: shown as is.
+    PlainText::setText(m_status, line.text);
     Theme::setTextColour(
         m_status, line.isProblem ? Theme::Colour::orange : Theme::Colour::secondary);
     m_statusIcon->setVisible(line.isProblem);

@@ -108,7 +108,6 @@ private:
     QList<AppModel::ExistingVLAN> m_existing;
     QHash<QString, qsizetype> m_existingIndex;
     QHash<QUuid, QString> m_issues;
-    QList<AppModel::BuildAdapterChoice> m_choices;
     bool m_refreshQueued = false;
     bool m_rowsQueued = false;
     bool m_draftsStale = false;

@@ -118,12 +118,13 @@ void NewLocationSheet::fillPicker()
     m_start->clear();
     for (qsizetype i = 0; i + 1 < m_starts.size(); ++i) {
         // A Location's name on one line, cut short; the whole of it in the entry's help.
-        const QString title = QStringLiteral("A copy of ") + m_starts[i].name;
-        const QString shown = pickerEntry(title, m_start->fontMetrics());
+        const QString shown
+            = pickerEntry(u"A copy of %1", {m_starts[i].name}, m_start->fontMetrics());
+        const QString whole = OutsideText::sentence(
+            u"A copy of %1", {m_starts[i].name}, OutsideText::kMostCharacters);
         m_start->addItem(shown, QVariant::fromValue(i));
-        if (shown != OutsideText::oneLine(title))
-            m_start->setItemData(m_start->count() - 1,
-                PlainText::toolTip(OutsideText::oneLine(title)), Qt::ToolTipRole);
+        if (shown != whole)
+            m_start->setItemData(m_start->count() - 1, PlainText::toolTip(whole), Qt::ToolTipRole);
     }
     m_start->insertSeparator(m_start->count());
     m_start->addItem(QStringLiteral("Adapters only"), QVariant::fromValue(m_starts.size() - 1));

@@ -3,6 +3,7 @@
 #include "add/NewLocationSheet.h"
 
 #include "model/AppModelSupport.h"
+#include "shell/OutsideText.h"
 
 QList<AppModel::LocationStart> NewLocationSheet::starts(const QList<LocationRecord>& locations)
 {
@@ -31,8 +32,9 @@ QString NewLocationSheet::detail(
     const QString count = vlans > 0 ? QStringLiteral("It has ") + QString::number(vlans)
             + QStringLiteral(" VLAN") + AppModelSupport::plural(vlans) + QStringLiteral(".")
                                     : QStringLiteral("It has no VLANs in it yet.");
-    return QStringLiteral("Every adapter and VLAN in ") + start.name
-        + QStringLiteral(" comes across with its address, DNS, IPv6, on or off, and its place "
-                         "in the order. ")
+    // The Location's name is quoted here, cut to a few lines: the words after it always show.
+    return OutsideText::sentence(u"Every adapter and VLAN in %1 comes across with its address, "
+                                 u"DNS, IPv6, on or off, and its place in the order. ",
+               {start.name})
         + count + QStringLiteral(" A VPN is not copied: its own app adds it.");
 }

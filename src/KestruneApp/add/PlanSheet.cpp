@@ -3,6 +3,7 @@
 #include "add/SymbolNote.h"
 #include "model/AppModelSupport.h"
 #include "shell/LineList.h"
+#include "shell/OutsideText.h"
 #include "shell/Symbols.h"
 
 #include <QLabel>
@@ -13,8 +14,8 @@ QString PlanSheet::sentence(const Plan& plan)
     const qsizetype count = plan.changes.size();
     return QStringLiteral("Nothing has been changed yet. These ") + QString::number(count)
         + QStringLiteral(" change") + AppModelSupport::plural(count)
-        + QStringLiteral(" will be applied to ") + plan.adapterBSD
-        + QStringLiteral(" as a single transaction.");
+        + OutsideText::sentence(
+            u" will be applied to %1 as a single transaction.", {plan.adapterBSD});
 }
 
 PlanSheet::PlanSheet(

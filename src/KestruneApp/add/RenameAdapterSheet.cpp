@@ -17,6 +17,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace
+{
+
+constexpr int kPreviewSpacing = 6;
+
+} // namespace
+
 RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, QWidget* parent)
     : PanelLayout(520, twelvePointButtonSheet(), parent)
     , m_model(model)
@@ -38,10 +45,12 @@ RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, 
     m_field->setFont(Theme::font(13));
     m_issue = new IssueLine(this);
     auto* preview = new QHBoxLayout;
-    preview->setSpacing(6);
-    QLabel* reads = makeLabel(
+    preview->setSpacing(kPreviewSpacing);
+    QLabel* reads = m_reads = makeLabel(
         QStringLiteral("VLANs will read"), 11, QFont::Normal, Theme::Colour::secondary, this);
     reads->setWordWrap(false);
+    // The app's own words keep their width; the sample beside it is the one cut short.
+    reads->setMinimumWidth(reads->sizeHint().width());
     m_sample = new CapsuleLabel(this);
     m_sample->setFont(Theme::font(11, QFont::Medium));
     m_sample->setContentsMargins(7, 2, 7, 2);
@@ -74,6 +83,16 @@ RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, 
     refresh();
 }
 
+int RenameAdapterSheet::sampleRoom() const
+{
+    const QMargins body = metrics().bodyMargins;
+    const QMargins capsule = m_sample->contentsMargins();
+    const int words
+        = m_sample->fontMetrics().horizontalAdvance(QStringLiteral("1010 - Control ()"));
+    return width() - body.left() - body.right() - m_reads->minimumWidth() - kPreviewSpacing
+        - capsule.left() - capsule.right() - words - 2;
+}
+
 void RenameAdapterSheet::refresh()
 {
     const AdapterRecord* record = nullptr;
@@ -85,13 +104,12 @@ void RenameAdapterSheet::refresh()
     }
     setTitle(record && record->isNamed() ? QStringLiteral("Rename this adapter")
                                          : QStringLiteral("Name this adapter"));
-    setDetail(m_bsdName + QStringLiteral(" — ") + (record ? record->displayName : QString()));
+    setDetail(u"%1 — %2", {m_bsdName, record ? record->displayName : QString()});
     syncName(m_field, m_model.adapterNewName());
     const std::optional<QString> issue = m_model.adapterNameIssue();
     m_issue->setIssue(issue);
     m_issue->setVisible(issue.has_value());
-    PlainText::setText(m_sample,
-        OutsideText::sentence(
-            u"1010 - Control (%1)", {previewLabel(m_model.adapterNewName(), m_bsdName)}));
+    setQuoting(m_sample, u"1010 - Control (%1)",
+        {previewLabel(m_model.adapterNewName(), m_bsdName)}, sampleRoom());
     m_rename->setEnabled(m_model.canRenameAdapter());
 }

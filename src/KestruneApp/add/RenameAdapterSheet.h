@@ -28,18 +28,22 @@ public:
     QLabel* identityLabel() const { return m_identity; }
     QLineEdit* nameField() const { return m_field; }
     IssueLine* issueLine() const { return m_issue; }
+    QLabel* readsLabel() const { return m_reads; }
     QLabel* sampleLabel() const { return m_sample; }
     QPushButton* renameButton() const { return m_rename; }
     QPushButton* cancelButton() const { return m_cancel; }
 
 private:
     void refresh();
+    // The room the sample's name has beside "VLANs will read" on one line.
+    int sampleRoom() const;
 
     AppModel& m_model;
     QString m_bsdName;
     QLabel* m_identity = nullptr;
     QLineEdit* m_field = nullptr;
     IssueLine* m_issue = nullptr;
+    QLabel* m_reads = nullptr;
     QLabel* m_sample = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_rename = nullptr;

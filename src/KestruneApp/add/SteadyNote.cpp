@@ -1,6 +1,5 @@
 #include "add/SteadyNote.h"
 
-#include "shell/OutsideText.h"
 #include "shell/PanelLayout.h"
 #include "shell/PlainText.h"
 
@@ -35,7 +34,7 @@ void SteadyNote::show(const QStringList& texts, const QString& shown)
     if (!all.contains(shown))
         all.append(shown);
     for (qsizetype i = 0; i < all.size(); ++i)
-        PlainText::setText(layer(i), OutsideText::oneLine(all[i])); // they name Locations
+        PlainText::setText(layer(i), all[i]); // names in them are quoted where composed
     while (m_labels.size() > all.size())
         delete m_labels.takeLast();
     m_shown = all.indexOf(shown);

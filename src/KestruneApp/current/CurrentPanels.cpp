@@ -14,6 +14,7 @@
 #include "shell/Frames.h"
 #include "shell/KeyedRowList.h"
 #include "shell/LocationConfirmation.h"
+#include "shell/OutsideText.h"
 
 #include <QPushButton>
 
@@ -69,8 +70,8 @@ CurrentView::PanelSlot CurrentView::addAdapterPanel()
     slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
         // The adapter it was opened with; only the Location follows the model.
         const AdapterRecord& adapter = *m_state.addingAdapter;
-        title = QStringLiteral("Add ") + adapter.friendlyName() + QStringLiteral(" to ")
-            + m_model.selectedLocation() + QStringLiteral("?");
+        title = OutsideText::sentence(
+            u"Add %1 to %2?", {adapter.friendlyName(), m_model.selectedLocation()});
         detail = QStringLiteral(
             "It gets a service there, on DHCP, at the bottom of the service order.");
         changes = {PlannedChange::AddAdapterService{adapter.bsdName, adapter.friendlyName()}};
@@ -92,7 +93,7 @@ CurrentView::PanelSlot CurrentView::reparentPanel()
         const QString to = target ? target->bsdName : QString();
         title = QStringLiteral("Re-parent ")
             + counted(VLANOffers::orphans(m_model), QStringLiteral("VLAN"))
-            + QStringLiteral(" onto ") + to + QStringLiteral("?");
+            + OutsideText::sentence(u" onto %1?", {to});
         detail = QStringLiteral("Nothing has changed yet.");
         changes = target ? m_model.orphanReparentChanges(to) : QList<PlannedChange>();
     };
@@ -110,8 +111,8 @@ CurrentView::PanelSlot CurrentView::addAllPanel()
     };
     slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
         title = QStringLiteral("Add ")
-            + counted(VLANOffers::missing(m_model), QStringLiteral("VLAN")) + QStringLiteral(" to ")
-            + m_model.selectedLocation() + QStringLiteral("?");
+            + counted(VLANOffers::missing(m_model), QStringLiteral("VLAN"))
+            + OutsideText::sentence(u" to %1?", {m_model.selectedLocation()});
         detail = QStringLiteral(
             "Each gets a service there, on DHCP, at the bottom of the service order.");
         changes = m_model.addToLocationChanges();
@@ -185,7 +186,7 @@ CurrentView::PanelSlot CurrentView::saveAllPanel()
     slot.anchor = [this]() -> QWidget* { return m_actions->saveAllButton(); };
     slot.describe = [this](QString& title, QString& detail, QList<PlannedChange>& changes) {
         title = QStringLiteral("Save ") + counted(m_model.dirtyRows().size(), QStringLiteral("row"))
-            + QStringLiteral(" in ") + m_model.selectedLocation() + QStringLiteral("?");
+            + OutsideText::sentence(u" in %1?", {m_model.selectedLocation()});
         detail = QStringLiteral(
             "Nothing has changed yet. Everything below is applied together, or not at all.");
         changes = m_model.allChanges();

@@ -175,7 +175,7 @@ void MoreSettings::confirmRemoval()
 
 void MoreSettings::refresh()
 {
-    m_panel->setTitle(m_edit->source().name);
+    m_panel->setTitle(u"%1", {m_edit->source().name});
     refreshWidth();
     refreshDNS();
     refreshHardware();

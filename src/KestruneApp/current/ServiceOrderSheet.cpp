@@ -6,6 +6,7 @@
 #include "shell/ContentView.h"
 #include "shell/Frames.h"
 #include "shell/IssueLine.h"
+#include "shell/OutsideText.h"
 #include "shell/PanelLayout.h"
 #include "shell/PlainText.h"
 #include "shell/Separators.h"
@@ -73,11 +74,11 @@ ServiceOrderSheet::ServiceOrderSheet(AppModel& model, QWidget* parent)
 
 QString ServiceOrderSheet::explanation(const QString& location)
 {
-    // Raw here: the panel's detail shows its whole text on one line, the name escaped.
-    return QStringLiteral("The services in ") + location
-        + QStringLiteral(", highest first. macOS gives the internet to the highest one that has "
-                         "a route to it. Tick the ones that reach the internet where you are, "
-                         "and drag a row to move it: the new order is written straight away.");
+    return OutsideText::sentence(
+        u"The services in %1, highest first. macOS gives the internet to the highest one that "
+        u"has a route to it. Tick the ones that reach the internet where you are, and drag a "
+        u"row to move it: the new order is written straight away.",
+        {location});
 }
 
 QWidget* ServiceOrderSheet::makeHeader()

@@ -394,7 +394,9 @@ void ServiceRowView::refreshFields()
         const QSignalBlocker quiet(m_select);
         m_select->setChecked(m_inputs.selected);
     }
-    PlainText::setText(m_device, source.tag ? QString::number(*source.tag) : source.device);
+    // An adapter's device name is read from the Mac: through the door, cut to its column.
+    PlainText::setName(m_device, source.tag ? QString::number(*source.tag) : source.device,
+        width(ColumnGrid::Column::device));
     m_dot->setState(edit.liveness());
     // Shown escaped: an edit of the field writes what the user sees.
     syncName(m_name, edit.name());
@@ -417,9 +419,15 @@ void ServiceRowView::refreshFields()
     m_enabled->setToolTip(source.kind == RowSource::Kind::vlan
             ? QStringLiteral("Turn this VLAN's service on or off")
             : QStringLiteral("Turn this adapter's service on or off"));
+    // The Location's name is the part cut short: the button's own words stay whole.
     auto* addTitle = m_add->findChild<QLabel*>(QStringLiteral("title"));
-    PlainText::setText(
-        addTitle, OutsideText::sentence(u"Add to %1 to enter its settings…", {m_inputs.location}));
+    const QFontMetrics metrics = addTitle->fontMetrics();
+    const int room = ColumnGrid::span(ColumnGrid::Column::ipv4, ColumnGrid::Column::on, m_table,
+                         m_inputs.nameWidth)
+        - 16 - metrics.horizontalAdvance(QStringLiteral("Add to  to enter its settings…"));
+    PlainText::setText(addTitle,
+        OutsideText::sentence(
+            u"Add to %1 to enter its settings…", {m_inputs.location}, metrics, room));
     PlainText::setToolTip(m_add,
         OutsideText::sentence(
             u"%1 is on this Mac but has no service in %2, so it holds no address there",
@@ -441,7 +449,8 @@ void ServiceRowView::refreshSaveCell()
     Pulse::pulsing(m_save, ready);
     m_problem->setVisible(problem.has_value());
     m_problem->setEnabled(problem.has_value());
-    PlainText::setToolTip(m_problem, problem ? OutsideText::oneLine(problem->message) : QString());
+    // The model quotes what the message names: shown as it stands.
+    PlainText::setToolTip(m_problem, problem ? problem->message : QString());
     const auto marked = [&](std::initializer_list<ServiceEdit::Field> fields) {
         if (!problem)
             return false;

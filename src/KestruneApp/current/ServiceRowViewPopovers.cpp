@@ -85,7 +85,7 @@ void ServiceRowView::openSaveConfirmation()
         return;
     m_shownChanges = m_edit->changes();
     auto* panel = new ChangeConfirmation(
-        QStringLiteral("Apply to ") + m_edit->source().name + QStringLiteral("?"),
+        OutsideText::sentence(u"Apply to %1?", {m_edit->source().name}),
         QStringLiteral("Nothing has changed yet."), m_shownChanges, QStringLiteral("Apply"), false,
         [this] {
             closePopover(m_confirming);
@@ -115,8 +115,7 @@ void ServiceRowView::refreshSaveConfirmation()
     }
     m_shownChanges = m_edit->changes();
     if (auto* panel = qobject_cast<ChangeConfirmation*>(m_confirming->content()))
-        panel->showChanges(
-            QStringLiteral("Apply to ") + m_edit->source().name + QStringLiteral("?"),
+        panel->showChanges(OutsideText::sentence(u"Apply to %1?", {m_edit->source().name}),
             QStringLiteral("Nothing has changed yet."), m_shownChanges);
 }
 
@@ -132,8 +131,7 @@ QList<PlannedChange> ServiceRowView::addList() const
 
 QString ServiceRowView::addTitle() const
 {
-    return QStringLiteral("Add ") + m_edit->source().name + QStringLiteral(" to ")
-        + m_inputs.location + QStringLiteral("?");
+    return OutsideText::sentence(u"Add %1 to %2?", {m_edit->source().name, m_inputs.location});
 }
 
 void ServiceRowView::openAddConfirmation()
@@ -238,7 +236,7 @@ void ServiceRowView::openProblem()
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(12, 12, 12, 12);
     // A problem may quote what was typed or pasted.
-    QLabel* message = PlainText::label(OutsideText::oneLine(problem->message), panel);
+    QLabel* message = PlainText::label(problem->message, panel);
     message->setObjectName(QStringLiteral("message"));
     message->setFont(Theme::font(12));
     layout->addWidget(message);
@@ -257,5 +255,5 @@ void ServiceRowView::refreshProblem()
         return;
     }
     if (auto* message = m_showingProblem->content()->findChild<QLabel*>(QStringLiteral("message")))
-        PlainText::setText(message, OutsideText::oneLine(problem->message));
+        PlainText::setText(message, problem->message);
 }

@@ -136,7 +136,8 @@ QHash<QUuid, QString> AppModel::issues() const
             const QString vlan = QStringLiteral("VLAN ") + QString::number(*tag);
             const QString message = onMac->hasService()
                 ? QString(vlan + QStringLiteral(" already exists on this Mac."))
-                : QString(vlan + QStringLiteral(" is on this Mac but not in ") + m_selectedLocation
+                : QString(vlan + QStringLiteral(" is on this Mac but not in ")
+                    + TextRules::quoted(m_selectedLocation, TextRules::kMostQuotedInSentence)
                     + QStringLiteral(". Add it on the Current tab."));
             result.insert(draft->id(), message);
             continue;
@@ -275,7 +276,7 @@ std::optional<QString> AppModel::buildAdapterProblem() const
         m_adapters.cbegin(), m_adapters.cend(), [](const AdapterRecord& a) { return a.present; });
     if (m_selectedAdapter.isEmpty() || !anyPresent)
         return QStringLiteral("No VLAN-capable adapter is attached. Plug one in");
-    return m_selectedAdapter
+    return TextRules::quoted(m_selectedAdapter, TextRules::kMostQuotedInSentence)
         + QStringLiteral(" isn't attached. Plug it in, or choose another adapter under Build on,");
 }
 

@@ -96,7 +96,8 @@ bool AppModel::canCreateLocation() const
 QString AppModel::newLocationSwitchNote(bool ticked) const
 {
     if (!ticked)
-        return QStringLiteral("This Mac stays on ") + m_selectedLocation
+        return QStringLiteral("This Mac stays on ")
+            + TextRules::quoted(m_selectedLocation, TextRules::kMostQuotedInSentence)
             + QStringLiteral(". To work on the new Location, switch to it in the Location menu.");
     return QStringLiteral("This Mac switches to it as soon as it is made.")
         + editsLostNote(dirtyRows().size());

@@ -66,12 +66,14 @@ std::optional<QString> AppModel::importHostIssue() const
         return std::nullopt;
     if (const std::optional<HostAssignment> other
         = m_pendingImport->otherMachine(host, m_thisMac)) {
+        // The machine's name comes from the project: quoted where the sentence is made.
+        const QString machine = TextRules::quoted(other->machine, TextRules::kMostQuotedInSentence);
         if (other->machine == m_thisMac.name)
             return QStringLiteral("Host .") + host
-                + QStringLiteral(" is already assigned to another Mac named ") + other->machine
+                + QStringLiteral(" is already assigned to another Mac named ") + machine
                 + QStringLiteral(".");
         return QStringLiteral("Host .") + host + QStringLiteral(" is already assigned to ")
-            + other->machine + QStringLiteral(".");
+            + machine + QStringLiteral(".");
     }
     const std::optional<QString> detected = m_pendingImport->detectedHostOctet();
     const QList<HostAssignment> roster = m_pendingImport->roster();

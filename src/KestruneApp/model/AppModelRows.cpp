@@ -3,6 +3,7 @@
 
 #include "model/AppModel.h"
 
+#include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/ServiceEdit.h"
@@ -90,7 +91,10 @@ AppModel::EditStatus AppModel::editStatus(const QList<ServiceEditPtr>& dirty) co
     if (problems.size() >= 2)
         text = QString::number(problems.size()) + QStringLiteral(" rows can't be saved. ");
     const RowSource& source = problems.first().row->source();
-    text += source.tag ? QString::number(*source.tag) : source.device;
+    // The device is read from the Mac and the message may quote what was typed: each is
+    // quoted where it is composed, so the line shows as it stands.
+    text += source.tag ? QString::number(*source.tag)
+                       : TextRules::quoted(source.device, TextRules::kMostQuotedInSentence);
     text += QStringLiteral(" — ") + problems.first().message;
     return {text, true};
 }

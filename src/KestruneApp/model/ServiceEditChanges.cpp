@@ -50,7 +50,8 @@ std::optional<QString> ServiceEdit::dnsServerProblem(const QStringList& servers)
 {
     for (const QString& server : servers) {
         if (!looksLikeIPAddress(server))
-            return QStringLiteral("DNS server \u201C") + server
+            return QStringLiteral("DNS server \u201C")
+                + TextRules::quoted(server, TextRules::kMostQuotedInSentence)
                 + QStringLiteral("\u201D isn't a valid address.");
     }
     return std::nullopt;
@@ -202,12 +203,13 @@ std::optional<ServiceEdit::Problem> ServiceEdit::frameSizeProblem(
         return std::nullopt;
     const QString lo = QString::number(parentRange->lowerBound);
     const QString hi = QString::number(parentRange->upperBound);
+    const QString parent = TextRules::quoted(m_parent, TextRules::kMostQuotedInSentence);
     return problemAt(Field::mtu,
         QStringLiteral("MTU ") + QString::number(*mtu) + QStringLiteral(" is outside what ")
-            + m_parent + QStringLiteral(" takes (") + lo + QStringLiteral("\u2013") + hi
+            + parent + QStringLiteral(" takes (") + lo + QStringLiteral("\u2013") + hi
             + QStringLiteral("). Under More\u2026, empty it for the standard size "
                              "or type one ")
-            + m_parent + QStringLiteral(" takes."));
+            + parent + QStringLiteral(" takes."));
 }
 
 std::optional<ServiceEdit::Problem> ServiceEdit::hardwareProblem(

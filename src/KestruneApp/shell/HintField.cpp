@@ -34,9 +34,20 @@ void syncText(QLineEdit* field, const QString& text)
 void syncName(QLineEdit* field, const QString& name)
 {
     // A control character typed or pasted is shown as its escape at once.
-    const QString& shown = field->text();
-    if (TextRules::hasControlCharacters(shown) || OutsideText::fromOneLine(shown) != name)
-        syncText(field, OutsideText::oneLine(name));
+    const QString shown = field->text();
+    if (!TextRules::hasControlCharacters(shown) && OutsideText::fromOneLine(shown) == name)
+        return;
+    const QString next = OutsideText::oneLine(name);
+    if (shown == next)
+        return;
+    // The cursor stays after what stood before it, now in its one-line form: the next key
+    // lands after an escape the field just wrote, never inside it.
+    const QString before = shown.left(field->cursorPosition());
+    const int cursor = int(OutsideText::oneLine(OutsideText::fromOneLine(before)).size());
+    const QSignalBlocker quiet(field);
+    field->setText(next);
+    if (field->hasFocus())
+        field->setCursorPosition(qMin(cursor, int(next.size())));
 }
 
 void HintField::setHint(const QString& hint)

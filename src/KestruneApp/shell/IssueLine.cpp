@@ -1,6 +1,5 @@
 #include "shell/IssueLine.h"
 
-#include "shell/OutsideText.h"
 #include "shell/Symbols.h"
 #include "shell/Theme.h"
 
@@ -41,8 +40,9 @@ IssueLine::IssueLine(QWidget* parent)
 void IssueLine::setIssue(const std::optional<QString>& issue)
 {
     m_showing = issue.has_value();
-    // A message may quote what the user or a project gave (a DNS server): shown escaped.
-    m_whole = OutsideText::oneLine(issue.value_or(QStringLiteral(" ")));
+    // A message quotes what the user or a project gave (a DNS server) already on one line,
+    // where it was composed: shown as it stands, never escaped a second time.
+    m_whole = issue.value_or(QStringLiteral(" "));
     fit();
     m_effect->setOpacity(m_showing ? 1.0 : 0.0);
 }

@@ -19,8 +19,8 @@ public:
 
     void setIssue(const std::optional<QString>& issue);
     bool isShowing() const { return m_showing; }
-    // The whole message, escaped (OutsideText::oneLine); a word too wide for the line is
-    // shown cut short.
+    // The whole message as given (what it quotes is quoted where it is composed); a word too
+    // wide for the line is shown cut short.
     QString text() const;
 
 protected:

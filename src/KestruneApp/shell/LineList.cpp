@@ -355,6 +355,11 @@ QString LineList::helpAt(const QPoint& point) const
 
 bool LineList::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::Resize) {
+        const bool handled = QListView::viewportEvent(event);
+        followWidth();
+        return handled;
+    }
     if (event->type() != QEvent::ToolTip)
         return QListView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
@@ -395,7 +400,19 @@ void LineList::contextMenuEvent(QContextMenuEvent* event)
 void LineList::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    // The wrapping changed with the width: heights and the cap follow.
-    if (textWidth(viewport()->width()) != m_heightsWidth)
-        updateGeometry();
+    followWidth();
+}
+
+void LineList::followWidth()
+{
+    // The wrapping changed with the width: heights and the cap follow. The rows are placed
+    // again at once, not on the list's delayed pass: until then a row that now wraps to more
+    // lines would be drawn at its new height in its old place, over the next one. The
+    // viewport narrows without a resize of the list when the scroll bar comes.
+    const int width = viewport()->width();
+    if (width == m_placedWidth)
+        return;
+    m_placedWidth = width;
+    doItemsLayout();
+    updateGeometry();
 }

@@ -117,10 +117,14 @@ private:
     // The height of a line's text, its trail's room taken from `room`.
     int measure(const Line& line, int room) const;
     void copySelection() const;
+    // Places the rows again when the viewport's width changed.
+    void followWidth();
 
     Style m_style;
     LineListModel* m_model;
     // Text heights of the lines at one text width, worked out once per width.
     mutable std::vector<int> m_heights;
     mutable int m_heightsWidth = -1;
+    // The viewport width the rows were last placed at.
+    int m_placedWidth = -1;
 };

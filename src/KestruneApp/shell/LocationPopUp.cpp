@@ -24,6 +24,13 @@ LocationPopUp::LocationPopUp(QWidget* parent)
     });
 }
 
+namespace
+{
+
+constexpr QStringView kActivePattern = u"%1 · active";
+
+} // namespace
+
 QList<LocationPopUp::Entry> LocationPopUp::entries(const QList<LocationRecord>& locations)
 {
     QList<Entry> result;
@@ -60,12 +67,17 @@ void LocationPopUp::fill(const QList<Entry>& entries, const QString& selecting)
     if (entries.isEmpty())
         return;
     for (const Entry& entry : entries) {
-        // A name from the Mac: on one line, cut short in the bar, whole in its help.
-        const QString shown = pickerEntry(entry.title, fontMetrics());
+        // A name from the Mac: on one line, cut short in the bar (the active mark after it
+        // kept), whole in its help.
+        const QString shown = entry.isActive
+            ? pickerEntry(kActivePattern, {entry.name}, fontMetrics())
+            : pickerEntry(entry.name, fontMetrics());
+        const QString whole = entry.isActive
+            ? OutsideText::sentence(kActivePattern, {entry.name}, OutsideText::kMostCharacters)
+            : OutsideText::oneLine(entry.name);
         addItem(shown, entry.name);
-        if (shown != OutsideText::oneLine(entry.title))
-            setItemData(count() - 1, PlainText::toolTip(OutsideText::oneLine(entry.title)),
-                Qt::ToolTipRole);
+        if (shown != whole)
+            setItemData(count() - 1, PlainText::toolTip(whole), Qt::ToolTipRole);
         if (entry.isActive) {
             setItemData(count() - 1, QVariant::fromValue(Theme::colour(Theme::Colour::green)),
                 Qt::ForegroundRole);

@@ -111,9 +111,9 @@ void LocationRow::showSwitchPopover()
     if (!target)
         return;
     auto* content = new LocationConfirmation(
-        QStringLiteral("Switch this Mac to “") + *target + QStringLiteral("”?"),
-        m_model.switchDetail(), QStringLiteral("Switch"), false,
-        [this] { m_model.setSwitchingTo(std::nullopt); }, [this] { m_model.confirmSwitch(); });
+        OutsideText::sentence(u"Switch this Mac to “%1”?", {*target}), m_model.switchDetail(),
+        QStringLiteral("Switch"), false, [this] { m_model.setSwitchingTo(std::nullopt); },
+        [this] { m_model.confirmSwitch(); });
     m_switchPopover = new Popover(m_popUp, content, [this] {
         // A click outside: the platform closed it.
         m_switchPopover->deleteLater();
@@ -130,9 +130,8 @@ void LocationRow::showDeletePopover()
         return;
     const QString name = *m_deletingLocation;
     auto* content = new LocationConfirmation(
-        QStringLiteral("Delete the Location “") + name + QStringLiteral("”?"),
-        m_model.deleteDetail(name), QStringLiteral("Delete"), true,
-        [this] { setDeletingLocation(std::nullopt); },
+        OutsideText::sentence(u"Delete the Location “%1”?", {name}), m_model.deleteDetail(name),
+        QStringLiteral("Delete"), true, [this] { setDeletingLocation(std::nullopt); },
         [this, name] {
             setDeletingLocation(std::nullopt);
             m_model.deleteLocation(name);

@@ -13,31 +13,6 @@ namespace
 
 const QString kEllipsis = QStringLiteral("…");
 
-// The number of code units of the character at `at`: a surrogate pair is never split.
-qsizetype characterSize(QStringView text, qsizetype at)
-{
-    return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2
-                                                                                               : 1;
-}
-
-// The longest start of `text` whose escaped form, with "…" after it, fits kMostCharacters,
-// escaped, then "…". Character by character, so the work is bounded by what is kept.
-QString cut(QStringView text)
-{
-    const qsizetype room = OutsideText::kMostCharacters - kEllipsis.size();
-    QString kept;
-    kept.reserve(room);
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype size = characterSize(text, at);
-        const QString shown = TextRules::escapedControlCharacters(text.mid(at, size).toString());
-        if (kept.size() + shown.size() > room)
-            break;
-        kept += shown;
-        at += size;
-    }
-    return kept + kEllipsis;
-}
-
 } // namespace
 
 namespace OutsideText
@@ -45,12 +20,7 @@ namespace OutsideText
 
 QString oneLine(const QString& text)
 {
-    if (text.size() <= kMostCharacters) {
-        QString shown = TextRules::escapedControlCharacters(text);
-        if (shown.size() <= kMostCharacters)
-            return shown;
-    }
-    return cut(text);
+    return TextRules::quoted(text);
 }
 
 QString elided(const QString& text, const QFontMetrics& metrics, int room)
@@ -81,23 +51,43 @@ QStringList lines(const QString& text)
     return result;
 }
 
-QString sentence(QStringView pattern, std::initializer_list<QString> outside)
+namespace
+{
+
+// `pattern` with each %1 to %9 replaced, in one pass, by `shown` of that text.
+template <typename Shown>
+QString filled(QStringView pattern, std::initializer_list<QString> outside, Shown shown)
 {
     const QString* texts = outside.begin();
     const qsizetype count = qsizetype(outside.size());
-    QString shown;
-    shown.reserve(pattern.size());
+    QString result;
+    result.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         const int number = i + 1 < pattern.size() ? pattern[i + 1].digitValue() : -1;
         if (c == u'%' && number >= 1 && number <= count) {
-            shown += oneLine(texts[number - 1]);
+            result += shown(texts[number - 1]);
             ++i;
         } else {
-            shown += c;
+            result += c;
         }
     }
-    return shown;
+    return result;
+}
+
+} // namespace
+
+QString sentence(QStringView pattern, std::initializer_list<QString> outside, qsizetype most)
+{
+    return filled(
+        pattern, outside, [most](const QString& text) { return TextRules::quoted(text, most); });
+}
+
+QString sentence(QStringView pattern, std::initializer_list<QString> outside,
+    const QFontMetrics& metrics, int room)
+{
+    return filled(
+        pattern, outside, [&](const QString& text) { return elided(text, metrics, room); });
 }
 
 namespace

@@ -14,6 +14,8 @@
 // through HintField's syncName. A text already passed through it is shown as it stands, never
 // escaped again.
 
+#include "VLANKit/TextRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -25,27 +27,37 @@ class QFontMetrics;
 namespace OutsideText
 {
 
-// The most characters a shown line keeps, escapes included: wider than the widest screen at
-// the smallest font the views use, so a line is only ever cut where it could not be seen.
-inline constexpr qsizetype kMostCharacters = 1000;
+// The most characters a shown line keeps, escapes included (TextRules::kMostQuotedCharacters).
+inline constexpr qsizetype kMostCharacters = TextRules::kMostQuotedCharacters;
 // The most lines kept of a message of many lines.
 inline constexpr qsizetype kMostLines = 1000;
 
-// `text` with every control character escaped and every backslash doubled
-// (TextRules::escapedControlCharacters, which the model measures names with), cut with "…"
-// past kMostCharacters. The cut comes first and only the kept part is escaped, an escape kept
-// whole or not at all, so a text of megabytes is never copied whole. The same text, not a
-// copy, when it is short and holds nothing to escape, so a list of thousands of names pays
-// only for the scan.
+// `text` with every control character escaped and every backslash doubled, cut with "…"
+// past kMostCharacters: TextRules::quoted, the one door the model's sentences use too. The
+// same text, not a copy, when it is short and holds nothing to escape, so a list of thousands
+// of names pays only for the scan.
 QString oneLine(const QString& text);
 
 // oneLine, then cut with "…" to `room` pixels in `metrics` (a name in a cell or a sentence).
 QString elided(const QString& text, const QFontMetrics& metrics, int room);
 
+// The most characters of an outside text quoted inside a sentence
+// (TextRules::kMostQuotedInSentence): a few lines of any panel.
+inline constexpr qsizetype kMostInSentence = TextRules::kMostQuotedInSentence;
+
 // `pattern` (the app's own words) with each %1 to %9 replaced, in one pass, by that outside
-// text on one line: a name can neither reorder the words around it nor bring a "%2" of its
-// own into them. A "%" not followed by the number of a text stays as it is.
-QString sentence(QStringView pattern, std::initializer_list<QString> outside);
+// text on one line, cut with "…" past `most` characters: a name can neither reorder the words
+// around it, nor bring a "%2" of its own into them, nor push them off a panel. A "%" not
+// followed by the number of a text stays as it is. A view showing it cut gives, as help, the
+// same sentence with kMostCharacters.
+QString sentence(
+    QStringView pattern, std::initializer_list<QString> outside, qsizetype most = kMostInSentence);
+
+// sentence, with each outside text cut with "…" to `room` pixels in `metrics` instead: a
+// name quoted in a title or a note keeps to the lines that room makes, whatever its
+// characters' widths.
+QString sentence(QStringView pattern, std::initializer_list<QString> outside,
+    const QFontMetrics& metrics, int room);
 
 // The text a one-line form stands for: each escape oneLine writes (a doubled backslash,
 // \xHH, \u{hhhh} of a character oneLine escapes) read back, anything else kept as it stands.

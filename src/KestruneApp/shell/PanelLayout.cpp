@@ -142,15 +142,43 @@ QLabel* PanelLayout::makeLabel(const QString& text, int points, QFont::Weight we
 
 void PanelLayout::setTitle(const QString& title)
 {
-    // Titles name what they act on (a VLAN, a Location) as read from outside.
-    PlainText::setText(m_title, OutsideText::oneLine(title));
+    PlainText::setText(m_title, title);
+    PlainText::setToolTip(m_title, {});
 }
 
 void PanelLayout::setDetail(const QString& detail)
 {
-    // Like the title, it may name what a file holds.
-    PlainText::setText(m_detail, OutsideText::oneLine(detail));
+    PlainText::setText(m_detail, detail);
+    PlainText::setToolTip(m_detail, {});
     m_detail->setVisible(!detail.isEmpty());
+}
+
+int PanelLayout::headRoom() const
+{
+    // The head's labels span the panel's fixed width less its margins.
+    const QMargins head = m_metrics.headMargins;
+    return width() - head.left() - head.right();
+}
+
+void PanelLayout::setTitle(QStringView pattern, std::initializer_list<QString> names)
+{
+    setQuoting(m_title, pattern, names, kNameLines * headRoom());
+}
+
+void PanelLayout::setDetail(QStringView pattern, std::initializer_list<QString> names)
+{
+    setQuoting(m_detail, pattern, names, kNameLines * headRoom());
+    m_detail->show();
+}
+
+void PanelLayout::setQuoting(
+    QLabel* label, QStringView pattern, std::initializer_list<QString> names, int nameRoom)
+{
+    const QFontMetrics metrics(label->font());
+    const QString shown = OutsideText::sentence(pattern, names, metrics, nameRoom);
+    const QString whole = OutsideText::sentence(pattern, names, OutsideText::kMostCharacters);
+    PlainText::setText(label, shown);
+    PlainText::setToolTip(label, shown == whole ? QString() : whole);
 }
 
 void PanelLayout::addToHead(QWidget* widget, int extraSpaceAbove)

@@ -34,9 +34,17 @@ public:
     QLabel* detailLabel() const { return m_detail; }
     // The head under the title and detail, for a line that belongs there (a verdict).
     QVBoxLayout* headLayout() const { return m_head; }
-    // Shown verbatim; an empty detail takes no room.
+    // Shown verbatim, as composed (a name in it quoted through OutsideText where the sentence
+    // is made); an empty detail takes no room.
     void setTitle(const QString& title);
     void setDetail(const QString& detail);
+    // A title or detail quoting names from outside: `pattern` with each %n replaced by that
+    // name on one line, cut with "…" to at most kNameLines lines of the panel
+    // (OutsideText::sentence), so the app's own words always show and the panel keeps its
+    // height; when a name is cut, the whole sentence is the label's help.
+    void setTitle(QStringView pattern, std::initializer_list<QString> names);
+    void setDetail(QStringView pattern, std::initializer_list<QString> names);
+    static constexpr int kNameLines = 2;
     // A widget under the title and detail, inside the head (a result's message lines, a second
     // paragraph), with `extraSpaceAbove` points more than the head's spacing.
     void addToHead(QWidget* widget, int extraSpaceAbove = 0);
@@ -60,8 +68,15 @@ public:
         bool destructive, std::function<void()> cancel, std::function<void()> confirm);
     QHBoxLayout* buttonRow() const { return m_buttons; }
 
+    // Shows in `label` the sentence `pattern` quoting `names`, each on one line and cut with
+    // "…" to `nameRoom` pixels of the label's font; the whole sentence is the help when a name
+    // is cut.
+    static void setQuoting(
+        QLabel* label, QStringView pattern, std::initializer_list<QString> names, int nameRoom);
+
 private:
     QPushButton* makeButton(const QString& title);
+    int headRoom() const;
 
     Theme::PanelMetrics m_metrics;
     QVBoxLayout* m_column;

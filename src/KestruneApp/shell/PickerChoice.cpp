@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -18,6 +20,15 @@ constexpr int kTitleRole = Qt::UserRole + 1;
 QString pickerEntry(const QString& title, const QFontMetrics& metrics)
 {
     return metrics.elidedText(OutsideText::oneLine(title), Qt::ElideRight, kLongestPickerEntry);
+}
+
+QString pickerEntry(
+    QStringView pattern, std::initializer_list<QString> names, const QFontMetrics& metrics)
+{
+    const QString words = OutsideText::sentence(pattern, {});
+    const int room = kLongestPickerEntry - metrics.horizontalAdvance(words);
+    const int each = std::max(metrics.averageCharWidth() * 4, room / int(names.size()));
+    return OutsideText::sentence(pattern, names, metrics, each);
 }
 
 void syncPicker(QComboBox* picker, const QList<PickerChoice>& choices, const QVariant& current)

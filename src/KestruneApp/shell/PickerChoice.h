@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 class QComboBox;
 class QFontMetrics;
 
@@ -23,6 +25,11 @@ inline constexpr int kLongestPickerEntry = 480;
 
 // How a picker shows `title`: on one line (OutsideText::oneLine), cut to kLongestPickerEntry.
 QString pickerEntry(const QString& title, const QFontMetrics& metrics);
+
+// How a picker shows an entry of the app's words quoting names ("%1 · active"): each name on
+// one line, cut so that the entry keeps within kLongestPickerEntry with its words whole.
+QString pickerEntry(
+    QStringView pattern, std::initializer_list<QString> names, const QFontMetrics& metrics);
 
 // Puts `choices` in the picker, signals blocked (rebuilt only when they differ, so an open
 // list stays put), and selects the first whose value is `current`, or none. Each entry shows

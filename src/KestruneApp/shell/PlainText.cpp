@@ -1,5 +1,7 @@
 #include "shell/PlainText.h"
 
+#include "shell/OutsideText.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -37,6 +39,14 @@ void setTitle(QAbstractButton* button, const QString& text)
 void setTitle(QAction* action, const QString& text)
 {
     action->setText(title(text));
+}
+
+void setName(QLabel* label, const QString& name, int room)
+{
+    const QString whole = OutsideText::oneLine(name);
+    const QString shown = label->fontMetrics().elidedText(whole, Qt::ElideRight, room);
+    setText(label, shown);
+    setToolTip(label, shown == whole ? QString() : whole);
 }
 
 QString toolTip(const QString& text)

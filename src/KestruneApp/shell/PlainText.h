@@ -17,6 +17,9 @@ namespace PlainText
 QLabel* label(const QString& text, QWidget* parent = nullptr);
 // Sets a label's text verbatim (and its format to plain text).
 void setText(QLabel* label, const QString& text);
+// Shows a name from outside alone in a label `room` pixels wide (a cell): on one line
+// (OutsideText::oneLine), cut with "…" to the room, its whole one-line form as help when cut.
+void setName(QLabel* label, const QString& name, int room);
 
 // A title for a button or a menu item: every "&" doubled, so it shows as itself.
 QString title(const QString& text);

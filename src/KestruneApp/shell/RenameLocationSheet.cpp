@@ -49,7 +49,7 @@ RenameLocationSheet::RenameLocationSheet(AppModel& model, QWidget* parent)
 
 void RenameLocationSheet::refresh()
 {
-    setTitle(QStringLiteral("Rename “") + m_model.locationBeingRenamed() + QStringLiteral("”"));
+    setTitle(u"Rename “%1”", {m_model.locationBeingRenamed()});
     syncName(m_field, m_model.locationNewName());
     std::optional<QString> issue = m_model.locationRenameIssue();
     if (!issue)
