@@ -12,7 +12,6 @@
 #include "proof/LayoutAudit.h"
 #include "proof/RenderProof.h"
 #include "shell/HintField.h"
-#include "shell/OutsideText.h"
 #include "shell/ShownTexts.h"
 #include "shell/ViewRegistry.h"
 
@@ -30,8 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
-#include <set>
 
 namespace
 {
@@ -75,28 +72,6 @@ std::vector<std::string> surfaceNames()
     for (const QString& name : listed.match(RenderProof::usageText()).captured(1).split(u'|'))
         names.push_back(name.toStdString());
     return names;
-}
-
-// Faults another change mends, in the views it owns: the surface, what holds the fault (the
-// class of the widget holding the text, or "overlapping rows") and a part of its text. A fault
-// listed here that is no longer found fails the sweep, so the list goes once that change is in.
-struct KnownFault {
-    const char* surface;
-    const char* holder;
-    QString part;
-};
-const std::vector<KnownFault>& knownFaults()
-{
-    static const std::vector<KnownFault> faults{
-        // The Current tab's device cells show the devices as the file holds them.
-        {"current", "QLabel", hostile("en0", "\\e")},
-        {"current", "QLabel", hostile("en5", "\\d")},
-        {"current", "QLabel", hostile("en7", "\\x")},
-        // The reorder confirmation's rows, laid out before its list scrolls, overlap after.
-        {"reorder", "overlapping rows", hostile("Wi", "Fi\\1")},
-        {"reorder", "overlapping rows", hostile("V", "PN\\")},
-    };
-    return faults;
 }
 
 // One text a widget holds for a person to read, and where it was found.
@@ -186,20 +161,6 @@ QList<HeldText> heldTexts(QWidget* root)
     return held;
 }
 
-// The place in knownFaults() of the fault this is, if it is one.
-std::optional<size_t> knownFault(const QString& surface, const QString& holder, const QString& text)
-{
-    for (size_t i = 0; i < knownFaults().size(); ++i) {
-        const KnownFault& fault = knownFaults()[i];
-        const QString what = QLatin1String(fault.holder);
-        if (surface == QLatin1String(fault.surface)
-            && (holder == what || holder.startsWith(what + QLatin1Char('#')))
-            && text.contains(fault.part))
-            return i;
-    }
-    return std::nullopt;
-}
-
 class SurfaceSweep : public ::testing::TestWithParam<std::string>
 {
 protected:
@@ -239,30 +200,13 @@ TEST_P(SurfaceSweep, NoTextHoldsARawControlCharacterAndNoRowsOverlap)
     });
     ASSERT_TRUE(made) << surface.toStdString();
     EXPECT_GT(held.size(), 10) << "the surface holds hardly any text";
-    std::set<size_t> seen;
     for (const HeldText& text : held) {
-        if (!TextRules::hasControlCharacters(text.text))
-            continue;
-        if (const auto fault = knownFault(surface, text.holder, text.text))
-            seen.insert(*fault);
-        else
+        if (TextRules::hasControlCharacters(text.text))
             ADD_FAILURE() << text.holder.toStdString() << ' ' << text.what.toStdString() << ": "
                           << TextRules::escapedControlCharacters(text.text).left(200).toStdString();
     }
-    // A finding names the rows in their one-line form: read back to be matched.
-    for (const QString& finding : overlapping) {
-        const QString rows = OutsideText::fromOneLine(finding);
-        if (const auto fault = knownFault(surface, QStringLiteral("overlapping rows"), rows))
-            seen.insert(*fault);
-        else
-            ADD_FAILURE() << "rows overlap: " << finding.left(300).toStdString();
-    }
-    // A known fault that is gone has been mended: it leaves the list.
-    for (size_t i = 0; i < knownFaults().size(); ++i) {
-        if (surface == QLatin1String(knownFaults()[i].surface) && !seen.count(i))
-            ADD_FAILURE() << "mended, take it off the known faults: " << knownFaults()[i].holder
-                          << ' ' << knownFaults()[i].part.toStdString();
-    }
+    for (const QString& finding : overlapping)
+        ADD_FAILURE() << "rows overlap: " << finding.left(300).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySurfaceOfTheProof, SurfaceSweep, ::testing::ValuesIn(surfaceNames()),
