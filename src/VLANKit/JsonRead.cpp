@@ -1,5 +1,6 @@
 #include "VLANKit/JsonRead.h"
 
+#include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
 #include "platform/WholeNumber.h"
 
@@ -8,8 +9,8 @@ namespace JsonRead
 
 void fail(const QString& keyPath, const QString& what)
 {
-    throw VLANError::operationFailed(
-        QStringLiteral("The value for the key “") % keyPath % QStringLiteral("” ") % what % u'.');
+    throw VLANError::operationFailed(QStringLiteral("The value for the key “")
+        % TextRules::quotedInSentence(keyPath) % QStringLiteral("” ") % what % u'.');
 }
 
 QString indexPath(const QString& arrayPath, qsizetype index)
@@ -26,8 +27,8 @@ QJsonValue Reader::required(const QString& key) const
 {
     const QJsonValue value = m_object.value(key);
     if (value.isUndefined() || value.isNull()) {
-        throw VLANError::operationFailed(
-            QStringLiteral("No value for the key “") % keyPath(key) % QStringLiteral("”."));
+        throw VLANError::operationFailed(QStringLiteral("No value for the key “")
+            % TextRules::quotedInSentence(keyPath(key)) % QStringLiteral("”."));
     }
     return value;
 }

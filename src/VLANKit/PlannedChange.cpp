@@ -1,5 +1,7 @@
 #include "VLANKit/PlannedChange.h"
 
+#include "VLANKit/TextRules.h"
+
 namespace
 {
 
@@ -13,9 +15,25 @@ QString n(qint64 number)
     return QString::number(number);
 }
 
-QString quoted(const QString& text)
+// A name, device or typed text inside a line: escaped and cut where the line is composed, so
+// a line break in it cannot split the line and a long one cannot push the words after it away.
+QString q(const QString& text)
 {
-    return u'"' % text % u'"';
+    return TextRules::quotedInSentence(text);
+}
+
+QString inQuotes(const QString& text)
+{
+    return u'"' % q(text) % u'"';
+}
+
+QString joined(const QStringList& texts)
+{
+    QStringList shown;
+    shown.reserve(texts.size());
+    for (const QString& text : texts)
+        shown.append(q(text));
+    return shown.join(QStringLiteral(", "));
 }
 
 QString enableVerb(bool enabled)
@@ -25,7 +43,7 @@ QString enableVerb(bool enabled)
 
 QString turned(const QString& name, bool enabled)
 {
-    return QStringLiteral("Turned ") % name
+    return QStringLiteral("Turned ") % q(name)
         % (enabled ? QStringLiteral(" on.") : QStringLiteral(" off."));
 }
 
@@ -33,105 +51,107 @@ QString turned(const QString& name, bool enabled)
 
 QString planLine(const C::CreateVLAN& c)
 {
-    return QStringLiteral("CREATE  ") % n(c.tag) % gap % c.name % QStringLiteral("  →  ")
-        % c.ip.summary();
+    return QStringLiteral("CREATE  ") % n(c.tag) % gap % q(c.name) % QStringLiteral("  →  ")
+        % q(c.ip.summary());
 }
 
 QString planLine(const C::Reparent& c)
 {
-    return QStringLiteral("REPARENT ") % n(c.record.tag) % gap % c.record.name % gap % c.from
-        % arrow % c.to;
+    return QStringLiteral("REPARENT ") % n(c.record.tag) % gap % q(c.record.name) % gap % q(c.from)
+        % arrow % q(c.to);
 }
 
 QString planLine(const C::Retag& c)
 {
-    return QStringLiteral("IP      ") % n(c.tag) % gap % c.name % gap % c.from.summary() % arrow
-        % c.to.summary();
+    return QStringLiteral("IP      ") % n(c.tag) % gap % q(c.name) % gap % q(c.from.summary())
+        % arrow % q(c.to.summary());
 }
 
 QString planLine(const C::SetEnabled& c)
 {
-    return enableVerb(c.enabled) % n(c.tag) % gap % c.name;
+    return enableVerb(c.enabled) % n(c.tag) % gap % q(c.name);
 }
 
 QString planLine(const C::RemoveVLAN& c)
 {
-    return QStringLiteral("DELETE  ") % n(c.tag) % gap % c.name % QStringLiteral("  (") % c.bsdName
-        % QStringLiteral(") and its service(s)");
+    return QStringLiteral("DELETE  ") % n(c.tag) % gap % q(c.name) % QStringLiteral("  (")
+        % q(c.bsdName) % QStringLiteral(") and its service(s)");
 }
 
 QString planLine(const C::Rename& c)
 {
-    return QStringLiteral("RENAME  ") % n(c.tag) % gap % quoted(c.from) % arrow % quoted(c.to);
+    return QStringLiteral("RENAME  ") % n(c.tag) % gap % inQuotes(c.from) % arrow % inQuotes(c.to);
 }
 
 QString planLine(const C::AddService& c)
 {
-    return QStringLiteral("ADD     ") % n(c.tag) % gap % c.name
+    return QStringLiteral("ADD     ") % n(c.tag) % gap % q(c.name)
         % QStringLiteral("  to this Location");
 }
 
 QString planLine(const C::SetServiceIP& c)
 {
-    return QStringLiteral("IP      ") % c.name % gap % c.from.summary() % arrow % c.to.summary();
+    return QStringLiteral("IP      ") % q(c.name) % gap % q(c.from.summary()) % arrow
+        % q(c.to.summary());
 }
 
 QString planLine(const C::SetServiceEnabled& c)
 {
-    return enableVerb(c.enabled) % c.name;
+    return enableVerb(c.enabled) % q(c.name);
 }
 
 QString planLine(const C::SetIPv6& c)
 {
-    return QStringLiteral("IPV6    ") % c.name % gap % label(c.from) % arrow % label(c.to);
+    return QStringLiteral("IPV6    ") % q(c.name) % gap % label(c.from) % arrow % label(c.to);
 }
 
 QString planLine(const C::SetDNS& c)
 {
-    QString line = QStringLiteral("DNS     ") % c.name % gap
-        % (c.servers.isEmpty() ? QStringLiteral("no servers")
-                               : c.servers.join(QStringLiteral(", ")));
+    QString line = QStringLiteral("DNS     ") % q(c.name) % gap
+        % (c.servers.isEmpty() ? QStringLiteral("no servers") : joined(c.servers));
     if (!c.searchDomains.isEmpty())
-        line += QStringLiteral("  search ") % c.searchDomains.join(QStringLiteral(", "));
+        line += QStringLiteral("  search ") % joined(c.searchDomains);
     return line;
 }
 
 QString planLine(const C::RenameAdapter& c)
 {
-    return QStringLiteral("NAME    ") % c.bsdName % gap % quoted(c.from) % arrow % quoted(c.to);
+    return QStringLiteral("NAME    ") % q(c.bsdName) % gap % inQuotes(c.from) % arrow
+        % inQuotes(c.to);
 }
 
 QString planLine(const C::AddAdapterService& c)
 {
-    return QStringLiteral("ADD     ") % c.bsdName % gap % c.name
+    return QStringLiteral("ADD     ") % q(c.bsdName) % gap % q(c.name)
         % QStringLiteral("  to this Location");
 }
 
 QString planLine(const C::RemoveService& c)
 {
-    return QStringLiteral("REMOVE  ") % c.name % QStringLiteral("  from this Location");
+    return QStringLiteral("REMOVE  ") % q(c.name) % QStringLiteral("  from this Location");
 }
 
 QString planLine(const C::SetHardware& c)
 {
-    return QStringLiteral("HARDWARE ") % c.name % gap % c.from.summary() % arrow % c.to.summary();
+    return QStringLiteral("HARDWARE ") % q(c.name) % gap % q(c.from.summary()) % arrow
+        % q(c.to.summary());
 }
 
 // ---- Result lines: past tense, ending in a full stop ---------------------------------------
 
 QString resultLine(const C::CreateVLAN& c)
 {
-    return QStringLiteral("Built ") % (c.name.isEmpty() ? n(c.tag) : c.name) % u'.';
+    return QStringLiteral("Built ") % (c.name.isEmpty() ? n(c.tag) : q(c.name)) % u'.';
 }
 
 QString resultLine(const C::Reparent& c)
 {
-    return QStringLiteral("Moved ") % c.record.name % QStringLiteral(" onto ") % c.to % u'.';
+    return QStringLiteral("Moved ") % q(c.record.name) % QStringLiteral(" onto ") % q(c.to) % u'.';
 }
 
 QString resultLine(const C::Retag& c)
 {
-    return QStringLiteral("Set ") % c.name % QStringLiteral(" to ") % c.to.summary() % u'.';
+    return QStringLiteral("Set ") % q(c.name) % QStringLiteral(" to ") % q(c.to.summary()) % u'.';
 }
 
 QString resultLine(const C::SetEnabled& c)
@@ -141,22 +161,22 @@ QString resultLine(const C::SetEnabled& c)
 
 QString resultLine(const C::RemoveVLAN& c)
 {
-    return QStringLiteral("Deleted ") % c.name % QStringLiteral(" and its network service.");
+    return QStringLiteral("Deleted ") % q(c.name) % QStringLiteral(" and its network service.");
 }
 
 QString resultLine(const C::Rename& c)
 {
-    return QStringLiteral("Renamed ") % c.from % QStringLiteral(" to ") % c.to % u'.';
+    return QStringLiteral("Renamed ") % q(c.from) % QStringLiteral(" to ") % q(c.to) % u'.';
 }
 
 QString resultLine(const C::AddService& c)
 {
-    return QStringLiteral("Added ") % c.name % QStringLiteral(" to this Location.");
+    return QStringLiteral("Added ") % q(c.name) % QStringLiteral(" to this Location.");
 }
 
 QString resultLine(const C::SetServiceIP& c)
 {
-    return QStringLiteral("Set ") % c.name % QStringLiteral(" to ") % c.to.summary() % u'.';
+    return QStringLiteral("Set ") % q(c.name) % QStringLiteral(" to ") % q(c.to.summary()) % u'.';
 }
 
 QString resultLine(const C::SetServiceEnabled& c)
@@ -166,7 +186,7 @@ QString resultLine(const C::SetServiceEnabled& c)
 
 QString resultLine(const C::SetIPv6& c)
 {
-    return QStringLiteral("Set IPv6 on ") % c.name % QStringLiteral(" to ") % label(c.to) % u'.';
+    return QStringLiteral("Set IPv6 on ") % q(c.name) % QStringLiteral(" to ") % label(c.to) % u'.';
 }
 
 QString resultLine(const C::SetDNS& c)
@@ -174,33 +194,33 @@ QString resultLine(const C::SetDNS& c)
     const bool cleared = c.servers.isEmpty() && c.searchDomains.isEmpty();
     return (cleared ? QStringLiteral("Cleared the DNS settings on ")
                     : QStringLiteral("Set the DNS settings on "))
-        % c.name % u'.';
+        % q(c.name) % u'.';
 }
 
 QString resultLine(const C::RenameAdapter& c)
 {
-    return QStringLiteral("Named ") % c.bsdName % QStringLiteral(" “") % c.to
+    return QStringLiteral("Named ") % q(c.bsdName) % QStringLiteral(" “") % q(c.to)
         % QStringLiteral("”.");
 }
 
 QString resultLine(const C::AddAdapterService& c)
 {
-    return QStringLiteral("Added ") % c.name % QStringLiteral(" to this Location.");
+    return QStringLiteral("Added ") % q(c.name) % QStringLiteral(" to this Location.");
 }
 
 QString resultLine(const C::RemoveService& c)
 {
-    return QStringLiteral("Took ") % c.name % QStringLiteral(" out of this Location.");
+    return QStringLiteral("Took ") % q(c.name) % QStringLiteral(" out of this Location.");
 }
 
 QString resultLine(const C::SetHardware& c)
 {
     // Only the MTU and the speed decide: a stray duplex list is not a setting of its own.
     if (c.to.isAutomatic())
-        return QStringLiteral("Set the hardware of ") % c.name
+        return QStringLiteral("Set the hardware of ") % q(c.name)
             % QStringLiteral(" back to automatic.");
-    return QStringLiteral("Set the hardware of ") % c.name % QStringLiteral(" to ") % c.to.summary()
-        % u'.';
+    return QStringLiteral("Set the hardware of ") % q(c.name) % QStringLiteral(" to ")
+        % q(c.to.summary()) % u'.';
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "VLANKit/ProfileIO.h"
 
 #include "VLANKit/JsonRead.h"
+#include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
 #include "platform/PathEncoding.h"
 #include "platform/RegularFile.h"
@@ -136,13 +137,15 @@ void write(const Profile& profile, const QString& path)
     // The file chosen has a name that is not UTF-8: writing under the name Qt gives it would
     // leave that file as it was and make a second one.
     if (const std::optional<QString> reason = platform::undecodableNameReason(path))
-        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
-            % QStringLiteral("” couldn't be saved: ") % *reason % u'.');
+        throw VLANError::operationFailed(QStringLiteral("The file “")
+            % TextRules::quotedInSentence(fileName(path)) % QStringLiteral("” couldn't be saved: ")
+            % *reason % u'.');
     QSaveFile file(path);
     const QByteArray data = encode(profile);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
-            % QStringLiteral("” couldn't be saved: ") % file.errorString() % u'.');
+        throw VLANError::operationFailed(QStringLiteral("The file “")
+            % TextRules::quotedInSentence(fileName(path)) % QStringLiteral("” couldn't be saved: ")
+            % TextRules::quotedInSentence(file.errorString()) % u'.');
     }
 }
 
@@ -154,16 +157,19 @@ Profile read(const QString& path)
     case Outcome::read:
         return decode(file.bytes);
     case Outcome::tooLarge:
-        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
+        throw VLANError::operationFailed(QStringLiteral("The file “")
+            % TextRules::quotedInSentence(fileName(path))
             % QStringLiteral("” couldn't be opened: it is larger than ")
             % QString::number(kLargestProject / (1024 * 1024))
             % QStringLiteral(" MB, more than any project holds."));
     case Outcome::cannotRead:
-        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
-            % QStringLiteral("” couldn't be read: ") % file.reason % u'.');
+        throw VLANError::operationFailed(QStringLiteral("The file “")
+            % TextRules::quotedInSentence(fileName(path)) % QStringLiteral("” couldn't be read: ")
+            % TextRules::quotedInSentence(file.reason) % u'.');
     default:
-        throw VLANError::operationFailed(QStringLiteral("The file “") % fileName(path)
-            % QStringLiteral("” couldn't be opened: ") % file.reason % u'.');
+        throw VLANError::operationFailed(QStringLiteral("The file “")
+            % TextRules::quotedInSentence(fileName(path)) % QStringLiteral("” couldn't be opened: ")
+            % TextRules::quotedInSentence(file.reason) % u'.');
     }
 }
 

@@ -65,6 +65,11 @@ inline constexpr qsizetype kMostQuotedInSentence = 120;
 // escape. The model quotes what its sentences name with this (kMostQuotedInSentence); the
 // views' door (OutsideText) is this same function.
 QString quoted(const QString& text, qsizetype most = kMostQuotedCharacters);
+// How a sentence quotes an outside text where it is composed: quoted, kMostQuotedInSentence.
+inline QString quotedInSentence(const QString& text)
+{
+    return quoted(text, kMostQuotedInSentence);
+}
 
 // Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a
 // whole number (optional sign) from 0 to 255.

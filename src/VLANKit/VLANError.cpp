@@ -1,7 +1,16 @@
 #include "VLANKit/VLANError.h"
 
+#include "VLANKit/TextRules.h"
+
 namespace
 {
+
+// An outside text inside the message, quoted where the message is composed, so a line break in
+// it cannot split the message nor a long one push away the words after it.
+QString q(const QString& text)
+{
+    return TextRules::quotedInSentence(text);
+}
 
 using E = VLANError;
 
@@ -13,19 +22,19 @@ QString message(const E::AuthorizationFailed& c)
 
 QString message(const E::LocationNotFound& c)
 {
-    return QStringLiteral("No network Location named '") % c.name
+    return QStringLiteral("No network Location named '") % q(c.name)
         % QStringLiteral("'. Known Locations: ") % c.known % u'.';
 }
 
 QString message(const E::AdapterNotFound& c)
 {
-    return QStringLiteral("No interface named '") % c.bsdName
+    return QStringLiteral("No interface named '") % q(c.bsdName)
         % QStringLiteral("' is attached to this Mac.");
 }
 
 QString message(const E::AdapterCannotHostVLAN& c)
 {
-    return QStringLiteral("Interface '") % c.bsdName % QStringLiteral("' cannot host a VLAN.");
+    return QStringLiteral("Interface '") % q(c.bsdName) % QStringLiteral("' cannot host a VLAN.");
 }
 
 QString message(const E::TagOutOfRange& c)
@@ -36,12 +45,12 @@ QString message(const E::TagOutOfRange& c)
 
 QString message(const E::CommitFailed& c)
 {
-    return QStringLiteral("Committing the configuration failed: ") % c.message;
+    return QStringLiteral("Committing the configuration failed: ") % TextRules::quoted(c.message);
 }
 
 QString message(const E::ApplyFailed& c)
 {
-    return QStringLiteral("Applying the configuration failed: ") % c.message;
+    return QStringLiteral("Applying the configuration failed: ") % TextRules::quoted(c.message);
 }
 
 QString message(const E::OperationFailed& c)
@@ -89,8 +98,8 @@ VLANError VLANError::nameRefused(
     const QString& problem, qint64 tag, const QString& bsdName, const QString& adapterBSD)
 {
     return VLANError(NameRefused{problem,
-        QStringLiteral("VLAN ") % QString::number(tag) % QStringLiteral(" (") % bsdName
-            % QStringLiteral(") on ") % adapterBSD});
+        QStringLiteral("VLAN ") % QString::number(tag) % QStringLiteral(" (") % q(bsdName)
+            % QStringLiteral(") on ") % q(adapterBSD)});
 }
 
 QString VLANError::localizedDescription() const

@@ -16,7 +16,7 @@ public:
     };
     struct LocationNotFound {
         QString name;
-        QString known; // the known Location names, joined by ", "
+        QString known; // the known Location names, each quoted (TextRules::quoted), joined by ", "
     };
     struct AdapterNotFound {
         QString bsdName;

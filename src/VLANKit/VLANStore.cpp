@@ -200,7 +200,8 @@ NetworkServiceRef VLANStore::requireService(const QString& serviceID, const QStr
     requireTargetSet();
     if (NetworkServiceRef service = lookups().serviceByID.value(serviceID))
         return service;
-    throw storeerr::failed(name % QStringLiteral(" has no service in this Location."));
+    throw storeerr::failed(
+        storeerr::named(name) % QStringLiteral(" has no service in this Location."));
 }
 
 NetworkServiceRef VLANStore::makeService(
@@ -208,16 +209,16 @@ NetworkServiceRef VLANStore::makeService(
 {
     const NetworkServiceRef service = networkServiceCreate(m_prefs, interface);
     if (!service) {
-        throw storeerr::failed(QStringLiteral("Could not create a network service for '") % name
-            % QStringLiteral("'."));
+        throw storeerr::failed(QStringLiteral("Could not create a network service for '")
+            % storeerr::named(name) % QStringLiteral("'."));
     }
     networkServiceSetName(service, name);
     if (!networkServiceEstablishDefaultConfiguration(service)) {
         throw storeerr::failed(QStringLiteral("Could not establish default configuration for '")
-            % name % QStringLiteral("'."));
+            % storeerr::named(name) % QStringLiteral("'."));
     }
     if (!networkSetAddService(set, service)) {
-        throw storeerr::failed(QStringLiteral("Could not add '") % name
+        throw storeerr::failed(QStringLiteral("Could not add '") % storeerr::named(name)
             % QStringLiteral("' to the current location."));
     }
     moveToEndOfOrder(service, set);

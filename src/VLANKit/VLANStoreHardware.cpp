@@ -201,23 +201,23 @@ void VLANStore::setHardware(
     const NetworkServiceRef service = requireService(serviceID, name);
     const NetworkInterfaceRef interface = networkServiceGetInterface(service);
     if (!interface || !hasSettableHardware(interface)) {
-        throw storeerr::failed(
-            name % QStringLiteral(" has no hardware settings this app can change."));
+        throw storeerr::failed(storeerr::named(name)
+            % QStringLiteral(" has no hardware settings this app can change."));
     }
     if (!settings.isAutomatic()) {
         const std::optional<HardwareCapabilities> offered = offers(interface);
         if (!offered) {
-            throw storeerr::failed(name
+            throw storeerr::failed(storeerr::named(name)
                 % QStringLiteral(" isn't attached, so there is no telling "
                                  "what its hardware takes."));
         }
         if (const std::optional<QString> problem = offered->problem(settings))
-            throw storeerr::failed(name % QStringLiteral(": ") % *problem);
+            throw storeerr::failed(storeerr::named(name) % QStringLiteral(": ") % *problem);
     }
     const std::optional<QVariantMap> current = networkInterfaceGetConfiguration(interface);
     if (!networkInterfaceSetConfiguration(interface, configuration(current, settings))) {
-        throw storeerr::failed(
-            QStringLiteral("Could not set the hardware settings of ") % name % QLatin1Char('.'));
+        throw storeerr::failed(QStringLiteral("Could not set the hardware settings of ")
+            % storeerr::named(name) % QLatin1Char('.'));
     }
 }
 
@@ -263,10 +263,10 @@ void VLANStore::checkFrameSizes(const QString& vlanBSD, const FrameCheckIndex& i
             continue;
         const QString lower = QString::number(range->lowerBound);
         const QString upper = QString::number(range->upperBound);
-        throw storeerr::failed(vlanName % QStringLiteral(" has an MTU of ") % QString::number(*mtu)
-            % QStringLiteral(", and ") % parent % QStringLiteral(" takes ") % lower
-            % QStringLiteral("\u2013") % upper
-            % QStringLiteral(". Set its MTU as well: empty for the standard size, or one ") % parent
-            % QStringLiteral(" takes."));
+        throw storeerr::failed(storeerr::named(vlanName) % QStringLiteral(" has an MTU of ")
+            % QString::number(*mtu) % QStringLiteral(", and ") % storeerr::named(parent)
+            % QStringLiteral(" takes ") % lower % QStringLiteral("\u2013") % upper
+            % QStringLiteral(". Set its MTU as well: empty for the standard size, or one ")
+            % storeerr::named(parent) % QStringLiteral(" takes."));
     }
 }

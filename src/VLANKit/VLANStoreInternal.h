@@ -30,6 +30,13 @@ inline VLANError authorizationDenied()
 {
     return VLANError::authorizationDenied();
 }
+// A name, device or other outside text inside an error's sentence, quoted where the sentence is
+// composed: a line break in it cannot split the message and a long one cannot push away the
+// words after it.
+inline QString named(const QString& text)
+{
+    return TextRules::quotedInSentence(text);
+}
 inline VLANError failed(const QString& sentence)
 {
     return VLANError::operationFailed(sentence);

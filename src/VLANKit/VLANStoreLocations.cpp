@@ -16,20 +16,20 @@ QString knownNames(const QList<LocationRecord>& records)
 {
     QStringList names;
     for (const LocationRecord& record : records)
-        names.append(record.name);
+        names.append(storeerr::named(record.name));
     return names.join(QStringLiteral(", "));
 }
 
 VLANError alreadyExists(const QString& name)
 {
-    return storeerr::failed(
-        QStringLiteral("A Location named '") % name % QStringLiteral("' already exists."));
+    return storeerr::failed(QStringLiteral("A Location named '") % storeerr::named(name)
+        % QStringLiteral("' already exists."));
 }
 
 VLANError couldNotCopy(const QString& name)
 {
-    return storeerr::failed(
-        QStringLiteral("Could not copy '") % name % QStringLiteral("' into the new Location."));
+    return storeerr::failed(QStringLiteral("Could not copy '") % storeerr::named(name)
+        % QStringLiteral("' into the new Location."));
 }
 
 QString trimmedName(const QString& name)
@@ -104,9 +104,9 @@ std::optional<LocationRecord> VLANStore::location(
     if (matches.size() > 1) {
         QStringList quoted;
         for (const LocationRecord& record : matches)
-            quoted.append(QLatin1Char('\'') % record.name % QLatin1Char('\''));
-        throw storeerr::failed(QLatin1Char('\'') % name % QStringLiteral("' could be ")
-            % quoted.join(QStringLiteral(" and "))
+            quoted.append(QLatin1Char('\'') % storeerr::named(record.name) % QLatin1Char('\''));
+        throw storeerr::failed(QLatin1Char('\'') % storeerr::named(name)
+            % QStringLiteral("' could be ") % quoted.join(QStringLiteral(" and "))
             % QStringLiteral(". Give the name exactly as it is written."));
     }
     if (matches.size() == 1)
@@ -153,8 +153,8 @@ NetworkSetRef VLANStore::makeLocation(const QString& name)
     if (!set)
         throw storeerr::failed(QStringLiteral("Could not create the Location."));
     if (!networkSetSetName(set, trimmed)) {
-        throw storeerr::failed(
-            QStringLiteral("Could not name the Location '") % trimmed % QStringLiteral("'."));
+        throw storeerr::failed(QStringLiteral("Could not name the Location '")
+            % storeerr::named(trimmed) % QStringLiteral("'."));
     }
     return set;
 }
@@ -277,8 +277,8 @@ void VLANStore::renameLocation(const QString& name, const QString& to)
     }
     const NetworkSetRef set = setWithID(record->setID);
     if (!set || !networkSetSetName(set, trimmed)) {
-        throw storeerr::failed(
-            QStringLiteral("Could not rename Location '") % record->name % QStringLiteral("'."));
+        throw storeerr::failed(QStringLiteral("Could not rename Location '")
+            % storeerr::named(record->name) % QStringLiteral("'."));
     }
 }
 
@@ -287,7 +287,7 @@ void VLANStore::removeLocation(const QString& name)
     const StructureChange change(*this);
     const std::optional<LocationRecord> record = requireLocation(name);
     if (record->isCurrent) {
-        throw storeerr::failed(QLatin1Char('\'') % record->name
+        throw storeerr::failed(QLatin1Char('\'') % storeerr::named(record->name)
             % QStringLiteral("' is the active Location \u2014 switch away "
                              "before deleting it."));
     }
@@ -310,8 +310,8 @@ void VLANStore::removeLocation(const QString& name)
             networkServiceRemove(service);
     }
     if (!networkSetRemove(set)) {
-        throw storeerr::failed(
-            QStringLiteral("Could not remove Location '") % record->name % QStringLiteral("'."));
+        throw storeerr::failed(QStringLiteral("Could not remove Location '")
+            % storeerr::named(record->name) % QStringLiteral("'."));
     }
     if (m_selectedSetID == setID)
         m_selectedSetID.reset();

@@ -294,7 +294,8 @@ Plan VLANStore::planDelete(const QList<qint64>& tags, const std::optional<QStrin
         if (matches.size() > 1) {
             QStringList list;
             for (const VLANRecord& record : matches)
-                list.append(record.name % QStringLiteral(" on ") % record.parentBSD);
+                list.append(storeerr::named(record.name) % QStringLiteral(" on ")
+                    % storeerr::named(record.parentBSD));
             throw storeerr::failed(QStringLiteral("Tag ") % QString::number(tag)
                 % QStringLiteral(" is on ") % QString::number(matches.size())
                 % QStringLiteral(" VLANs: ") % list.join(QStringLiteral(", "))

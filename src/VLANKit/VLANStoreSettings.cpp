@@ -13,7 +13,8 @@ namespace
 VLANError noVLANService(qint64 tag, const QString& bsdName)
 {
     return storeerr::failed(QStringLiteral("No network service found for VLAN ")
-        % QString::number(tag) % QStringLiteral(" (") % bsdName % QStringLiteral(")."));
+        % QString::number(tag) % QStringLiteral(" (") % storeerr::named(bsdName)
+        % QStringLiteral(")."));
 }
 
 QVariantMap ipv4Configuration(const IPConfig& ip)
@@ -115,7 +116,7 @@ void VLANStore::setEnabled(bool enabled, const QString& serviceID, const QString
 {
     const NetworkServiceRef service = requireService(serviceID, name);
     if (!networkServiceSetEnabled(service, enabled)) {
-        throw storeerr::failed(QStringLiteral("Could not turn ") % name
+        throw storeerr::failed(QStringLiteral("Could not turn ") % storeerr::named(name)
             % (enabled ? QStringLiteral(" on.") : QStringLiteral(" off.")));
     }
 }
@@ -125,7 +126,8 @@ void VLANStore::setIPv6(IPv6Mode mode, const QString& serviceID, const QString& 
     const NetworkServiceRef service = requireService(serviceID, name);
     const NetworkProtocolRef protocol = protocolAdding(service, kNetworkProtocolTypeIPv6);
     if (!protocol)
-        throw storeerr::failed(name % QStringLiteral(" has no IPv6 settings to change."));
+        throw storeerr::failed(
+            storeerr::named(name) % QStringLiteral(" has no IPv6 settings to change."));
     switch (mode) {
     case IPv6Mode::automatic:
     case IPv6Mode::linkLocal: {
@@ -134,22 +136,22 @@ void VLANStore::setIPv6(IPv6Mode mode, const QString& serviceID, const QString& 
         const QVariantMap config{{kPropNetIPv6ConfigMethod, method}};
         if (!networkProtocolSetConfiguration(protocol, config)
             || !networkProtocolSetEnabled(protocol, true)) {
-            throw storeerr::failed(
-                QStringLiteral("Could not set IPv6 on ") % name % QLatin1Char('.'));
+            throw storeerr::failed(QStringLiteral("Could not set IPv6 on ") % storeerr::named(name)
+                % QLatin1Char('.'));
         }
         return;
     }
     case IPv6Mode::off:
         if (!networkProtocolSetEnabled(protocol, false)) {
-            throw storeerr::failed(
-                QStringLiteral("Could not turn IPv6 off on ") % name % QLatin1Char('.'));
+            throw storeerr::failed(QStringLiteral("Could not turn IPv6 off on ")
+                % storeerr::named(name) % QLatin1Char('.'));
         }
         return;
     case IPv6Mode::manual:
     case IPv6Mode::unknown:
         break;
     }
-    throw storeerr::failed(QStringLiteral("IPv6 on ") % name
+    throw storeerr::failed(QStringLiteral("IPv6 on ") % storeerr::named(name)
         % QStringLiteral(" can be set to Automatic, Link-local only or Off."));
 }
 
@@ -158,7 +160,7 @@ void VLANStore::setDNS(const QStringList& servers, const QStringList& searchDoma
 {
     const NetworkServiceRef service = requireService(serviceID, name);
     if (!writeDNS(servers, searchDomains, service)) {
-        throw storeerr::failed(
-            QStringLiteral("Could not set the DNS settings on ") % name % QLatin1Char('.'));
+        throw storeerr::failed(QStringLiteral("Could not set the DNS settings on ")
+            % storeerr::named(name) % QLatin1Char('.'));
     }
 }

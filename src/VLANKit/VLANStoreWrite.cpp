@@ -20,7 +20,7 @@ QString tagText(qint64 tag)
 VLANError noVLAN(qint64 tag, const QString& bsdName)
 {
     return storeerr::failed(QStringLiteral("No VLAN ") % tagText(tag) % QStringLiteral(" on ")
-        % bsdName % QLatin1Char('.'));
+        % storeerr::named(bsdName) % QLatin1Char('.'));
 }
 
 } // namespace
@@ -42,7 +42,7 @@ QString VLANStore::makeVLAN(qint64 tag, const QString& name, const QString& on, 
     const NetworkInterfaceRef vlan = vlanInterfaceCreate(m_prefs, adapter, QVariant(int(tag)));
     if (!vlan) {
         throw storeerr::failed(QStringLiteral("Could not create VLAN ") % tagText(tag)
-            % QStringLiteral(" on ") % on
+            % QStringLiteral(" on ") % storeerr::named(on)
             % QStringLiteral(" (tag already in use on that device?)."));
     }
     noteVLANCreated(vlan);
@@ -75,7 +75,7 @@ QString VLANStore::moveVLAN(const VLANRecord& record, const QString& to,
     const NetworkInterfaceRef adapter = requireAdapter(to);
     const NetworkInterfaceRef vlan = findVLAN(record.tag, record.bsdName);
     if (!vlan) {
-        throw storeerr::failed(QStringLiteral("VLAN '") % record.name
+        throw storeerr::failed(QStringLiteral("VLAN '") % storeerr::named(record.name)
             % QStringLiteral("' vanished from the configuration."));
     }
     // Named from the labels as they stand before the move.
@@ -83,8 +83,9 @@ QString VLANStore::moveVLAN(const VLANRecord& record, const QString& to,
     storeerr::requireWritableName(name, record.tag, record.bsdName, to);
     const QString from = bsdName(vlanInterfaceGetPhysicalInterface(vlan)).value_or(kDash);
     if (!vlanInterfaceSetPhysicalInterfaceAndTag(vlan, adapter, QVariant(int(record.tag)))) {
-        throw storeerr::failed(QStringLiteral("Could not re-parent '") % record.name
-            % QStringLiteral("' onto ") % to % QLatin1Char('.'));
+        throw storeerr::failed(QStringLiteral("Could not re-parent '")
+            % storeerr::named(record.name) % QStringLiteral("' onto ") % storeerr::named(to)
+            % QLatin1Char('.'));
     }
     vlanInterfaceSetLocalizedDisplayName(vlan, name);
     return from;
@@ -100,7 +101,7 @@ void VLANStore::removeVLAN(qint64 tag, const QString& bsd)
     removeServices({bsd});
     if (!vlanInterfaceRemove(vlan)) {
         throw storeerr::failed(QStringLiteral("Could not remove VLAN ") % tagText(tag)
-            % QStringLiteral(" (") % bsd % QStringLiteral(")."));
+            % QStringLiteral(" (") % storeerr::named(bsd) % QStringLiteral(")."));
     }
     lookups();
     m_lookups->vlanRemoved(bsd);
@@ -129,7 +130,8 @@ void VLANStore::addServiceForVLANTag(qint64 tag, const QString& bsd)
         throw noVLAN(tag, bsd);
     const QString name = storeutil::displayName(vlan).value_or(bsd);
     if (findService(bsd))
-        throw storeerr::failed(name % QStringLiteral(" already has a service in this Location."));
+        throw storeerr::failed(
+            storeerr::named(name) % QStringLiteral(" already has a service in this Location."));
     const NetworkSetRef set = requireTargetSet();
     makeService(vlan, name, set);
 }
@@ -149,7 +151,7 @@ void VLANStore::renameAdapter(const QString& bsd, const QString& to)
         }
     }
     if (named == 0) {
-        throw storeerr::failed(QStringLiteral("No network service uses ") % bsd
+        throw storeerr::failed(QStringLiteral("No network service uses ") % storeerr::named(bsd)
             % QStringLiteral(", so there is nothing to name."));
     }
 }
@@ -220,7 +222,7 @@ void VLANStore::addServiceForAdapter(const QString& bsd)
     for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
         if (serviceBSDName(service) == bsd) {
             throw storeerr::failed(
-                name % QStringLiteral(" already has a service in this Location."));
+                storeerr::named(name) % QStringLiteral(" already has a service in this Location."));
         }
     }
     makeService(interface, name, set);
@@ -232,7 +234,8 @@ void VLANStore::removeService(const QString& serviceID, const QString& name)
     const NetworkServiceRef service = requireService(serviceID, name);
     const std::optional<QString> bsd = serviceBSDName(service);
     if (!bsd)
-        throw storeerr::failed(name % QStringLiteral(" belongs to its VPN app. Remove it there."));
+        throw storeerr::failed(
+            storeerr::named(name) % QStringLiteral(" belongs to its VPN app. Remove it there."));
     if (!isVLANBSDName(*bsd))
         m_retiredLabels.insert(adapterLabel(*bsd));
     const std::optional<QString> targetID = networkSetGetSetID(set);
@@ -245,8 +248,8 @@ void VLANStore::removeService(const QString& serviceID, const QString& name)
             shared = shared || (otherID && bindings.holds(*otherID, serviceID));
     }
     if (!networkSetRemoveService(set, service)) {
-        throw storeerr::failed(
-            QStringLiteral("Could not take ") % name % QStringLiteral(" out of this Location."));
+        throw storeerr::failed(QStringLiteral("Could not take ") % storeerr::named(name)
+            % QStringLiteral(" out of this Location."));
     }
     index->serviceLeftSet(targetID, serviceID, bsd);
     // A service another Location still holds lives on there.

@@ -1,4 +1,5 @@
 #include "VLANKit/PlannedChange.h"
+#include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
 
 #include "TestSupport.h"
@@ -162,6 +163,123 @@ TEST(Plan, IsEmptyLooksAtChangesOnly)
 {
     EXPECT_TRUE((Plan{QStringLiteral("en5"), {}}).isEmpty());
     EXPECT_FALSE((Plan{QStringLiteral("—"), {PlannedChange::RemoveService{}}}).isEmpty());
+}
+
+// Names a plan or an error may quote: one that would reorder and split the line and hold a
+// backslash, and one of a megabyte.
+struct OutsideName {
+    const char* label;
+    QString name;
+};
+
+const OutsideName kOutsideNames[] = {
+    {"hostile", QStringLiteral("Show\u202E\n\\Shows")},
+    {"megabyte", QString(1024 * 1024, u'x')},
+};
+
+// A line quoting `name`: one line, no raw control character, bounded, the name escaped once,
+// and the app's words after the name still there.
+void expectWholeLine(const QString& line, const QString& name, const QString& wordsAfter)
+{
+    SCOPED_TRACE(line.left(300).toStdString());
+    EXPECT_FALSE(line.contains(u'\n'));
+    EXPECT_FALSE(TextRules::hasControlCharacters(line));
+    EXPECT_LE(line.size(), 3 * TextRules::kMostQuotedInSentence + 100);
+    EXPECT_TRUE(line.contains(TextRules::quotedInSentence(name)));
+    EXPECT_TRUE(line.endsWith(wordsAfter));
+}
+
+struct OutsideLineCase {
+    const char* label;
+    PlannedChange (*change)(const QString& name);
+    QString summaryEnd;
+    QString completedEnd;
+};
+
+const OutsideLineCase kOutsideLineCases[] = {
+    {"create",
+        [](const QString& name) {
+            return PlannedChange(PlannedChange::CreateVLAN{10, name, IPConfig::dhcp(), true});
+        },
+        QStringLiteral("  →  DHCP"), QStringLiteral(".")},
+    {"reparent",
+        [](const QString& name) {
+            VLANRecord record = controlRecord();
+            record.name = name;
+            return PlannedChange(
+                PlannedChange::Reparent{record, QStringLiteral("en5"), QStringLiteral("en7")});
+        },
+        QStringLiteral("  en5 → en7"), QStringLiteral(" onto en7.")},
+    {"retag",
+        [](const QString& name) {
+            return PlannedChange(PlannedChange::Retag{
+                10, QStringLiteral("vlan0"), name, IPConfig::dhcp(), manualIP});
+        },
+        QStringLiteral(" → 192.168.10.69/255.255.255.0 gw 192.168.10.1"),
+        QStringLiteral(" to 192.168.10.69/255.255.255.0 gw 192.168.10.1.")},
+    {"setEnabled",
+        [](const QString& name) {
+            return PlannedChange(
+                PlannedChange::SetEnabled{20, QStringLiteral("vlan1"), name, false});
+        },
+        QString(), QStringLiteral(" off.")},
+    {"removeVLAN",
+        [](const QString& name) {
+            return PlannedChange(PlannedChange::RemoveVLAN{30, name, QStringLiteral("vlan2")});
+        },
+        QStringLiteral("  (vlan2) and its service(s)"),
+        QStringLiteral(" and its network service.")},
+    {"rename",
+        [](const QString& name) {
+            return PlannedChange(
+                PlannedChange::Rename{40, QStringLiteral("vlan3"), name, QStringLiteral("Plain")});
+        },
+        QStringLiteral("\" → \"Plain\""), QStringLiteral(" to Plain.")},
+    {"addService",
+        [](const QString& name) {
+            return PlannedChange(PlannedChange::AddService{50, QStringLiteral("vlan4"), name});
+        },
+        QStringLiteral("  to this Location"), QStringLiteral(" to this Location.")},
+    {"removeService",
+        [](const QString& name) {
+            return PlannedChange(PlannedChange::RemoveService{QStringLiteral("S1"), name});
+        },
+        QStringLiteral("  from this Location"), QStringLiteral(" out of this Location.")},
+    {"setHardware",
+        [](const QString& name) {
+            return PlannedChange(PlannedChange::SetHardware{
+                QStringLiteral("S2"), name, HardwareSettings(1500, std::nullopt, {}), {}});
+        },
+        QStringLiteral(" → automatic"), QStringLiteral(" back to automatic.")},
+};
+
+TEST(PlannedChangeWithOutsideNames, AnOutsideNameKeepsEachLineWholeAndItsWordsAfterIt)
+{
+    for (const OutsideLineCase& c : kOutsideLineCases) {
+        for (const OutsideName& outside : kOutsideNames) {
+            SCOPED_TRACE(std::string(c.label) + " / " + outside.label);
+            const PlannedChange change = c.change(outside.name);
+            expectWholeLine(change.summary(), outside.name, c.summaryEnd);
+            expectWholeLine(change.completed(), outside.name, c.completedEnd);
+        }
+    }
+}
+
+TEST(VLANErrorWithOutsideNames, AnOutsideNameKeepsTheMessageWholeAndItsWordsAfterIt)
+{
+    for (const OutsideName& outside : kOutsideNames) {
+        SCOPED_TRACE(outside.label);
+        expectWholeLine(VLANError::locationNotFound(outside.name, QString()).localizedDescription(),
+            outside.name, QStringLiteral(". Known Locations: ."));
+        expectWholeLine(VLANError::adapterNotFound(outside.name).localizedDescription(),
+            outside.name, QStringLiteral("' is attached to this Mac."));
+        expectWholeLine(VLANError::nameRefused(
+                            QStringLiteral("Too long."), 7, outside.name, QStringLiteral("en5"))
+                            .localizedDescription(),
+            outside.name,
+            QStringLiteral(") on en5, named with its adapter\u2019s label: Too long. "
+                           "Nothing was written."));
+    }
 }
 
 struct ErrorCase {

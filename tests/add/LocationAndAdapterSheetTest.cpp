@@ -5,12 +5,17 @@
 
 #include "SheetWindow.h"
 
+#include "VLANKit/TextRules.h"
 #include "add/NewLocationSheet.h"
 #include "add/RenameAdapterSheet.h"
 #include "add/ResultSheet.h"
 #include "shell/HintField.h"
 #include "shell/IssueLine.h"
+#include "shell/LineList.h"
+#include "shell/LocationConfirmation.h"
+#include "shell/LocationRow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -20,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -88,6 +94,74 @@ TEST_F(NewLocation, MakesACopyAndSwitchesToIt)
     const Sets sets = setsOf(w.machine.preferences());
     EXPECT_EQ(sets.names.count(QStringLiteral("Studio")), 1);
     EXPECT_EQ(sets.current, QStringLiteral("Studio"));
+}
+
+namespace
+{
+
+// The lines the result sheet shows, once it is open.
+QStringList resultLines(const SheetWindow& w)
+{
+    QStringList texts;
+    if (ResultSheet* result = w.content<ResultSheet>(SheetSlot::result))
+        for (const LineList::Line& line : result->messageList()->lines())
+            texts.append(line.text);
+    return texts;
+}
+
+} // namespace
+
+TEST(NewLocationResult, ACopyAndADeleteOfAnOutsideNameAreReportedAsWholeSentences)
+{
+    // The Location copied, then deleted, as another tool may leave it: a line break, an
+    // override and a backslash; or a megabyte long.
+    const struct {
+        const char* what;
+        QString start;
+        QString shownStart;
+    } cases[] = {
+        {"hostile", QStringLiteral("Show\u202E\n\\Shows"),
+            QStringLiteral("Show\\u{202e}\\x0a\\\\Shows")},
+        {"a megabyte", QString(1024 * 1024, u'x'),
+            QString(TextRules::kMostQuotedInSentence - 1, u'x') + QStringLiteral("…")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetWindow w;
+        testsupport::OutsideNames(w.machine.temp.file(QStringLiteral("preferences.json")))
+            .renameLocation(QStringLiteral("Automatic"), c.start);
+        w.model.reload();
+        w.model.beginCreatingLocation();
+        auto* sheet = w.content<NewLocationSheet>(SheetSlot::newLocation);
+        ASSERT_TRUE(sheet);
+        QTest::keyClicks(sheet->nameField(), QStringLiteral("Studio"));
+        SheetWindow::click(sheet->switchToggle());
+        SheetWindow::click(sheet->createButton());
+        EXPECT_EQ(resultLines(w),
+            QStringList(QStringLiteral("Created 'Studio' as a copy of '") + c.shownStart
+                + QStringLiteral("'. This Mac is now using it.")));
+        ASSERT_TRUE(w.content<ResultSheet>(SheetSlot::result));
+        SheetWindow::click(w.content<ResultSheet>(SheetSlot::result)->okButton());
+
+        w.model.reload(); // as the window does once the system has settled
+        LocationRow* row = w.view->locationRow();
+        QAction* doomed = nullptr;
+        for (QAction* action : row->deleteMenu()->actions())
+            if (action->data().toString() == c.start)
+                doomed = action;
+        ASSERT_TRUE(doomed);
+        doomed->trigger();
+        ASSERT_TRUE(row->deletePopover());
+        auto* confirm = qobject_cast<LocationConfirmation*>(row->deletePopover()->content());
+        ASSERT_TRUE(confirm);
+        SheetWindow::click(confirm->confirmButton());
+        EXPECT_EQ(resultLines(w),
+            QStringList(
+                QStringLiteral("Deleted the Location '") + c.shownStart + QStringLiteral("'.")));
+        const Sets sets = setsOf(w.machine.preferences());
+        EXPECT_EQ(sets.current, QStringLiteral("Studio"));
+        EXPECT_FALSE(sets.names.contains(c.start));
+    }
 }
 
 TEST_F(NewLocation, MakesOneFromTheAdaptersOnlyAndStays)

@@ -187,7 +187,9 @@ TEST(LongTextSheets, ThePlanSheetOpensAtOnceOnAVLANWithATenMegabyteName)
     const QList<LineList::Line>& lines = content->changeList()->lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_LE(lines[0].text.size(), OutsideText::kMostCharacters);
-    EXPECT_TRUE(lines[0].text.endsWith(QStringLiteral("…")));
+    // The name is cut inside the line, which keeps its own words after it.
+    EXPECT_TRUE(lines[0].text.contains(QStringLiteral("…")));
+    EXPECT_TRUE(lines[0].text.endsWith(QStringLiteral("  →  DHCP"))) << lines[0].text.toStdString();
     EXPECT_EQ(lines[1].text, plan.changes[1].summary()) << "a short line is whole";
     delete sheet;
 }

@@ -107,6 +107,46 @@ TEST_F(ServiceRowTest, ManualAddressSavedThroughItsConfirmation)
     EXPECT_TRUE(prefs.contains("\"Manual\""));
 }
 
+TEST_F(ServiceRowTest, AnAddressEditOfALongHostileNameConfirmsAndReportsEachLineWhole)
+{
+    // As another tool may leave the name: a line break, an override, a backslash, and far
+    // longer than a line of the confirmation.
+    const QString hostile = QStringLiteral("1040 - Evil\u202E\n\\B ") + QString(2000, u'x')
+        + QStringLiteral(" (DOCK)");
+    const QString escapedOnce = QStringLiteral("1040 - Evil\\u{202e}\\x0a\\\\B xxx");
+    QString bsd;
+    ModelRoot::write([&](VLANStore& store) {
+        bsd = store.createVLAN(
+            1040, QStringLiteral("1040"), QStringLiteral("en5"), IPConfig::dhcp(), true);
+    });
+    machine.outsideNames().renameDevice(bsd, hostile);
+    start({});
+    ServiceRowView* view = rowView(row(1040));
+    ASSERT_TRUE(view);
+    view->modePicker()->setFocus();
+    QTest::keyClick(view->modePicker(), Qt::Key_Down); // DHCP → Manual
+    retype(view->addressField(), QStringLiteral("192.168.10.69"));
+    retype(view->maskField(), QStringLiteral("255.255.255.0"));
+    QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view->saveConfirmation());
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->lines().size(), 1);
+    const QString line = panel->lines().first();
+    EXPECT_TRUE(line.contains(escapedOnce)) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("DHCP → 192.168.10.69/255.255.255.0")))
+        << line.toStdString();
+    EXPECT_FALSE(TextRules::hasControlCharacters(line));
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    const QString message = model->result()->message;
+    EXPECT_TRUE(model->result()->succeeded) << message.toStdString();
+    EXPECT_FALSE(message.contains(u'\n')) << message.toStdString();
+    EXPECT_TRUE(message.contains(escapedOnce)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" to 192.168.10.69/255.255.255.0.")))
+        << message.toStdString();
+    EXPECT_TRUE(machine.preferences().contains("192.168.10.69"));
+}
+
 TEST_F(ServiceRowTest, CancelKeepsTheEditsAndRevertDropsThem)
 {
     start({1010});

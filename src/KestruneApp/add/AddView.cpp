@@ -264,7 +264,8 @@ void AddView::refreshPlan()
     m_planNote->update();
     const std::optional<QString>& error = m_model.loadError();
     m_loadError->parentWidget()->setVisible(error.has_value());
-    PlainText::setText(m_loadError, OutsideText::oneLine(error.value_or(QString())));
+    // A failure quotes what it names where it is composed: shown as it stands.
+    PlainText::setText(m_loadError, error.value_or(QString()));
 }
 
 void AddView::scheduleRefresh()

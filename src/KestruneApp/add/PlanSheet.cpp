@@ -39,7 +39,7 @@ PlanSheet::PlanSheet(
     lines.reserve(plan.changes.size());
     for (const PlannedChange& change : plan.changes)
         lines.append({change.summary(), Symbols::forChange(change.kind()), {}, {}});
-    m_changes->setLines(lines);
+    m_changes->setShownLines(lines); // each line quotes its names where it is composed
     addBlock(m_changes);
 
     addLeading(new SymbolNote(QStringLiteral("lock.fill"),

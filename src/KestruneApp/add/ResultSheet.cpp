@@ -59,7 +59,7 @@ ResultSheet::ResultSheet(
     style.spacing = 4;
     style.maximumHeight = tallestMessage(this);
     m_lines = new LineList(style, this);
-    m_lines->setTexts(lines(result.message));
+    m_lines->setSentences(lines(result.message));
     addToHead(m_lines);
     m_ok = addConfirmButton(QStringLiteral("OK"));
     connect(m_ok, &QPushButton::clicked, this, [this] { m_dismiss(); });

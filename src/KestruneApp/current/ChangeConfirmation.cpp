@@ -64,7 +64,7 @@ void ChangeConfirmation::showChanges(
 {
     m_panel->setTitle(title);
     m_panel->setDetail(detail);
-    m_list->setTexts(summaries(changes));
+    m_list->setSentences(summaries(changes));
 }
 
 QStringList ChangeConfirmation::lines() const

@@ -4,7 +4,6 @@
 #include "model/ServiceEdit.h"
 #include "shell/CapsuleLabel.h"
 #include "shell/ColumnGrid.h"
-#include "shell/OutsideText.h"
 #include "shell/PlainText.h"
 #include "shell/StatusDot.h"
 #include "shell/Symbols.h"
@@ -71,7 +70,8 @@ void SectionHeading::setCount(qsizetype count)
 
 void SectionHeading::setLoadError(const std::optional<QString>& error)
 {
-    // A configuration's fault names what the file holds.
-    m_error->setText(OutsideText::oneLine(error.value_or(QString())));
+    // A configuration's fault quotes what the file holds where it is composed: shown as it
+    // stands, never escaped a second time.
+    m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
 }

@@ -13,18 +13,6 @@
 #include <QHashFunctions>
 #include <QTimer>
 
-namespace
-{
-
-// A failure the store or the platform reports is text from outside, shown under a sheet's
-// field as it stands: quoted once, where it is kept.
-std::optional<QString> quotedError(const std::optional<QString>& error)
-{
-    return error ? std::optional(TextRules::quoted(*error)) : std::nullopt;
-}
-
-} // namespace
-
 QString rawValue(AppTab tab)
 {
     return tab == AppTab::current ? QStringLiteral("current") : QStringLiteral("add");
@@ -177,7 +165,7 @@ void AppModel::setShowingServiceOrder(bool showing)
 
 void AppModel::setOrderError(const std::optional<QString>& error)
 {
-    assign(m_orderError, quotedError(error), &AppModel::orderErrorChanged);
+    assign(m_orderError, error, &AppModel::orderErrorChanged);
 }
 
 void AppModel::setInternetServiceIDs(const QSet<QString>& ids)
@@ -226,7 +214,7 @@ void AppModel::setSwitchToNewLocation(bool switchNow)
 
 void AppModel::setNewLocationError(const std::optional<QString>& error)
 {
-    assign(m_newLocationError, quotedError(error), &AppModel::newLocationErrorChanged);
+    assign(m_newLocationError, error, &AppModel::newLocationErrorChanged);
 }
 
 void AppModel::setSwitchingTo(const std::optional<QString>& name)
@@ -255,7 +243,7 @@ void AppModel::setLocationNewName(const QString& name)
 
 void AppModel::setLocationRenameError(const std::optional<QString>& error)
 {
-    assign(m_locationRenameError, quotedError(error), &AppModel::locationRenameErrorChanged);
+    assign(m_locationRenameError, error, &AppModel::locationRenameErrorChanged);
 }
 
 void AppModel::setPendingImport(const std::optional<Profile>& profile)

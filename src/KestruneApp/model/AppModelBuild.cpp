@@ -137,7 +137,7 @@ QHash<QUuid, QString> AppModel::issues() const
             const QString message = onMac->hasService()
                 ? QString(vlan + QStringLiteral(" already exists on this Mac."))
                 : QString(vlan + QStringLiteral(" is on this Mac but not in ")
-                    + TextRules::quoted(m_selectedLocation, TextRules::kMostQuotedInSentence)
+                    + TextRules::quotedInSentence(m_selectedLocation)
                     + QStringLiteral(". Add it on the Current tab."));
             result.insert(draft->id(), message);
             continue;
@@ -276,7 +276,7 @@ std::optional<QString> AppModel::buildAdapterProblem() const
         m_adapters.cbegin(), m_adapters.cend(), [](const AdapterRecord& a) { return a.present; });
     if (m_selectedAdapter.isEmpty() || !anyPresent)
         return QStringLiteral("No VLAN-capable adapter is attached. Plug one in");
-    return TextRules::quoted(m_selectedAdapter, TextRules::kMostQuotedInSentence)
+    return TextRules::quotedInSentence(m_selectedAdapter)
         + QStringLiteral(" isn't attached. Plug it in, or choose another adapter under Build on,");
 }
 
@@ -344,7 +344,8 @@ void AppModel::commitPendingPlan()
     const QString number = QString::number(count);
     publish(true,
         built ? QString(QStringLiteral("Built ") + number + QStringLiteral(" VLAN") + plural(count)
-            + QStringLiteral(" on ") + plan.adapterBSD + QStringLiteral("."))
+            + QStringLiteral(" on ") + TextRules::quotedInSentence(plan.adapterBSD)
+            + QStringLiteral("."))
               : QString(QStringLiteral("Applied ") + number + QStringLiteral(" change")
                   + plural(count) + QStringLiteral(".")));
     if (built) {

@@ -97,7 +97,7 @@ QString AppModel::newLocationSwitchNote(bool ticked) const
 {
     if (!ticked)
         return QStringLiteral("This Mac stays on ")
-            + TextRules::quoted(m_selectedLocation, TextRules::kMostQuotedInSentence)
+            + TextRules::quotedInSentence(m_selectedLocation)
             + QStringLiteral(". To work on the new Location, switch to it in the Location menu.");
     return QStringLiteral("This Mac switches to it as soon as it is made.")
         + editsLostNote(dirtyRows().size());
@@ -110,13 +110,14 @@ QString AppModel::stageNewLocation(
         const LocationCopy copy = store.duplicateLocation(start.name, name);
         if (!m_isPicture)
             InternetMemory::carry(start.name, name, copy.serviceIDs, m_internetDefaults);
-        return QStringLiteral("Created '") + name + QStringLiteral("' as a copy of '") + start.name
+        return QStringLiteral("Created '") + TextRules::quotedInSentence(name)
+            + QStringLiteral("' as a copy of '") + TextRules::quotedInSentence(start.name)
             + QStringLiteral("'.");
     }
     store.createLocation(name, true);
     if (!m_isPicture)
         InternetMemory::forget(name, m_internetDefaults);
-    return QStringLiteral("Created '") + name
+    return QStringLiteral("Created '") + TextRules::quotedInSentence(name)
         + QStringLiteral("' with a service for each attached adapter.");
 }
 
@@ -203,7 +204,9 @@ bool AppModel::makeActive(const QString& name)
         publish(false, *failure);
         return false;
     }
-    publish(true, QStringLiteral("This Mac is now using '") + name + QStringLiteral("'."));
+    publish(true,
+        QStringLiteral("This Mac is now using '") + TextRules::quotedInSentence(name)
+            + QStringLiteral("'."));
     reloadAfterSettling(false);
     return true;
 }
@@ -273,7 +276,8 @@ void AppModel::commitLocationRename()
     }
     setRenamingLocation(false);
     publish(true,
-        QStringLiteral("Renamed '") + from + QStringLiteral("' to '") + to + QStringLiteral("'."));
+        QStringLiteral("Renamed '") + TextRules::quotedInSentence(from) + QStringLiteral("' to '")
+            + TextRules::quotedInSentence(to) + QStringLiteral("'."));
     reloadAfterSettling(false);
 }
 
@@ -318,6 +322,8 @@ void AppModel::deleteLocation(const QString& name)
         publish(false, *failure);
         return;
     }
-    publish(true, QStringLiteral("Deleted the Location '") + name + QStringLiteral("'."));
+    publish(true,
+        QStringLiteral("Deleted the Location '") + TextRules::quotedInSentence(name)
+            + QStringLiteral("'."));
     reloadAfterSettling(false);
 }

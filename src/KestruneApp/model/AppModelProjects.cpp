@@ -67,7 +67,7 @@ std::optional<QString> AppModel::importHostIssue() const
     if (const std::optional<HostAssignment> other
         = m_pendingImport->otherMachine(host, m_thisMac)) {
         // The machine's name comes from the project: quoted where the sentence is made.
-        const QString machine = TextRules::quoted(other->machine, TextRules::kMostQuotedInSentence);
+        const QString machine = TextRules::quotedInSentence(other->machine);
         if (other->machine == m_thisMac.name)
             return QStringLiteral("Host .") + host
                 + QStringLiteral(" is already assigned to another Mac named ") + machine
@@ -126,7 +126,8 @@ std::optional<QString> AppModel::recordClaim(const QString& host, const QString&
         return failure;
     const Profile& base = *current;
     if (const std::optional<HostAssignment> other = base.otherMachine(host, m_thisMac))
-        return QStringLiteral("it is already assigned to ") + other->machine + QStringLiteral(".");
+        return QStringLiteral("it is already assigned to ")
+            + TextRules::quotedInSentence(other->machine) + QStringLiteral(".");
     return failureOf([&] { ProfileIO::write(base.recording(m_thisMac, host), path); });
 }
 
@@ -177,6 +178,6 @@ void AppModel::saveProfile(const QString& path)
         publish(false,
             QStringLiteral("Saved, but couldn't record host .")
                 + TextRules::trimmedSpacesAndTabs(host)
-                + QStringLiteral(" for this Mac: the project gives it to ") + *heldByOther
-                + QStringLiteral("."));
+                + QStringLiteral(" for this Mac: the project gives it to ")
+                + TextRules::quotedInSentence(*heldByOther) + QStringLiteral("."));
 }

@@ -21,7 +21,7 @@ std::optional<QString> failureOf(const std::function<void()>& work, bool* stored
             *stored = error.kind() == VLANError::Kind::applyFailed;
         return error.localizedDescription();
     } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        return TextRules::quoted(QString::fromUtf8(error.what()));
     } catch (...) {
         return QStringLiteral("The operation failed.");
     }

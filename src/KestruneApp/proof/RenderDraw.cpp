@@ -106,6 +106,15 @@ QString sampleOutcome()
         "Turned 1021 - Music Dept (DOCK) off.\nTurned 1099 - Internet (DOCK) off.");
 }
 
+// A message given on the command line, as the model composes one: each line quoted.
+QString quotedLines(const QString& message)
+{
+    QStringList lines = OutsideText::lines(message);
+    for (QString& line : lines)
+        line = TextRules::quoted(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
 ServiceEditPtr rowForDevice(const AppModel& model, const QString& device)
 {
     for (const auto& row : model.rows()) {
@@ -209,7 +218,8 @@ bool RenderDrawing::setUpModel()
     m_model.setNameColumnLimit(ContentView::nameColumnLimitFor(std::max(1280.0, m_request.width)));
     m_model.reload(false);
     if (const auto& error = m_model.loadError()) {
-        ReportLine::say(QStringLiteral("render: could not read the configuration — ") + *error);
+        ReportLine::say(QStringLiteral("render: could not read the configuration — ")
+            + OutsideText::fromOneLine(*error));
         return false;
     }
     return true;
@@ -262,13 +272,13 @@ Surface RenderDrawing::makeSurface(QWidget* root)
             const QString why = m_model.result() ? m_model.result()->message
                                                  : QStringLiteral("it has no addresses to re-host");
             return failure(QStringLiteral("render: ") + *m_request.project
-                + QStringLiteral(" opens no sheet — ") + why);
+                + QStringLiteral(" opens no sheet — ") + OutsideText::fromOneLine(why));
         }
         return modelSheet(root, ModelSheets::Kind::importProfile);
     }
     case S::result:
-        m_model.setResult(AppModel::BuildResult::make(
-            !m_request.failed, m_request.message.value_or(sampleOutcome())));
+        m_model.setResult(AppModel::BuildResult::make(!m_request.failed,
+            m_request.message ? quotedLines(*m_request.message) : sampleOutcome()));
         return modelSheet(root, ModelSheets::Kind::result);
     case S::more:
         return moreSurface(root);

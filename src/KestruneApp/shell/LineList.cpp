@@ -222,13 +222,29 @@ void LineList::setShownLines(const QList<Line>& lines)
     updateGeometry();
 }
 
-void LineList::setTexts(const QStringList& texts)
+namespace
 {
-    QList<Line> lines;
+
+// Lines of plain text, without symbols, leads, trails or names.
+QList<LineList::Line> plainLines(const QStringList& texts)
+{
+    QList<LineList::Line> lines;
     lines.reserve(texts.size());
     for (const QString& text : texts)
         lines.append({text, {}, {}, {}});
-    setLines(lines);
+    return lines;
+}
+
+} // namespace
+
+void LineList::setTexts(const QStringList& texts)
+{
+    setLines(plainLines(texts));
+}
+
+void LineList::setSentences(const QStringList& sentences)
+{
+    setShownLines(plainLines(sentences));
 }
 
 const QList<LineList::Line>& LineList::lines() const

@@ -71,7 +71,12 @@ public:
     // The same for lines whose texts are on one line already (OutsideText::oneLine, then cut
     // to a width): shown as they are, not escaped a second time.
     void setShownLines(const QList<Line>& lines);
+    // Texts as lines without symbols, shown escaped (setLines).
     void setTexts(const QStringList& texts);
+    // Sentences the model or the core composed (a plan line, a result line, a message), each
+    // quoting its outside texts where it was made (TextRules::quoted): shown as they stand,
+    // never escaped a second time.
+    void setSentences(const QStringList& sentences);
     const QList<Line>& lines() const;
     const Style& style() const { return m_style; }
 

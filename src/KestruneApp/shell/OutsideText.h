@@ -66,9 +66,10 @@ QString sentence(QStringView pattern, std::initializer_list<QString> outside,
 // kept start and its "…": an edit of it is a new name, longer than a name may be.
 QString fromOneLine(const QString& shown);
 
-// The lines of a message, as written (not escaped: the view showing a line escapes it): at
-// most kMostLines, a last "…" standing for the rest, each cut with "…" past kMostCharacters.
-// Split without copying the message.
+// The lines of a message, as written, not escaped: a message's sentences quote their outside
+// texts where they are composed, and a view shows each line as it stands. At most kMostLines,
+// a last "…" standing for the rest, each cut with "…" past kMostCharacters. Split without
+// copying the message.
 QStringList lines(const QString& text);
 
 } // namespace OutsideText
