@@ -1,6 +1,7 @@
 // How a picker the model drives shows its choices: each entry on one line and cut with "…"
 // to the room the picker has, so that a name from outside never runs under the picker's
-// arrow, whether its column was set before or after the choices came.
+// arrow, whether its column was set before or after the choices came, and never takes the
+// app's own words around it along.
 
 #include "shell/PickerChoice.h"
 #include "shell/OutsideText.h"
@@ -53,7 +54,8 @@ TEST(PickerChoice, EachEntryIsCutWithAnEllipsisToTheRoomThePickerHas)
         if (c.column && !c.columnAfterChoices)
             picker->setFixedWidth(c.column);
         const QList<PickerChoice> choices{{QStringLiteral("en0"), QStringLiteral("en0")},
-            {device, device}, {longName, QStringLiteral("en7")}};
+            {device, device}, {longName, QStringLiteral("en7")},
+            {device + QStringLiteral("9"), QStringLiteral("gone"), QStringLiteral("%1 (absent)")}};
         syncPicker(picker, choices, device);
         if (c.column && c.columnAfterChoices)
             picker->setFixedWidth(c.column);
@@ -63,8 +65,14 @@ TEST(PickerChoice, EachEntryIsCutWithAnEllipsisToTheRoomThePickerHas)
 
         const QFontMetrics metrics = picker->fontMetrics();
         for (int i = 0; i < picker->count(); ++i) {
-            const QString whole = OutsideText::oneLine(choices[i].title);
+            const QString& words = choices[i].words;
+            const QString whole = words.isEmpty()
+                ? OutsideText::oneLine(choices[i].title)
+                : OutsideText::sentence(words, {choices[i].title}, OutsideText::kMostCharacters);
             const QString shown = picker->itemText(i);
+            if (!words.isEmpty()) {
+                EXPECT_TRUE(shown.endsWith(QStringLiteral(" (absent)"))) << shown.toStdString();
+            }
             EXPECT_EQ(picker->itemData(i), choices[i].value);
             EXPECT_LE(metrics.horizontalAdvance(shown), shownRoom(*picker)) << shown.toStdString();
             if (metrics.horizontalAdvance(whole) <= shownRoom(*picker)) {
@@ -72,7 +80,7 @@ TEST(PickerChoice, EachEntryIsCutWithAnEllipsisToTheRoomThePickerHas)
                 EXPECT_TRUE(picker->itemData(i, Qt::ToolTipRole).isNull());
                 continue;
             }
-            EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
             EXPECT_EQ(picker->itemData(i, Qt::ToolTipRole).toString(), PlainText::toolTip(whole));
         }
         EXPECT_EQ(picker->currentIndex(), 1);

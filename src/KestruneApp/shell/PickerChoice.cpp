@@ -17,6 +17,7 @@ namespace
 
 // The title an entry was made from, so that an entry cut short still compares as its choice.
 constexpr int kTitleRole = Qt::UserRole + 1;
+constexpr int kWordsRole = Qt::UserRole + 2;
 // The room the entries were cut to, and whether the picker's help is the chosen entry's.
 constexpr const char* kRoomProperty = "pickerEntryRoom";
 constexpr const char* kCutHelpProperty = "cutChoiceHelp";
@@ -47,9 +48,13 @@ bool fitEntries(QComboBox* picker, bool fresh)
     const QFontMetrics metrics = picker->fontMetrics();
     for (int i = 0; i < picker->count(); ++i) {
         const QString title = picker->itemData(i, kTitleRole).toString();
-        const QString entry = pickerEntry(title, metrics, room);
+        const QString words = picker->itemData(i, kWordsRole).toString();
+        const QString entry = words.isEmpty() ? pickerEntry(title, metrics, room)
+                                              : pickerEntry(words, {title}, metrics, room);
         picker->setItemText(i, entry);
-        const QString whole = OutsideText::oneLine(title);
+        const QString whole = words.isEmpty()
+            ? OutsideText::oneLine(title)
+            : OutsideText::sentence(words, {title}, OutsideText::kMostCharacters);
         picker->setItemData(
             i, entry != whole ? QVariant(PlainText::toolTip(whole)) : QVariant(), Qt::ToolTipRole);
     }
@@ -88,12 +93,12 @@ QString pickerEntry(const QString& title, const QFontMetrics& metrics, int room)
     return metrics.elidedText(OutsideText::oneLine(title), Qt::ElideRight, room);
 }
 
-QString pickerEntry(
-    QStringView pattern, std::initializer_list<QString> names, const QFontMetrics& metrics)
+QString pickerEntry(QStringView pattern, std::initializer_list<QString> names,
+    const QFontMetrics& metrics, int room)
 {
     const QString words = OutsideText::sentence(pattern, {});
-    const int room = kLongestPickerEntry - metrics.horizontalAdvance(words);
-    const int each = std::max(metrics.averageCharWidth() * 4, room / int(names.size()));
+    const int left = room - metrics.horizontalAdvance(words);
+    const int each = std::max(metrics.averageCharWidth() * 4, left / int(names.size()));
     return OutsideText::sentence(pattern, names, metrics, each);
 }
 
@@ -119,12 +124,14 @@ void syncPicker(QComboBox* picker, const QList<PickerChoice>& choices, const QVa
     bool same = picker->count() == choices.size();
     for (int i = 0; same && i < choices.size(); ++i)
         same = picker->itemData(i, kTitleRole).toString() == choices[i].title
+            && picker->itemData(i, kWordsRole).toString() == choices[i].words
             && picker->itemData(i) == choices[i].value;
     if (!same) {
         picker->clear();
         for (const PickerChoice& choice : choices) {
             picker->addItem(QString(), choice.value);
             picker->setItemData(picker->count() - 1, choice.title, kTitleRole);
+            picker->setItemData(picker->count() - 1, choice.words, kWordsRole);
         }
         if (!picker->findChild<QObject*>(EntryFit::kName.toString(), Qt::FindDirectChildrenOnly))
             new EntryFit(picker);

@@ -14,6 +14,9 @@ class QFontMetrics;
 struct PickerChoice {
     QString title;
     QVariant value;
+    // The app's own words the entry shows around the title ("%1 (absent)"), kept whole when
+    // the title is cut; none: the title alone.
+    QString words = {};
 
     bool operator==(const PickerChoice&) const = default;
 };
@@ -28,9 +31,9 @@ QString pickerEntry(
     const QString& title, const QFontMetrics& metrics, int room = kLongestPickerEntry);
 
 // How a picker shows an entry of the app's words quoting names ("%1 · active"): each name on
-// one line, cut so that the entry keeps within kLongestPickerEntry with its words whole.
-QString pickerEntry(
-    QStringView pattern, std::initializer_list<QString> names, const QFontMetrics& metrics);
+// one line, cut so that the entry keeps within `room` with its words whole.
+QString pickerEntry(QStringView pattern, std::initializer_list<QString> names,
+    const QFontMetrics& metrics, int room = kLongestPickerEntry);
 
 // The room a picker's shown entry has, in points: its field at the widest the picker may be
 // (a picker in a column of fixed width has that column's room), kLongestPickerEntry at most.
