@@ -1,9 +1,11 @@
 // A guard over the whole window rather than one fixture per place: every surface the render
 // proof draws, made the way it draws it, on a machine whose every name (Locations, services,
 // devices, hardware, the VLAN, the computer and host name, the project and its machines and
-// hosts) holds U+202E, a line feed and a backslash. Every text any widget of the laid-out
-// surface holds must be free of raw control characters, and no two rows of a list may
-// overlap. The surfaces are read from the proof's usage, so one added later is swept too.
+// hosts) holds U+202E, a line feed and a backslash, and some run to hundreds of characters.
+// Every text any widget of the laid-out surface holds must be free of raw control characters,
+// no two rows of a list may overlap, and the layout audit must find no text cut short without
+// its "…" and nothing pushed to the edge. The surfaces are read from the proof's usage, so one
+// added later is swept too.
 
 #include "TestSupport.h"
 
@@ -189,14 +191,18 @@ protected:
 
 } // namespace
 
-TEST_P(SurfaceSweep, NoTextHoldsARawControlCharacterAndNoRowsOverlap)
+TEST_P(SurfaceSweep, NoTextHoldsARawControlCharacterAndNoRowsOverlapOrRunShort)
 {
     const QString surface = QString::fromStdString(GetParam());
     QList<HeldText> held;
     QStringList overlapping;
+    AuditResult audit;
     const bool made = request(surface).layOut([&](QWidget* top) {
         held = heldTexts(top);
         overlapping = overlappingRows(top);
+        // Audited as the proof audits its picture: drawn first, which lays out hidden parts too.
+        top->grab();
+        audit = textControls(top);
     });
     ASSERT_TRUE(made) << surface.toStdString();
     EXPECT_GT(held.size(), 10) << "the surface holds hardly any text";
@@ -207,6 +213,10 @@ TEST_P(SurfaceSweep, NoTextHoldsARawControlCharacterAndNoRowsOverlap)
     }
     for (const QString& finding : overlapping)
         ADD_FAILURE() << "rows overlap: " << finding.left(300).toStdString();
+    for (const QString& finding : audit.clipped)
+        ADD_FAILURE() << "cut short: " << finding.left(300).toStdString();
+    for (const QString& finding : audit.atEdge)
+        ADD_FAILURE() << "at the edge: " << finding.left(300).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySurfaceOfTheProof, SurfaceSweep, ::testing::ValuesIn(surfaceNames()),

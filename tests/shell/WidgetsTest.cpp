@@ -8,11 +8,17 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -114,7 +120,54 @@ TEST(Theme, PalettesAreReadableInBothAppearances)
         Theme::colour(Theme::Colour::windowBackground, true));
     Theme::applyAppearance(Appearance::light);
     EXPECT_FALSE(Theme::isDark());
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+}
+
+TEST(Theme, AScrollBarHandleStandsOutFromItsGrooveInBothAppearances)
+{
+    // WCAG's relative luminance and contrast ratio; 3:1 is its floor for a control's parts.
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb))
+            + 0.0722 * channel(qBlue(rgb));
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(rawValue(appearance).toStdString());
+        Theme::applyAppearance(appearance);
+        QListWidget list;
+        for (int i = 0; i < 200; ++i)
+            list.addItem(QStringLiteral("Line ") + QString::number(i));
+        list.resize(200, 240);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        QScrollBar* bar = list.verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.subControls = QStyle::SC_All;
+        const auto centre = [&](QStyle::SubControl part) {
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+        };
+        const QImage picture = bar->grab().toImage();
+        const double handle = luminance(picture.pixel(centre(QStyle::SC_ScrollBarSlider)));
+        const double groove = luminance(picture.pixel(centre(QStyle::SC_ScrollBarAddPage)));
+        const double ratio = (std::max(handle, groove) + 0.05) / (std::min(handle, groove) + 0.05);
+        EXPECT_GE(ratio, 3.0);
+    }
+    Theme::applyAppearance(Appearance::light);
 }
 
 TEST(Theme, ColumnLabelIsUpperCaseSpacedAndSecondary)

@@ -368,7 +368,7 @@ void ServiceRowView::refreshChoices()
             present = present || adapter.bsdName == m_edit->parent();
         }
         if (!present)
-            parents.append({m_edit->parent() + QStringLiteral(" (absent)"), m_edit->parent()});
+            parents.append({m_edit->parent(), m_edit->parent(), QStringLiteral("%1 (absent)")});
         syncPicker(m_parent, parents, m_edit->parent());
     }
     if (!source.serviceID)

@@ -5,9 +5,12 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 #include <functional>
 
@@ -105,6 +108,64 @@ public:
 
 private:
     std::function<void()> m_apply;
+};
+
+// Fusion, but for a scroll bar's handle: Fusion fills it with the button colour, which in the
+// light palette is near white on a near-white groove, so a list that scrolls hardly shows that
+// it does. The handle is drawn in the text colour mixed into the button colour instead, which
+// stands out from the groove in either appearance.
+class KestruneStyle : public QProxyStyle
+{
+public:
+    static constexpr QStringView kName = u"kestrune";
+
+    KestruneStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+        setObjectName(kName.toString());
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+        QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || !(bar->subControls & SC_ScrollBarSlider)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider rest = *bar;
+        rest.subControls &= ~SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        const QRect handle = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+        if (handle.isEmpty())
+            return;
+        const bool held
+            = (bar->state & State_Sunken) && (bar->activeSubControls & SC_ScrollBarSlider);
+        const bool hovered
+            = (bar->state & State_MouseOver) && (bar->activeSubControls & SC_ScrollBarSlider);
+        const qreal share = held ? 0.7 : hovered ? 0.62 : kHandleShare;
+        const QColor text = bar->palette.color(QPalette::WindowText);
+        const QColor under = bar->palette.color(QPalette::Button);
+        const auto mix = [share](int a, int b) { return qRound(a * share + b * (1 - share)); };
+        const QColor fill(mix(text.red(), under.red()), mix(text.green(), under.green()),
+            mix(text.blue(), under.blue()));
+        // Inset across the bar only, so the handle still reaches the ends of its travel.
+        const QRectF knob = bar->orientation == Qt::Vertical
+            ? QRectF(handle).adjusted(kInset, 0.5, -kInset, -0.5)
+            : QRectF(handle).adjusted(0.5, kInset, -0.5, -kInset);
+        const qreal radius = std::min(knob.width(), knob.height()) / 2;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(knob, radius, radius);
+        painter->restore();
+    }
+
+private:
+    // How much of the text colour the resting handle takes: 3:1 against the groove at least.
+    static constexpr qreal kHandleShare = 0.55;
+    static constexpr qreal kInset = 2.5;
 };
 
 } // namespace
@@ -216,8 +277,8 @@ void applyAppearance(Appearance appearance)
     if (!qApp)
         return;
     platformPaletteIsDark(); // remember the platform's palette before replacing it
-    if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (QApplication::style()->objectName() != KestruneStyle::kName)
+        QApplication::setStyle(new KestruneStyle);
     g_applied = appearance;
     switch (appearance) {
     case Appearance::system:

@@ -55,9 +55,10 @@ bool isDark();
 // The Fusion palette of one appearance.
 QPalette palette(bool dark);
 
-// Applies the choice to the whole application (every window follows): Fusion style and the
-// palette; `system` follows the desktop's colour-scheme preference where it publishes one,
-// else light. Does nothing before the application object exists.
+// Applies the choice to the whole application (every window follows): Fusion style (with a
+// scroll bar handle that stands out from its groove) and the palette; `system` follows the
+// desktop's colour-scheme preference where it publishes one, else light. Does nothing before the
+// application object exists.
 void applyAppearance(Appearance appearance);
 // The appearance last applied (`system` at start).
 Appearance appliedAppearance();
