@@ -79,8 +79,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* picker = static_cast<QComboBox*>(watched);
-        if (event->type() == QEvent::Resize && fitEntries(picker, false))
+        if (event->type() != QEvent::Resize)
+            return false;
+        // A picker being destroyed is only a QWidget by now: the cast finds no picker then.
+        auto* picker = qobject_cast<QComboBox*>(watched);
+        if (picker && fitEntries(picker, false))
             showChosenHelp(picker);
         return false;
     }
