@@ -1,6 +1,7 @@
 #include "TempRoot.h"
 
 #include "platform/UserDefaults.h"
+#include "VLANKit/TextRules.h"
 #include "shell/HelpText.h"
 #include "shell/HelpView.h"
 #include "shell/Updater.h"
@@ -164,4 +165,9 @@ TEST(Updater, ReadsAFeedWithoutTrustingIt)
     EXPECT_EQ(escaped.message,
         QStringLiteral("Couldn't check for updates: the update feed isn't valid JSON (invalid "
                        "escape sequence at offset 43)."));
+    // A version a feed pads with line breaks still compares; the message quotes it on one
+    // line.
+    const auto padded = UpdaterController::readFeed(
+        R"json({"version": "\n2.0\u2028"})json", QStringLiteral("1.0.0"));
+    EXPECT_FALSE(TextRules::hasControlCharacters(padded.message)) << padded.message.toStdString();
 }

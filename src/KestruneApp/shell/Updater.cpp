@@ -1,5 +1,6 @@
 #include "shell/Updater.h"
 
+#include "VLANKit/TextRules.h"
 #include "platform/Machine.h"
 #include "platform/RegularFile.h"
 #include "platform/StrictJson.h"
@@ -88,7 +89,8 @@ void UpdaterController::finish(QNetworkReply* reply)
     UpdateCheck result;
     const QString running = platform::bundleShortVersion().value_or(QString());
     if (reply->error() != QNetworkReply::NoError) {
-        result.message = QStringLiteral("Couldn't check for updates: ") + reply->errorString();
+        result.message = QStringLiteral("Couldn't check for updates: ")
+            + TextRules::quoted(reply->errorString());
     } else {
         const QByteArray body = reply->read(kMaxFeedBytes + 1);
         if (body.size() > kMaxFeedBytes)
@@ -111,7 +113,8 @@ void UpdaterController::finishLocal(const QString& path)
         result.message
             = QStringLiteral("Couldn't check for updates: the update feed is too large.");
     else
-        result.message = QStringLiteral("Couldn't check for updates: ") + feed.reason + u'.';
+        result.message = QStringLiteral("Couldn't check for updates: ") + TextRules::quoted(feed.reason)
+            + u'.';
     setCanCheck(m_feed.has_value());
     Q_EMIT checked(result);
 }
@@ -166,13 +169,15 @@ UpdateCheck UpdaterController::readFeed(const QByteArray& document, const QStrin
     result.succeeded = true;
     result.newer = *order > 0;
     if (!result.newer) {
-        result.message = QStringLiteral("Kestrune ") + runningVersion
+        result.message = QStringLiteral("Kestrune ") + TextRules::quotedInSentence(runningVersion)
             + QStringLiteral(" is the newest version.");
     } else {
-        result.message = QStringLiteral("Kestrune ") + result.version
-            + QStringLiteral(" is available; this is ") + runningVersion + QStringLiteral(".");
+        // The feed's words are outside text: quoted where the sentence is made.
+        result.message = QStringLiteral("Kestrune ") + TextRules::quotedInSentence(result.version)
+            + QStringLiteral(" is available; this is ")
+            + TextRules::quotedInSentence(runningVersion) + QStringLiteral(".");
         if (!result.where.isEmpty())
-            result.message += QStringLiteral(" Get it from ") + result.where;
+            result.message += QStringLiteral(" Get it from ") + TextRules::quoted(result.where);
     }
     return result;
 }
