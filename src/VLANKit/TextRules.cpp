@@ -102,38 +102,17 @@ QString leadingNumerals(const QString& text, int count)
 
 bool isControlCharacter(char32_t c)
 {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-        return true;
-    return c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E)
-        || (c >= 0x2066 && c <= 0x2069);
+    return platform::changesHowALineIsDrawn(c);
 }
 
 bool hasControlCharacters(const QString& text)
 {
-    // Every character in question lies in the Basic Multilingual Plane and is no surrogate,
-    // so UTF-16 units can be looked at one by one.
-    return std::any_of(text.cbegin(), text.cend(),
-        [](QChar unit) { return isControlCharacter(char32_t(unit.unicode())); });
+    return platform::hasLineChangers(text);
 }
 
 QString escapedControlCharacters(const QString& text)
 {
-    const bool plain = std::none_of(text.cbegin(), text.cend(),
-        [](QChar unit) { return unit == u'\\' || isControlCharacter(char32_t(unit.unicode())); });
-    if (plain)
-        return text;
-    QString shown;
-    shown.reserve(text.size() + 8);
-    for (const QChar unit : text) {
-        const char16_t c = unit.unicode();
-        if (c == u'\\')
-            shown += QLatin1String("\\\\");
-        else if (isControlCharacter(c))
-            shown += platform::escapedCharacter(c);
-        else
-            shown += unit;
-    }
-    return shown;
+    return platform::escapedText(text);
 }
 
 std::optional<QString> nameProblem(const QString& storedName)

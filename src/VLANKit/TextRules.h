@@ -30,14 +30,15 @@ std::optional<int> octet(const QString& text);
 // Multilingual Plane is one character.
 QString leadingNumerals(const QString& text, int count);
 
-// A character that changes how a line is drawn instead of being drawn: a control character
-// (C0, DEL, C1), a line or paragraph separator, or a bidirectional embedding, override or
-// isolate (U+202A–U+202E, U+2066–U+2069). A name holding one could forge a line break or
-// reorder the text around it wherever it is shown.
+// A character that changes how a line is drawn instead of being drawn (a control character, a
+// line or paragraph separator, a bidirectional control or mark, half of a broken surrogate
+// pair): the platform's one definition, platform::changesHowALineIsDrawn, which the
+// kestrune-system tool escapes by too. A name holding one could forge a line break or reorder
+// the text around it wherever it is shown.
 bool isControlCharacter(char32_t c);
 // Whether the text holds such a character.
 bool hasControlCharacters(const QString& text);
-// The text with each such character written out as an escape, the way kestrune-system shows
+// The text with each such character written out as an escape, exactly as kestrune-system shows
 // it: \xHH for C0 and DEL, \u{hhhh} for the rest, and a backslash doubled, so that a name
 // holding the text "\x0a" never reads like one holding a line break; every other character as
 // it is. The same text, not a copy, when there is nothing to escape.

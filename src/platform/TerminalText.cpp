@@ -3,24 +3,41 @@
 namespace platform
 {
 
+bool changesHowALineIsDrawn(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return true;
+    return c == 0x061C || c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029
+        || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 namespace
 {
 
-bool steersTheTerminal(char32_t c)
+// The code point at `at` and the units it takes: a whole pair is one character, a lone half
+// stays the surrogate it is.
+std::pair<char32_t, qsizetype> characterAt(const QString& text, qsizetype at)
 {
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
+    const QChar unit = text.at(at);
+    if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(unit, text.at(at + 1)), 2};
+    return {unit.unicode(), 1};
 }
 
 } // namespace
+
+bool hasLineChangers(const QString& text)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        const auto [c, size] = characterAt(text, at);
+        if (changesHowALineIsDrawn(c))
+            return true;
+        at += size;
+    }
+    return false;
+}
 
 QString escapedCharacter(char32_t c)
 {
@@ -29,24 +46,29 @@ QString escapedCharacter(char32_t c)
     return QStringLiteral("\\u{") + QString::number(uint(c), 16) + u'}';
 }
 
-QString terminalText(const QString& text)
+QString escapedText(const QString& text)
 {
+    qsizetype first = 0;
+    while (first < text.size()) {
+        const auto [c, size] = characterAt(text, first);
+        if (c == u'\\' || changesHowALineIsDrawn(c))
+            break;
+        first += size;
+    }
+    if (first == text.size())
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // Whole code points, so that format characters beyond the first plane are seen; a
-        // lone surrogate stays itself and is escaped rather than lost.
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
+    out.reserve(text.size() + 8);
+    out += QStringView(text).first(first);
+    for (qsizetype at = first; at < text.size();) {
+        const auto [c, size] = characterAt(text, at);
         if (c == u'\\')
             out += QStringLiteral("\\\\");
-        else if (c < 0x20 || c == 0x7f || steersTheTerminal(c))
+        else if (changesHowALineIsDrawn(c))
             out += escapedCharacter(c);
         else
-            out += QString::fromUcs4(&c, 1);
+            out += QStringView(text).mid(at, size);
+        at += size;
     }
     return out;
 }

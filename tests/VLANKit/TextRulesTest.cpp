@@ -96,11 +96,15 @@ TEST(TextRules, ControlCharactersAreThoseThatChangeHowALineIsDrawn)
         {U'\u202E', true},
         {U'\u2066', true},
         {U'\u2069', true},
+        {U'\u061C', true},
+        {U'\u200E', true},
+        {U'\u200F', true},
         {U' ', false},
         {U'~', false},
         {U'\u00A0', false},
         {U'\u00E9', false},
         {U'\u200D', false}, // joins emoji; shown, not a control
+        {U'\u200C', false}, // shapes Persian words
         {U'\u2065', false},
         {U'\u206A', false},
         {U'\u2013', false},

@@ -393,6 +393,8 @@ const QList<RefusedPaste>& refusedPastes()
     static const QList<RefusedPaste> cases{
         {"a bidirectional override and a line break", QStringLiteral("Sho\u202Ew\nNet"),
             QStringLiteral("Name can't contain control characters.")},
+        {"a right-to-left mark", QStringLiteral("Show\u200F 1 2 3"),
+            QStringLiteral("Name can't contain control characters.")},
         {"300 characters", QString(300, u'n'),
             QStringLiteral("Name can't be longer than 255 characters.")},
     };

@@ -197,9 +197,13 @@ bool steers(const QString& text)
 {
     for (const char32_t c : text.toUcs4()) {
         const auto category = QChar::category(c);
-        if ((category == QChar::Other_Control && c != u'\n') || category == QChar::Other_Format
-            || category == QChar::Other_Surrogate || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph)
+        if ((category == QChar::Other_Control && c != u'\n') || category == QChar::Other_Surrogate
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph
+            || QChar::direction(c) == QChar::DirRLO || QChar::direction(c) == QChar::DirLRO
+            || QChar::direction(c) == QChar::DirRLE || QChar::direction(c) == QChar::DirLRE
+            || QChar::direction(c) == QChar::DirPDF || QChar::direction(c) == QChar::DirLRI
+            || QChar::direction(c) == QChar::DirRLI || QChar::direction(c) == QChar::DirFSI
+            || QChar::direction(c) == QChar::DirPDI || c == 0x200E || c == 0x200F || c == 0x061C)
             return true;
     }
     return false;
@@ -212,12 +216,12 @@ TEST(Tool, NamesFromTheFilesReachNeitherStreamRaw)
     TempRoot root;
     ASSERT_FALSE(SystemRoot().ensureMachine());
     HardwareInterfaceFacts hostile = platformtest::ethernet(QStringLiteral("en7\x1b[31mRED\x07"));
-    hostile.displayName = QStringLiteral("Dock \u202Eevil\u2066\u200B\u2028") + QChar(0xDB40)
+    hostile.displayName = QStringLiteral("Dock \u202Eevil\u2066\u200F\u2028") + QChar(0xDB40)
         + QChar(0xDC01) + QChar(0xD800);
     ASSERT_FALSE(SystemRoot().addInterface(hostile));
     const QString name = QStringLiteral("en7\\x1b[31mRED\\x07");
     const QString displayName
-        = QStringLiteral("Dock \\u{202e}evil\\u{2066}\\u{200b}\\u{2028}\\u{e0001}\\u{d800}");
+        = QStringLiteral("Dock \\u{202e}evil\\u{2066}\\u{200f}\\u{2028}\U000E0001\\u{d800}");
     const struct {
         QStringList args;
         bool fails;

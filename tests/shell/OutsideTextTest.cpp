@@ -1,5 +1,11 @@
 #include "shell/OutsideText.h"
 
+#include "TempRoot.h"
+#include "VLANKit/TextRules.h"
+#include "platform/SystemRoot.h"
+
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 TEST(OutsideText, EscapesWhatWouldBreakOrReorderALineAndDoublesABackslash)
@@ -25,6 +31,9 @@ TEST(OutsideText, EscapesWhatWouldBreakOrReorderALineAndDoublesABackslash)
         {QStringLiteral("\u202Eevil"), QStringLiteral("\\u{202e}evil")},
         {QStringLiteral("iso\u2066late\u2069"), QStringLiteral("iso\\u{2066}late\\u{2069}")},
         {QStringLiteral("para\u2029graph"), QStringLiteral("para\\u{2029}graph")},
+        {QStringLiteral("Show\u200F 1 2 3"), QStringLiteral("Show\\u{200f} 1 2 3")},
+        {QStringLiteral("Hall\u200E 10\u061C 20"), QStringLiteral("Hall\\u{200e} 10\\u{61c} 20")},
+        {QStringLiteral("lone") + QChar(0xD800), QStringLiteral("lone\\u{d800}")},
     };
     for (const auto& row : table)
         EXPECT_EQ(OutsideText::oneLine(row.read), row.shown) << row.shown.toStdString();
@@ -142,4 +151,70 @@ TEST(OutsideText, AMessageKeepsItsLinesUpToWhatASheetCanShow)
         = OutsideText::lines(QStringLiteral("x\n").repeated(OutsideText::kMostLines - 1) + u'x');
     EXPECT_EQ(all.size(), OutsideText::kMostLines);
     EXPECT_EQ(all.constLast(), QStringLiteral("x"));
+}
+
+// The tool, the name rule and the views' door take one answer for each character: what the
+// tool escapes in a name it shows, the door escapes, and the rule refuses.
+TEST(OutsideText, TheToolAndTheAppEscapeTheSameCharacters)
+{
+    const struct {
+        char32_t c;
+        bool changesTheLine;
+    } table[] = {
+        {U'\n', true},
+        {U'\u001B', true},
+        {U'\u007F', true},
+        {U'\u0085', true},
+        {U'\u061C', true}, // Arabic letter mark
+        {U'\u200E', true}, // left-to-right mark
+        {U'\u200F', true}, // right-to-left mark
+        {U'\u2028', true},
+        {U'\u2029', true},
+        {U'\u202A', true},
+        {U'\u202E', true},
+        {U'\u2066', true},
+        {U'\u2069', true},
+        {char32_t(0xD800), true}, // half of a broken pair
+        {U'\u00E9', false},
+        {U'\u200B', false}, // zero width, but reorders nothing
+        {U'\u200C', false}, // shapes Persian words
+        {U'\u200D', false}, // joins emoji
+        {U'\u2065', false},
+        {U'\u206A', false},
+        {U'\uFEFF', false},
+        {U'\U0001F39B', false},
+        {U'\U000E0001', false},
+    };
+    TempRoot root;
+    ASSERT_FALSE(platform::SystemRoot().ensureMachine());
+    QStringList names;
+    int n = 20;
+    for (const auto& row : table) {
+        platform::HardwareInterfaceFacts facts;
+        facts.bsdName = QStringLiteral("en") + QString::number(n++);
+        // A lone surrogate is no code point that fromUcs4 takes; it is put in as a unit.
+        const QString c = row.c >= 0xD800 && row.c <= 0xDFFF ? QString(QChar(char16_t(row.c)))
+                                                             : QString::fromUcs4(&row.c, 1);
+        facts.displayName = QStringLiteral("Dock") + c + QStringLiteral("x");
+        facts.mtuCurrent = 1500;
+        facts.mtuMinimum = 1280;
+        facts.mtuMaximum = 9000;
+        ASSERT_FALSE(platform::SystemRoot().addInterface(facts));
+        names.append(facts.displayName);
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-system"), {QStringLiteral("show")});
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    const QString shown = QString::fromUtf8(tool.readAllStandardOutput());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString door = OutsideText::oneLine(names[i]);
+        const auto row = table[i];
+        EXPECT_TRUE(shown.contains(u'"' + door + u'"'))
+            << std::hex << uint32_t(row.c) << ": " << door.toStdString();
+        EXPECT_EQ(door != names[i], row.changesTheLine) << std::hex << uint32_t(row.c);
+        EXPECT_EQ(TextRules::hasControlCharacters(names[i]), row.changesTheLine)
+            << std::hex << uint32_t(row.c);
+        EXPECT_EQ(TextRules::nameProblem(names[i]).has_value(), row.changesTheLine)
+            << std::hex << uint32_t(row.c);
+    }
 }

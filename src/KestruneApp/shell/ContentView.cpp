@@ -1,5 +1,6 @@
 #include "shell/ContentView.h"
 
+#include "VLANKit/TextRules.h"
 #include "model/AppModel.h"
 #include "model/Draft.h"
 #include "platform/Machine.h"
@@ -74,12 +75,15 @@ QString ContentView::addTabTitle(qsizetype buildable)
 QString ContentView::proposedFileName(const QString& location)
 {
     // A Location's name may hold any character; a file name may not hold a path separator
-    // or control characters, and must not be "." or "..".
+    // or anything that changes how a line is drawn, and must not be "." or "..".
     QString safe;
-    for (const QChar c : location) {
-        const bool unsafe = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
-            || c.category() == QChar::Other_Control;
-        safe.append(unsafe ? QLatin1Char('-') : c);
+    for (const char32_t c : location.toUcs4()) {
+        const bool unsafe
+            = c == U'/' || c == U'\\' || c == U':' || TextRules::isControlCharacter(c);
+        if (unsafe)
+            safe.append(QLatin1Char('-'));
+        else
+            safe.append(QString::fromUcs4(&c, 1));
     }
     safe = safe.trimmed();
     while (safe.startsWith(QLatin1Char('.')))
