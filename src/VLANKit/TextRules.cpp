@@ -182,17 +182,93 @@ std::optional<int> octet(const QString& text)
     return int(*number);
 }
 
-bool looksLikeIPv4(const QString& text)
+std::optional<quint32> ipv4Value(const QString& text)
 {
     const QStringList pieces = text.split(u'.', Qt::KeepEmptyParts);
     if (pieces.size() != 4)
-        return false;
-    return std::all_of(pieces.begin(), pieces.end(), [](const QString& piece) {
-        if (piece.isEmpty() || piece.size() > 3)
+        return std::nullopt;
+    quint32 value = 0;
+    for (const QString& piece : pieces) {
+        if (piece.isEmpty() || piece.size() > 3 || (piece.size() > 1 && piece[0] == u'0'))
+            return std::nullopt;
+        int octet = 0;
+        for (const QChar c : piece) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            octet = octet * 10 + (c.unicode() - u'0');
+        }
+        if (octet > 255)
+            return std::nullopt;
+        value = (value << 8) | quint32(octet);
+    }
+    return value;
+}
+
+bool looksLikeIPv4(const QString& text)
+{
+    return ipv4Value(text).has_value();
+}
+
+namespace
+{
+
+bool isASCIIHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool isZoneCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+        || c == u'.' || c == u'_' || c == u'-';
+}
+
+// Groups of one to four hexadecimal digits between single colons ("" gives none); the last
+// may be an IPv4 address when `lastMayBeIPv4`, counting as two groups. -1 when malformed.
+int groupCount(QStringView text, bool lastMayBeIPv4)
+{
+    if (text.isEmpty())
+        return 0;
+    const QList<QStringView> groups = text.split(u':');
+    int count = 0;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QStringView group = groups[i];
+        if (lastMayBeIPv4 && i == groups.size() - 1 && group.contains(u'.')) {
+            if (!looksLikeIPv4(group.toString()))
+                return -1;
+            count += 2;
+            continue;
+        }
+        if (group.isEmpty() || group.size() > 4
+            || !std::all_of(group.begin(), group.end(), isASCIIHexDigit))
+            return -1;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+bool looksLikeIPv6(const QString& text)
+{
+    QStringView address(text);
+    if (const qsizetype percent = text.indexOf(u'%'); percent >= 0) {
+        const QStringView zone = address.sliced(percent + 1);
+        if (zone.isEmpty() || !std::all_of(zone.begin(), zone.end(), isZoneCharacter))
             return false;
-        const auto number = wholeNumber(piece);
-        return number && *number >= 0 && *number <= 255;
-    });
+        address = address.first(percent);
+    }
+    const qsizetype gap = address.indexOf(u"::");
+    if (gap < 0)
+        return groupCount(address, true) == 8;
+    const QStringView head = address.first(gap);
+    const QStringView tail = address.sliced(gap + 2);
+    if (tail.contains(u"::"))
+        return false;
+    const int before = groupCount(head, false);
+    const int after = groupCount(tail, true);
+    // "::" stands for at least one group of zeros.
+    return before >= 0 && after >= 0 && before + after <= 7;
 }
 
 int compareByScalars(const QString& a, const QString& b)

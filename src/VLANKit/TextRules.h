@@ -72,9 +72,19 @@ inline QString quotedInSentence(const QString& text)
     return quoted(text, kMostQuotedInSentence);
 }
 
-// Exactly four pieces between dots (empty pieces kept), each 1 to 3 characters read as a
-// whole number (optional sign) from 0 to 255.
+// An IPv4 address written the one way it reads the same to every reader: exactly four
+// pieces between dots, each the decimal number of an octet (0 to 255) in ASCII digits, without
+// sign and without a leading zero ("010" is octal to some readers, "+10" to none). No
+// trimming.
 bool looksLikeIPv4(const QString& text);
+// The same test, giving the address as a number (first octet highest); none when the text is
+// no such address.
+std::optional<quint32> ipv4Value(const QString& text);
+// An IPv6 address in its text form: up to eight groups of one to four hexadecimal digits
+// between colons, one "::" at most standing for one or more groups of zeros, the last two
+// groups optionally written as an IPv4 address (above), then optionally "%" and a zone (an
+// interface name: letters, digits, ".", "_" or "-"). No trimming.
+bool looksLikeIPv6(const QString& text);
 
 // Order of texts by their Unicode scalar values (not UTF-16 code units).
 int compareByScalars(const QString& a, const QString& b);

@@ -63,14 +63,52 @@ TEST(TextRules, Octets)
     EXPECT_EQ(octet(QString()), std::nullopt);
 }
 
-TEST(TextRules, LooksLikeIPv4)
+TEST(TextRules, LooksLikeIPv4OnlyInItsCanonicalForm)
 {
-    for (const char* good :
-        {"192.168.10.69", "0.0.0.0", "255.255.255.255", "+1.2.3.4", "010.1.1.1"})
+    for (const char* good : {"192.168.10.69", "0.0.0.0", "255.255.255.255", "10.0.0.5"})
         EXPECT_TRUE(looksLikeIPv4(QString::fromLatin1(good))) << good;
+    // A sign or a leading zero reads differently to different readers (010 is octal to some).
     for (const char* bad : {"192.168.10", "1.2.3.4.5", "1..2.3", "256.1.1.1", "1.2.3.0004",
-             "a.b.c.d", "1.2.3.4 ", "", "...", "-1.2.3.4"})
-        EXPECT_FALSE(looksLikeIPv4(QString::fromLatin1(bad))) << bad;
+             "a.b.c.d", "1.2.3.4 ", "", "...", "-1.2.3.4", "+1.2.3.4", "+10.0.0.5", "-0.0.0.1",
+             "010.1.1.1", "010.001.002.003", "10.0.0.05", "10.0.0.00", "1.2.3.٣"})
+        EXPECT_FALSE(looksLikeIPv4(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(ipv4Value(QStringLiteral("192.168.10.69")), 0xC0A80A45u);
+    EXPECT_EQ(ipv4Value(QStringLiteral("010.1.1.1")), std::nullopt);
+}
+
+TEST(TextRules, LooksLikeIPv6FollowsItsGrammar)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"::", true},
+        {"::1", true},
+        {"1::", true},
+        {"2001:db8::1", true},
+        {"2001:DB8:0:0:0:0:0:1", true},
+        {"fe80::1%en0", true},
+        {"::ffff:192.168.10.1", true},
+        {"1:2:3:4:5:6:1.2.3.4", true},
+        {"1:2:3:4:5:6:7::", true},
+        {"zz:top", false},
+        {"::::", false},
+        {":::", false},
+        {"1.1.1.1:53", false},
+        {"1:2:3:4:5:6:7:8:9", false},
+        {"1:2:3:4:5:6:7", false},
+        {"1:2:3:4:5:6:7:8::", false},
+        {"1::2::3", false},
+        {"12345::", false},
+        {":1::", false},
+        {"1:", false},
+        {"fe80::1%", false},
+        {"fe80::1%en 0", false},
+        {"::ffff:1.2.3.04", false},
+        {"::1.2.3.4:5", false},
+        {"\uFF11::", false}, // a full-width digit is no hexadecimal digit
+        {"", false},
+        {"10.0.0.1", false},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(looksLikeIPv6(QString::fromUtf8(text)), expected) << text;
 }
 
 TEST(TextRules, ControlCharactersAreThoseThatChangeHowALineIsDrawn)

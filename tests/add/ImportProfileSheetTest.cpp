@@ -118,6 +118,9 @@ TEST_F(ImportSheet, AHostTheSheetRefusesKeepsItOpenAndTheFileAsItWas)
         {"12", "Host .12 is already assigned to Stage Left."},
         {"999", "Must be a number from 0 to 255."},
         {"٣", "Must be a number from 0 to 255."}, // a digit of another script stays, unread
+        // Under the entries' mask 255.255.255.0 these give each subnet's own ends.
+        {"255", "Host .255 gives the subnet's broadcast address; no machine can take it."},
+        {"0", "Host .0 gives the subnet's network address; no machine can take it."},
     };
     for (const auto& row : table) {
         retype(sheet->hostField(), QString::fromUtf8(row.typed));

@@ -300,7 +300,15 @@ TEST(ServiceEditProblems, ManualAddressesAreCheckedInOrder)
         {"", "255.255.255.0", "", Field::address},
         {" 192.168.10.5 ", "", "", Field::subnetMask},
         {"192.168.10.5", "255.255.255.0", "gateway", Field::router},
-        {"+92.168.10.5", "255.255.255.0", "", std::nullopt},
+        {"+92.168.10.5", "255.255.255.0", "", Field::address},
+        {"-0.0.0.1", "255.255.255.0", "", Field::address},
+        {"010.001.002.003", "255.255.255.0", "", Field::address},
+        {"192.168.10.5", "255.255.255.00", "", Field::subnetMask},
+        {"192.168.10.5", "255.255.255.0", "+192.168.10.1", Field::router},
+        // The subnet's own ends are no host's address.
+        {"192.168.10.0", "255.255.255.0", "", Field::address},
+        {"192.168.10.255", "255.255.255.0", "", Field::address},
+        {"192.168.10.255", "255.255.0.0", "", std::nullopt},
         {"192.168.10.5", "255.255.255.0", "", std::nullopt},
         {"192.168.10.5", "255.255.255.0", " 192.168.10.1 ", std::nullopt},
     };
@@ -338,6 +346,10 @@ TEST(ServiceEditProblems, LooksLikeIPAddress)
         {"a:b c", false},
         {"10.0.0", false},
         {"fe80::1/64", false},
+        {"zz:top", false},
+        {"::::", false},
+        {"1.1.1.1:53", false},
+        {"+1.1.1.1", false},
         {"", false},
     };
     for (const auto& [text, expected] : cases)

@@ -3,6 +3,7 @@
 
 #include "add/AddView.h"
 
+#include "VLANKit/SubnetEnds.h"
 #include "add/AddressPlanField.h"
 #include "model/AppModelSupport.h"
 #include "model/Draft.h"
@@ -87,6 +88,8 @@ AddView::Status AddView::status(qsizetype buildable, qsizetype withIssues,
 
 AddView::Status AddView::planNote(const AddressPlan& plan)
 {
+    if (const std::optional<QString> host = SubnetEnds::planHostProblem(plan))
+        return {*host, true};
     if (plan.isUsable())
         return {QStringLiteral("1012 \u2192 ") + plan.example(1012), false};
     if (plan.host.isEmpty())
@@ -251,16 +254,20 @@ void AddView::refreshPlan()
 {
     const AddressPlan& plan = m_model.addressPlan();
     m_planField->refresh();
-    m_planField->setValid(plan.isUsable());
+    // A host that gives a subnet's network or broadcast address fills no row that can build.
+    const bool hostIsAnEnd = SubnetEnds::planHostProblem(plan).has_value();
+    const bool usable = plan.isUsable() && !hostIsAnEnd;
+    m_planField->setValid(usable);
+    m_planField->setHostIsBad(hostIsAnEnd);
     const Status note = planNote(plan);
     PlainText::setText(m_planNote, note.text);
-    m_planNote->setCapsule(plan.isUsable());
-    m_planNote->setContentsMargins(plan.isUsable() ? QMargins(7, 2, 7, 2) : QMargins());
+    m_planNote->setCapsule(usable);
+    m_planNote->setContentsMargins(usable ? QMargins(7, 2, 7, 2) : QMargins());
     Theme::setTextColour(
         m_planNote, note.isProblem ? Theme::Colour::orange : Theme::Colour::secondary);
     PlainText::setToolTip(m_planNote,
-        plan.isUsable() ? QStringLiteral("What a Manual row will fill in, derived from the tag")
-                        : QString());
+        usable ? QStringLiteral("What a Manual row will fill in, derived from the tag")
+               : QString());
     m_planNote->update();
     const std::optional<QString>& error = m_model.loadError();
     m_loadError->parentWidget()->setVisible(error.has_value());

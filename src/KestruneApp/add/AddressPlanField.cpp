@@ -130,6 +130,14 @@ void AddressPlanField::setValid(bool valid)
     animateFrame();
 }
 
+void AddressPlanField::setHostIsBad(bool bad)
+{
+    if (m_hostIsBad == bad)
+        return;
+    m_hostIsBad = bad;
+    update();
+}
+
 void AddressPlanField::refresh()
 {
     // The field's own write of a filtered text comes back here through the owner; the caller
@@ -247,7 +255,8 @@ void AddressPlanField::paintEvent(QPaintEvent* event)
 
     const QColor bad = withAlpha(Theme::colour(Theme::Colour::orange), 0.22);
     for (size_t i = 0; i < m_cells.size(); ++i) {
-        if (!isBad(m_cells[i]->text(), Field(i) == Field::three))
+        const bool badHost = Field(i) == Field::host && m_hostIsBad;
+        if (!badHost && !isBad(m_cells[i]->text(), Field(i) == Field::three))
             continue;
         QPainterPath tint;
         tint.addRoundedRect(QRectF(m_cells[i]->geometry()), kCellCorner, kCellCorner);

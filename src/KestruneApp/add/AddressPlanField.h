@@ -46,6 +46,10 @@ public:
     // Whether the whole plan can be used; given by the owner.
     void setValid(bool valid);
     bool isValid() const { return m_valid; }
+    // The host cell is tinted as bad although it holds a number: the host gives a subnet's
+    // network or broadcast address.
+    void setHostIsBad(bool bad);
+    bool hostIsBad() const { return m_hostIsBad; }
     // Takes the bound texts into the cells (the owner calls it when the plan changes).
     void refresh();
 
@@ -75,6 +79,7 @@ private:
     // While the field writes a filtered text into its binding.
     bool m_filtering = false;
     bool m_valid = true;
+    bool m_hostIsBad = false;
     // The frame drawn now, moving towards frameColour()/frameWidth().
     QColor m_shownColour;
     qreal m_shownWidth = 1;

@@ -16,6 +16,7 @@
 #include "VLANKit/Models.h"
 #include "VLANKit/PlannedChange.h"
 #include "VLANKit/Profile.h"
+#include "model/AddressHolders.h"
 #include "model/Observed.h"
 #include "platform/UserDefaults.h"
 
@@ -238,6 +239,9 @@ public:
     void beginRenamingAdapter();
     // One message per failing build row, keyed by the row's id.
     QHash<QUuid, QString> issues() const;
+    // A Manual row's address when a service of the Location or another build row holds it.
+    std::optional<QString> takenAddressProblem(
+        const Draft& draft, const AddressHolders& rowAddresses) const;
     // A new VLAN's name as the store writes it on the adapter chosen to build on: with that
     // adapter's label (AdapterNaming). The name rule applies to this.
     QString storedBuildName(const QString& name) const;
@@ -307,6 +311,7 @@ public:
     // ---- Projects ------------------------------------------------------------------------
     void loadProfile(const QString& path);
     std::optional<QString> importHostIssue() const;
+    std::optional<QString> importHostEndProblem(int host) const;
     bool canConfirmImport() const;
     void confirmImport();
     void saveProfile(const QString& path);
@@ -429,6 +434,8 @@ private:
     QHash<QString, QString> m_adapterNamesSeen;
     // Every adapter label the store knows, for composing VLAN names as it composes them.
     QSet<QString> m_adapterLabels;
+    // The Manual addresses of the Location's services, made at each reload.
+    std::shared_ptr<const AddressHolders> m_addressHolders = std::make_shared<AddressHolders>();
     QList<LocationRecord> m_locations;
     QList<VLANRecord> m_existing;
     QHash<qint64, qsizetype> m_existingByTag;

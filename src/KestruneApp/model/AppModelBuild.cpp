@@ -4,8 +4,10 @@
 #include "model/AppModel.h"
 
 #include "VLANKit/AdapterNaming.h"
+#include "VLANKit/SubnetEnds.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
+#include "model/AddressHolders.h"
 #include "model/AppModelSupport.h"
 #include "model/Draft.h"
 #include "model/ServiceEdit.h"
@@ -55,7 +57,16 @@ std::optional<QString> addressProblem(const Draft& draft)
     const QString router = trimmedSpacesAndTabs(draft.router());
     if (!router.isEmpty() && !looksLikeIPv4(router))
         return QStringLiteral("Router isn't a valid IPv4 address.");
-    return std::nullopt;
+    return SubnetEnds::addressProblem(
+        trimmedSpacesAndTabs(draft.address()), trimmedSpacesAndTabs(draft.subnetMask()));
+}
+
+// The address a Manual row would write, when it is one.
+std::optional<quint32> manualAddress(const Draft& draft)
+{
+    if (draft.mode() != IPMode::manual)
+        return std::nullopt;
+    return TextRules::ipv4Value(TextRules::trimmedSpacesAndTabs(draft.address()));
 }
 
 // The checks after the tag's, in order: the name as it would be stored (`storedName`, the
@@ -120,6 +131,13 @@ QHash<QUuid, QString> AppModel::issues() const
 {
     QHash<QUuid, QString> result;
     QHash<qint64, QUuid> firstWithTag;
+    // Every Manual address the rows would write, gathered once for this round of checks.
+    AddressHolders rowAddresses;
+    for (const DraftPtr& draft : m_drafts) {
+        if (const std::optional<quint32> address = manualAddress(*draft);
+            address && !draft->isBlank())
+            rowAddresses.add(*address, {draft->id().toString(), draft->effectiveName()});
+    }
     for (const DraftPtr& draft : m_drafts) {
         if (draft->isBlank())
             continue;
@@ -153,8 +171,25 @@ QHash<QUuid, QString> AppModel::issues() const
         if (const std::optional<QString> problem
             = rowProblem(*draft, storedBuildName(draft->effectiveName())))
             result.insert(draft->id(), *problem);
+        else if (const std::optional<QString> taken = takenAddressProblem(*draft, rowAddresses))
+            result.insert(draft->id(), *taken);
     }
     return result;
+}
+
+std::optional<QString> AppModel::takenAddressProblem(
+    const Draft& draft, const AddressHolders& rowAddresses) const
+{
+    const std::optional<quint32> address = manualAddress(draft);
+    if (!address)
+        return std::nullopt;
+    std::optional<AddressHolders::Holder> holder = m_addressHolders->other(*address, {});
+    if (!holder)
+        holder = rowAddresses.other(*address, draft.id().toString());
+    if (!holder)
+        return std::nullopt;
+    return AddressHolders::takenProblem(
+        TextRules::trimmedSpacesAndTabs(draft.address()), holder->name);
 }
 
 QString AppModel::storedBuildName(const QString& name) const

@@ -69,6 +69,7 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
             setSwitchingTo(std::nullopt);
     }
     m_serviceOrder = read.services;
+    m_addressHolders = std::make_shared<const AddressHolders>(m_serviceOrder);
     Q_EMIT serviceOrderChanged();
     assign(m_live, m_readLive(), &AppModel::liveChanged);
     seedRows(vlans, m_serviceOrder);
@@ -245,6 +246,7 @@ void AppModel::fillRowFacts(VLANStore& store,
         row->setHolds(holds);
         row->setAdapterLabels(labels);
         row->setParentFrameRanges(ranges);
+        row->setAddressHolders(m_addressHolders);
     }
 }
 

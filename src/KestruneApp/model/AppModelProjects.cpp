@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 
 #include "VLANKit/ProfileIO.h"
+#include "VLANKit/SubnetEnds.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
@@ -64,6 +65,8 @@ std::optional<QString> AppModel::importHostIssue() const
         return QStringLiteral("Must be a number from 0 to 255.");
     if (!m_pendingImport)
         return std::nullopt;
+    if (const std::optional<QString> end = importHostEndProblem(int(*number)))
+        return end;
     if (const std::optional<HostAssignment> other
         = m_pendingImport->otherMachine(host, m_thisMac)) {
         // The machine's name comes from the project: quoted where the sentence is made.
@@ -82,6 +85,21 @@ std::optional<QString> AppModel::importHostIssue() const
     if (detected && *detected == host && !held)
         return QStringLiteral(
             "That's the machine this project was captured on — the addresses would collide.");
+    return std::nullopt;
+}
+
+// A host that gives a Manual entry of the pending project its subnet's network or broadcast
+// address under that entry's mask.
+std::optional<QString> AppModel::importHostEndProblem(int host) const
+{
+    const Profile rehosted = m_pendingImport->rehosted(QString::number(host));
+    for (const ProfileEntry& entry : rehosted.entries) {
+        if (entry.ip.mode != IPMode::manual || !entry.ip.address || !entry.ip.subnetMask)
+            continue;
+        if (const std::optional<SubnetEnds::End> end
+            = SubnetEnds::end(*entry.ip.address, *entry.ip.subnetMask))
+            return SubnetEnds::hostProblem(host, *end);
+    }
     return std::nullopt;
 }
 

@@ -85,6 +85,7 @@ ServiceEditPtr ServiceEdit::reverted() const
     row->m_holds = m_holds;
     row->m_parentFrameRanges = m_parentFrameRanges;
     row->m_adapterLabels = m_adapterLabels;
+    row->m_addressHolders = m_addressHolders;
     return row;
 }
 

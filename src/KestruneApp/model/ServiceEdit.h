@@ -11,6 +11,7 @@
 // field signals xValueChanged() instead: nameValueChanged(), parentValueChanged(),
 // modeValueChanged(), ipv6ValueChanged(), enabledValueChanged(), speedValueChanged().
 
+#include "model/AddressHolders.h"
 #include "model/IPFields.h"
 #include "model/RowSource.h"
 
@@ -120,6 +121,11 @@ public:
         QList<VLANRecord> vlans;
     };
     void setAdapterLabels(const AdapterLabels& labels) { m_adapterLabels = labels; }
+    // The Manual addresses of the Location's services, shared by every row of one reload.
+    void setAddressHolders(std::shared_ptr<const AddressHolders> holders)
+    {
+        m_addressHolders = std::move(holders);
+    }
     const std::optional<LiveState::Address>& holds() const { return m_holds; }
     void setHolds(const std::optional<LiveState::Address>& holds);
 
@@ -186,6 +192,7 @@ private:
     IPConfig originalIP() const;
     bool mtuIsNotANumber() const;
     std::optional<Problem> addressProblem() const;
+    std::optional<Problem> takenAddressProblem() const;
     std::optional<Problem> movedNameProblem(const QString& newName) const;
     std::optional<Problem> relabelProblem(const QString& newName) const;
     std::optional<ClosedRange> newParentRange() const;
@@ -210,5 +217,6 @@ private:
     QMap<QString, ClosedRange> m_parentFrameRanges;
     AdapterLabels m_adapterLabels;
     std::optional<LiveState::Address> m_holds;
+    std::shared_ptr<const AddressHolders> m_addressHolders;
     ManualStash m_stash;
 };

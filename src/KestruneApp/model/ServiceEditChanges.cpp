@@ -3,25 +3,12 @@
 #include "model/ServiceEdit.h"
 
 #include "VLANKit/AdapterNaming.h"
+#include "VLANKit/SubnetEnds.h"
 #include "VLANKit/TextRules.h"
 #include "model/AppModelSupport.h"
 
 namespace
 {
-
-bool isHexDigit(char32_t c)
-{
-    // ASCII and the full-width forms of 0–9, A–F and a–f.
-    for (const char32_t base : {U'0', U'\uFF10'}) {
-        if (c >= base && c <= base + 9)
-            return true;
-    }
-    for (const char32_t base : {U'A', U'a', U'\uFF21', U'\uFF41'}) {
-        if (c >= base && c <= base + 5)
-            return true;
-    }
-    return false;
-}
 
 ServiceEdit::Problem problemAt(ServiceEdit::Field field, const QString& message)
 {
@@ -32,18 +19,7 @@ ServiceEdit::Problem problemAt(ServiceEdit::Field field, const QString& message)
 
 bool ServiceEdit::looksLikeIPAddress(const QString& text)
 {
-    if (TextRules::looksLikeIPv4(text))
-        return true;
-    const QList<uint> characters = text.toUcs4();
-    if (characters.size() <= 1 || !text.contains(QLatin1Char(':')))
-        return false;
-    for (const uint c : characters) {
-        const bool allowed
-            = isHexDigit(c) || QChar::isLetter(c) || c == ':' || c == '.' || c == '%';
-        if (!allowed)
-            return false;
-    }
-    return true;
+    return TextRules::looksLikeIPv4(text) || TextRules::looksLikeIPv6(text);
 }
 
 std::optional<QString> ServiceEdit::dnsServerProblem(const QStringList& servers)
@@ -118,7 +94,31 @@ std::optional<ServiceEdit::Problem> ServiceEdit::addressProblem() const
     const QString router = TextRules::trimmedWhitespace(m_router);
     if (!router.isEmpty() && !TextRules::looksLikeIPv4(router))
         return problemAt(Field::router, QStringLiteral("Router isn't valid."));
-    return std::nullopt;
+    if (const std::optional<QString> end = SubnetEnds::addressProblem(
+            TextRules::trimmedWhitespace(m_address), TextRules::trimmedWhitespace(m_subnetMask)))
+        return problemAt(Field::address, *end);
+    return takenAddressProblem();
+}
+
+// Only an address the row would write is checked: two services that already share one are
+// each left to be mended on their own, without holding back their other edits.
+std::optional<ServiceEdit::Problem> ServiceEdit::takenAddressProblem() const
+{
+    if (!hasService() || !m_addressHolders)
+        return std::nullopt;
+    const QString address = TextRules::trimmedWhitespace(m_address);
+    const std::optional<quint32> value = TextRules::ipv4Value(address);
+    if (!value)
+        return std::nullopt;
+    const IPConfig original = originalIP();
+    if (original.mode == IPMode::manual && original.address
+        && AddressHolders::key(*original.address) == value)
+        return std::nullopt;
+    const std::optional<AddressHolders::Holder> holder
+        = m_addressHolders->other(*value, *m_source.serviceID);
+    if (!holder)
+        return std::nullopt;
+    return problemAt(Field::address, AddressHolders::takenProblem(address, holder->name));
 }
 
 std::optional<ServiceEdit::Problem> ServiceEdit::problem() const

@@ -1,0 +1,92 @@
+// A Current row saved with an address it may not write, typed as a person types it: another
+// service's address, its subnet's network or broadcast address, or an address that only reads
+// as one. The row's problem says why, Save stays away, and the system is left as it was.
+
+#include "CurrentFixture.h"
+
+#include "shell/PlainText.h"
+#include "shell/WrongOutline.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace
+{
+
+class CurrentRowAddresses : public CurrentFixture
+{
+};
+
+} // namespace
+
+TEST_F(CurrentRowAddresses, AreTheRowsProblemUntilMended)
+{
+    ModelRoot::write([](VLANStore& store) {
+        store.createVLAN(1010, QStringLiteral("1010 - Control (DOCK)"), QStringLiteral("en5"),
+            IPConfig{IPMode::manual, QStringLiteral("192.168.10.69"),
+                QStringLiteral("255.255.255.0"), std::nullopt, {}},
+            true);
+    });
+    start({1020});
+    ServiceRowView* view = rowView(row(1020));
+    ASSERT_TRUE(view);
+    view->modePicker()->setFocus();
+    QTest::keyClick(view->modePicker(), Qt::Key_Down); // DHCP → Manual
+    retype(view->maskField(), QStringLiteral("255.255.255.0"));
+    const QByteArray before = machine.preferences();
+    const struct {
+        const char* address;
+        const char* problem;
+    } table[] = {
+        {"192.168.10.69", "IP address 192.168.10.69 is also 1010 - Control (DOCK)'s address."},
+        {" 192.168.10.69 ", "IP address 192.168.10.69 is also 1010 - Control (DOCK)'s address."},
+        {"192.168.20.255",
+            "IP address 192.168.20.255 is its subnet's broadcast address; no machine can take "
+            "it."},
+        {"192.168.20.0",
+            "IP address 192.168.20.0 is its subnet's network address; no machine can take it."},
+        {"+10.0.0.5", "IP address isn't valid."},
+        {"-0.0.0.1", "IP address isn't valid."},
+        {"010.001.002.003", "IP address isn't valid."},
+    };
+    for (const auto& c : table) {
+        retype(view->addressField(), QString::fromUtf8(c.address));
+        EXPECT_TRUE(view->saveButton()->isHidden()) << c.address;
+        ASSERT_FALSE(view->problemButton()->isHidden()) << c.address;
+        EXPECT_EQ(
+            view->problemButton()->toolTip(), PlainText::toolTip(QString::fromUtf8(c.problem)))
+            << c.address;
+        EXPECT_TRUE(isWrong(view->addressField())) << c.address;
+    }
+    EXPECT_EQ(machine.preferences(), before);
+
+    // A free host address saves, and the confirmation lists exactly what is written.
+    retype(view->addressField(), QStringLiteral("192.168.20.70"));
+    ASSERT_FALSE(view->saveButton()->isHidden());
+    QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view->saveConfirmation());
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    const QByteArray written = machine.preferences();
+    EXPECT_EQ(written.count("\"192.168.10.69\""), 1);
+    EXPECT_EQ(written.count("\"192.168.20.70\""), 1);
+}
+
+TEST_F(CurrentRowAddresses, AServiceKeepingItsOwnAddressIsNoClashWithItself)
+{
+    ModelRoot::write([](VLANStore& store) {
+        store.createVLAN(1010, QStringLiteral("1010 - Control (DOCK)"), QStringLiteral("en5"),
+            IPConfig{IPMode::manual, QStringLiteral("192.168.10.69"),
+                QStringLiteral("255.255.255.0"), std::nullopt, {}},
+            true);
+    });
+    start({});
+    ServiceRowView* view = rowView(row(1010));
+    ASSERT_TRUE(view);
+    retype(view->routerField(), QStringLiteral("192.168.10.1"));
+    EXPECT_TRUE(view->problemButton()->isHidden());
+    EXPECT_FALSE(view->saveButton()->isHidden());
+}
