@@ -51,8 +51,9 @@ QString turned(const QString& name, bool enabled)
 
 QString planLine(const C::CreateVLAN& c)
 {
+    // A VLAN built off (as a project may have it) says so: its line is all the sheet shows.
     return QStringLiteral("CREATE  ") % n(c.tag) % gap % q(c.name) % QStringLiteral("  →  ")
-        % q(c.ip.summary());
+        % q(c.ip.summary()) % (c.enabled ? QString() : QStringLiteral("  (turned off)"));
 }
 
 QString planLine(const C::Reparent& c)

@@ -41,7 +41,9 @@ std::vector<LineCase> lineCases()
             QStringLiteral("CREATE  1010  1010 - Control  →  DHCP"),
             QStringLiteral("Built 1010 - Control.")},
         {"createUnnamedOff", C::CreateVLAN{7, QString(), manualIP, false},
-            QStringLiteral("CREATE  7    →  192.168.10.69/255.255.255.0 gw 192.168.10.1"),
+            // Built off, the line says so.
+            QStringLiteral(
+                "CREATE  7    →  192.168.10.69/255.255.255.0 gw 192.168.10.1  (turned off)"),
             QStringLiteral("Built 7.")},
         {"reparent", C::Reparent{controlRecord(), QStringLiteral("en5"), QStringLiteral("en7")},
             QStringLiteral("REPARENT 1010  1010 - Control (DONGLE)  en5 → en7"),

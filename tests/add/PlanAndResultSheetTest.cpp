@@ -3,12 +3,14 @@
 
 #include "SheetWindow.h"
 
+#include "VLANKit/ProfileIO.h"
 #include "add/PlanSheet.h"
 #include "add/ResultSheet.h"
 #include "model/Draft.h"
 #include "shell/LineList.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,10 +20,10 @@ namespace
 class PlanAndResult : public ::testing::Test
 {
 protected:
-    // Two build rows on the dock adapter, and the plan for them on screen.
-    PlanSheet* preparePlan()
+    // Two build rows on the dock adapter (or `adapter`), and the plan for them on screen.
+    PlanSheet* preparePlan(const QString& adapter = QStringLiteral("en5"))
     {
-        w.model.setSelectedAdapter(QStringLiteral("en5"));
+        w.model.setSelectedAdapter(adapter);
         w.model.setDrafts(
             {std::make_shared<Draft>(QStringLiteral("1010"), QStringLiteral("Control")),
                 std::make_shared<Draft>(QStringLiteral("1020"), QStringLiteral("Sound"))});
@@ -182,3 +184,123 @@ TEST(ResultSheet, ShowsEveryLineAndAnswersOKAndEscapeOnce)
     QTest::keyClick(sheet.okButton(), Qt::Key_Escape);
     EXPECT_EQ(dismissed, 2);
 }
+
+namespace
+{
+
+// One VLAN of an opened project: how the project has it, the plan line the sheet shows for
+// it, and how the system holds it after the build.
+struct ProjectEntryCase {
+    qint64 tag;
+    const char* name;
+    IPMode mode;
+    bool enabled;
+    QString line;
+};
+
+} // namespace
+
+// A build from an opened project builds each VLAN as the project has it, on or off and with
+// IPv4 Off kept, and the sheet's lines say so; a row typed by hand beside them builds on DHCP,
+// turned on.
+TEST_F(PlanAndResult, AProjectsVLANsAreBuiltOnOrOffAndWithIPv4OffAsTheProjectHasThem)
+{
+    const QList<ProjectEntryCase> cases{
+        {1010, "Control", IPMode::dhcp, true,
+            QStringLiteral("CREATE  1010  1010 - Control (DOCK)  →  DHCP")},
+        {1020, "Standby", IPMode::dhcp, false,
+            QStringLiteral("CREATE  1020  1020 - Standby (DOCK)  →  DHCP  (turned off)")},
+        {1030, "Dark", IPMode::off, true,
+            QStringLiteral("CREATE  1030  1030 - Dark (DOCK)  →  off")},
+        {1040, "Closed", IPMode::off, false,
+            QStringLiteral("CREATE  1040  1040 - Closed (DOCK)  →  off  (turned off)")},
+        // Typed by hand after the project was opened.
+        {1050, "Typed", IPMode::dhcp, true,
+            QStringLiteral("CREATE  1050  1050 - Typed (DOCK)  →  DHCP")},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    Profile project;
+    project.name = QStringLiteral("Show");
+    for (const ProjectEntryCase& entry : cases.first(4))
+        project.entries.append({entry.tag, QString::fromUtf8(entry.name),
+            IPConfig{entry.mode, std::nullopt, std::nullopt, std::nullopt, {}}, entry.enabled});
+    ProfileIO::write(project, path);
+
+    w.model.setSelectedAdapter(QStringLiteral("en5"));
+    w.model.loadProfile(path);
+    ASSERT_EQ(w.model.drafts().size(), 4);
+    w.model.addRow();
+    w.model.drafts().last()->setTag(QStringLiteral("1050"));
+    w.model.drafts().last()->setName(QStringLiteral("Typed"));
+    ASSERT_TRUE(w.model.canBuild()) << w.model.issues().values().join(u'|').toStdString();
+    w.model.preparePlan();
+    PlanSheet* sheet = w.content<PlanSheet>(SheetSlot::plan);
+    ASSERT_TRUE(sheet);
+    const QList<LineList::Line>& lines = sheet->changeList()->lines();
+    ASSERT_EQ(lines.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(lines[i].text, cases[i].line);
+
+    SheetWindow::click(sheet->buildButton());
+    ASSERT_TRUE(w.model.result());
+    EXPECT_TRUE(w.model.result()->succeeded) << w.model.result()->message.toStdString();
+    const QList<VLANRecord> built = VLANStore().vlans();
+    ASSERT_EQ(built.size(), cases.size());
+    for (const ProjectEntryCase& entry : cases) {
+        const auto vlan = std::find_if(
+            built.cbegin(), built.cend(), [&](const VLANRecord& v) { return v.tag == entry.tag; });
+        ASSERT_NE(vlan, built.cend()) << entry.tag;
+        EXPECT_EQ(vlan->serviceEnabled, entry.enabled) << entry.tag;
+        EXPECT_EQ(vlan->ip.mode, entry.mode) << entry.tag;
+    }
+}
+
+namespace
+{
+
+// A change to the Mac made while the plan sheet is open, by another program, and the sentence
+// the Add tab then shows, with which the late press is refused.
+struct LateChange {
+    const char* name;
+    QString adapter; // the plan's
+    std::function<void(ModelRoot&)> change;
+    QString refusal;
+};
+
+class BuildPressedLate : public PlanAndResult, public ::testing::WithParamInterface<LateChange>
+{
+};
+
+} // namespace
+
+TEST_P(BuildPressedLate, IsRefusedWithWhatTheTabNowSaysAndWritesNothing)
+{
+    w.model.setTab(AppTab::add);
+    ASSERT_TRUE(preparePlan(GetParam().adapter));
+    GetParam().change(w.machine);
+    const QByteArray before = w.machine.preferences();
+    SheetWindow::click(w.content<PlanSheet>(SheetSlot::plan)->buildButton());
+    EXPECT_FALSE(w.model.pendingPlan());
+    ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->headerLabel()->text(), QStringLiteral("Couldn't do that"));
+    ASSERT_EQ(result->messageList()->lines().size(), 1);
+    EXPECT_EQ(result->messageList()->lines().constFirst().text, GetParam().refusal);
+    EXPECT_EQ(w.machine.preferences(), before);
+    ASSERT_EQ(w.model.drafts().size(), 2) << "the rows stay for another try";
+    EXPECT_EQ(w.model.tab(), AppTab::add);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanAndResult, BuildPressedLate,
+    ::testing::Values(
+        LateChange{"AdapterPulled", QStringLiteral("en5"),
+            [](ModelRoot& machine) {
+                ASSERT_EQ(machine.tool({QStringLiteral("detach"), QStringLiteral("en5")}), 0);
+            },
+            QStringLiteral("en5 isn't attached. Plug it in, or choose another adapter under "
+                           "Build on, to build these 2 VLANs.")},
+        LateChange{"TagBuiltMeanwhileOnAnotherAdapter", QStringLiteral("en0"),
+            [](ModelRoot&) { ModelRoot::addVLANs({1020}, QStringLiteral("en5")); },
+            QStringLiteral("VLAN 1020 already exists on this Mac.")}),
+    [](const ::testing::TestParamInfo<LateChange>& info) { return std::string(info.param.name); });

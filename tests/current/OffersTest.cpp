@@ -86,6 +86,34 @@ TEST_F(OffersTest, TheReparentPanelClosesWhenTheLastOrphanGoes)
     EXPECT_FALSE(vlanOffers()->orphanWarning()->isVisible());
 }
 
+// The target pulled after the panel was opened, before the tab read the Mac again: the press
+// reads it again and refuses, and the VLAN stays where it was.
+TEST_F(OffersTest, AReparentConfirmedAfterItsTargetWasPulledMovesNothing)
+{
+    start({1010});
+    ASSERT_EQ(machine.tool({QStringLiteral("detach"), QStringLiteral("en5")}), 0);
+    model->reload(false);
+    const auto target = VLANOffers::reparentTarget(*model);
+    ASSERT_TRUE(target);
+    QTest::mouseClick(vlanOffers()->reparentButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view->panel(CurrentView::Panel::reparent));
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->lines().size(), 1);
+    ASSERT_EQ(machine.tool({QStringLiteral("detach"), target->bsdName}), 0);
+    const QByteArray before = machine.preferences();
+
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    EXPECT_FALSE(model->result()->succeeded);
+    EXPECT_EQ(model->result()->message,
+        QStringLiteral("No interface named '") + target->bsdName
+            + QStringLiteral("' is attached to this Mac."));
+    EXPECT_EQ(machine.preferences(), before);
+    const QList<VLANRecord> vlans = VLANStore().vlans();
+    ASSERT_EQ(vlans.size(), 1);
+    EXPECT_EQ(vlans.first().parentBSD, QStringLiteral("en5"));
+}
+
 TEST_F(OffersTest, AddAdapterMenuOffersTheAdaptersWithoutAServiceAndAddsOne)
 {
     start({});

@@ -239,3 +239,26 @@ TEST(Draft, EveryRowHasItsOwnId)
 }
 
 } // namespace
+
+// A row filled from a project builds the entry as the project has it: on or off, IPv4 Off
+// kept; the modes a row cannot hold become DHCP. A row typed by hand is built on.
+TEST(Draft, ARowFromAProjectKeepsItsOnOffAndIPv4Off)
+{
+    struct Case {
+        IPMode mode;
+        bool enabled;
+        IPMode built;
+    };
+    const Case cases[] = {{IPMode::dhcp, false, IPMode::dhcp}, {IPMode::off, true, IPMode::off},
+        {IPMode::off, false, IPMode::off}, {IPMode::linkLocal, false, IPMode::dhcp},
+        {IPMode::unknown, true, IPMode::dhcp}};
+    for (const Case& c : cases) {
+        const ProfileEntry entry{20, QStringLiteral("Dark"),
+            IPConfig{c.mode, std::nullopt, std::nullopt, std::nullopt, {}}, c.enabled};
+        const std::optional<ProfileEntry> built = Draft::fromEntry(entry)->entry();
+        ASSERT_TRUE(built);
+        EXPECT_EQ(built->enabled, c.enabled) << rawValue(c.mode).toStdString();
+        EXPECT_EQ(built->ip.mode, c.built) << rawValue(c.mode).toStdString();
+    }
+    EXPECT_TRUE(Draft(QStringLiteral("30"), QStringLiteral("Typed")).entry()->enabled);
+}

@@ -74,13 +74,9 @@ AddView::Status AddView::status(qsizetype buildable, qsizetype withIssues,
             true};
     if (buildable == 0)
         return {QStringLiteral("Add a VLAN to get started"), false};
-    if (adapterProblem) {
-        const QString what = buildable == 1
-            ? QStringLiteral("this VLAN")
-            : QString(
-                QStringLiteral("these ") + QString::number(buildable) + QStringLiteral(" VLANs"));
-        return {*adapterProblem + QStringLiteral(" to build ") + what + QStringLiteral("."), true};
-    }
+    // The model refuses a build pressed too late with the same sentence.
+    if (adapterProblem)
+        return {AppModel::adapterProblemSentence(*adapterProblem, buildable), true};
     return {counted(buildable, QStringLiteral("VLAN"))
             + OutsideText::sentence(u" ready to build on %1, into %2", {adapter, location}),
         false};

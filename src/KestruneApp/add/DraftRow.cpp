@@ -202,6 +202,13 @@ void DraftRow::showDraft()
 
 void DraftRow::showMode()
 {
+    // A row from a project may hold IPv4 Off: the picker offers it while the row holds it.
+    const bool off = m_draft->mode() == IPMode::off;
+    const int offItem = m_mode->findData(int(IPMode::off));
+    if (off && offItem < 0)
+        m_mode->addItem(label(IPMode::off), int(IPMode::off));
+    else if (!off && offItem >= 0)
+        m_mode->removeItem(offItem);
     const int index = m_mode->findData(int(m_draft->mode()));
     if (m_mode->currentIndex() != index)
         m_mode->setCurrentIndex(index);

@@ -97,7 +97,8 @@ CurrentView::PanelSlot CurrentView::reparentPanel()
         detail = QStringLiteral("Nothing has changed yet.");
         changes = target ? m_model.orphanReparentChanges(to) : QList<PlannedChange>();
     };
-    slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.apply(changes); };
+    // The target may have been pulled since the list was made: checked again at the press.
+    slot.confirm = [this](const QList<PlannedChange>& changes) { m_model.applyRechecked(changes); };
     slot.confirmLabel = QStringLiteral("Re-parent");
     return slot;
 }

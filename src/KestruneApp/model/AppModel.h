@@ -254,10 +254,14 @@ public:
     // How many build rows are not blank, without gathering them.
     qsizetype buildableCount() const;
     std::optional<QString> buildAdapterProblem() const;
+    // The Add tab's footer sentence for an adapter problem, for `buildable` rows.
+    static QString adapterProblemSentence(const QString& problem, qsizetype buildable);
     bool canBuild() const;
     // The same, from issues() already worked out.
     bool canBuild(const QHash<QUuid, QString>& issues) const;
     void preparePlan();
+    // Reads the Mac again at the press and writes the pending plan only while everything it
+    // was made for still holds; otherwise reports what the tab now says, writing nothing.
     void commitPendingPlan();
 
     // ---- Current tab: rows, edits and bulk actions ----------------------------------------
@@ -271,6 +275,10 @@ public:
     EditStatus editStatus(const QList<ServiceEditPtr>& dirty) const;
     std::optional<LiveState::Address> liveAddress(const ServiceEdit* row) const;
     void apply(const QList<PlannedChange>& changes);
+    // For a confirmation of changes planned earlier: reads the Mac again at the press and
+    // applies them only while each still holds (a re-parent's target attached, its VLAN where
+    // it was); otherwise reports why, writing nothing.
+    void applyRechecked(const QList<PlannedChange>& changes);
     void revert(const ServiceEdit* row);
     void revertAll();
     QList<ServiceEditPtr> selectedRows() const;
@@ -388,6 +396,11 @@ private:
     // VLANError.
     void writeStore(WriteOn on, const std::function<void(VLANStore&)>& stage) const;
     void publish(bool succeeded, const QString& message);
+    // Why a build planned earlier can no longer be written, from the picture as now read:
+    // the first row issue in row order, else the adapter's problem; none when it holds.
+    std::optional<QString> buildRefusal() const;
+    // Why changes planned earlier no longer hold in the picture as now read; none when they do.
+    std::optional<QString> changesRefusal(const QList<PlannedChange>& changes) const;
 
     // Loading (AppModelLoad.cpp).
     void readPicture(bool acceptEmpty);

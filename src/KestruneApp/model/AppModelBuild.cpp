@@ -315,6 +315,14 @@ std::optional<QString> AppModel::buildAdapterProblem() const
         + QStringLiteral(" isn't attached. Plug it in, or choose another adapter under Build on,");
 }
 
+QString AppModel::adapterProblemSentence(const QString& problem, qsizetype buildable)
+{
+    const QString what = buildable == 1
+        ? QStringLiteral("this VLAN")
+        : QString(QStringLiteral("these ") + QString::number(buildable) + QStringLiteral(" VLANs"));
+    return problem + QStringLiteral(" to build ") + what + QStringLiteral(".");
+}
+
 bool AppModel::canBuild() const
 {
     return canBuild(issues());
@@ -367,6 +375,13 @@ void AppModel::commitPendingPlan()
     const Plan plan = m_pendingPlan->plan;
     setPendingPlan(std::nullopt);
 
+    // The Mac may have changed while the sheet was open: the plan is checked again as it was
+    // when made, against the Mac as it is now.
+    reload(false);
+    if (const std::optional<QString> refusal = buildRefusal()) {
+        publish(false, *refusal);
+        return;
+    }
     const std::optional<QString> failure = failureOf(
         [&] { writeStore(WriteOn::shownLocation, [&](VLANStore& store) { store.stage(plan); }); });
     if (failure) {
@@ -388,4 +403,17 @@ void AppModel::commitPendingPlan()
         setTab(AppTab::current);
     }
     reloadAfterSettling(false);
+}
+
+std::optional<QString> AppModel::buildRefusal() const
+{
+    const QHash<QUuid, QString> found = issues();
+    for (const DraftPtr& draft : m_drafts) {
+        const auto issue = found.constFind(draft->id());
+        if (issue != found.cend())
+            return *issue;
+    }
+    if (const std::optional<QString> problem = buildAdapterProblem())
+        return adapterProblemSentence(*problem, buildableCount());
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 
 #include "VLANKit/TextRules.h"
+#include "VLANKit/VLANError.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/ServiceEdit.h"
@@ -127,6 +128,40 @@ void AppModel::apply(const QList<PlannedChange>& changes)
     const qsizetype removals = std::count_if(changes.cbegin(), changes.cend(),
         [](const auto& c) { return c.kind() == PlannedChange::Kind::removeVLAN; });
     reloadAfterSettling(removals >= m_existing.size());
+}
+
+void AppModel::applyRechecked(const QList<PlannedChange>& changes)
+{
+    if (changes.isEmpty())
+        return;
+    reload(false);
+    if (const std::optional<QString> refusal = changesRefusal(changes)) {
+        publish(false, *refusal);
+        return;
+    }
+    apply(changes);
+}
+
+std::optional<QString> AppModel::changesRefusal(const QList<PlannedChange>& changes) const
+{
+    for (const PlannedChange& change : changes) {
+        const auto* move = change.as<PlannedChange::Reparent>();
+        if (!move)
+            continue;
+        const bool attached = std::any_of(m_adapters.cbegin(), m_adapters.cend(),
+            [&](const AdapterRecord& a) { return a.bsdName == move->to && a.present; });
+        if (!attached)
+            return VLANError::adapterNotFound(move->to).localizedDescription();
+        const bool stillThere
+            = std::any_of(m_existing.cbegin(), m_existing.cend(), [&](const VLANRecord& v) {
+                  return v.tag == move->record.tag && v.bsdName == move->record.bsdName;
+              });
+        // The words the store uses when the VLAN is gone by the time it is staged.
+        if (!stillThere)
+            return QStringLiteral("VLAN '") + TextRules::quotedInSentence(move->record.name)
+                + QStringLiteral("' vanished from the configuration.");
+    }
+    return std::nullopt;
 }
 
 void AppModel::revert(const ServiceEdit* row)

@@ -30,7 +30,10 @@ Draft::Draft(const QString& tag, const QString& name)
 std::shared_ptr<Draft> Draft::fromEntry(const ProfileEntry& entry)
 {
     auto draft = std::make_shared<Draft>(QString::number(entry.tag), entry.name);
-    draft->setMode(entry.ip.mode == IPMode::manual ? IPMode::manual : IPMode::dhcp);
+    // IPv4 Off stays off; the modes a row cannot hold become DHCP.
+    const bool kept = entry.ip.mode == IPMode::manual || entry.ip.mode == IPMode::off;
+    draft->setMode(kept ? entry.ip.mode : IPMode::dhcp);
+    draft->m_enabled = entry.enabled;
     draft->setAddress(entry.ip.address.value_or(QString()));
     draft->setSubnetMask(entry.ip.subnetMask.value_or(kDefaultSubnetMask.toString()));
     draft->setRouter(entry.ip.router.value_or(QString()));
@@ -112,6 +115,8 @@ QString Draft::effectiveName() const
 
 IPConfig Draft::ipConfig() const
 {
+    if (m_mode == IPMode::off)
+        return IPConfig{IPMode::off, std::nullopt, std::nullopt, std::nullopt, {}};
     if (m_mode != IPMode::manual)
         return IPConfig{IPMode::dhcp, std::nullopt, std::nullopt, std::nullopt, {}};
     const QString router = TextRules::trimmedWhitespace(m_router);
@@ -127,7 +132,7 @@ std::optional<ProfileEntry> Draft::entry() const
     const std::optional<qint64> tag = tagValue();
     if (!tag)
         return std::nullopt;
-    return ProfileEntry{*tag, effectiveName(), ipConfig(), true};
+    return ProfileEntry{*tag, effectiveName(), ipConfig(), m_enabled};
 }
 
 bool Draft::isBlank() const

@@ -27,7 +27,8 @@ class Draft : public QObject
 public:
     Draft(const QString& tag, const QString& name);
     // The row a project entry fills: its texts as the entry has them, and its address the
-    // user's own, so that it stays until the user empties the field.
+    // user's own, so that it stays until the user empties the field. It is built on or off,
+    // and with IPv4 Off, as the entry has it.
     static std::shared_ptr<Draft> fromEntry(const ProfileEntry& entry);
 
     const QUuid& id() const { return m_id; }
@@ -46,6 +47,8 @@ public:
     void setRouter(const QString& router);
     const QString& dns() const { return m_dns; }
     void setDns(const QString& dns);
+    // Whether the VLAN is built turned on: a row typed by hand always is.
+    bool enabled() const { return m_enabled; }
     bool autoAddress() const { return m_autoAddress; }
     // The row sets it as the address is typed; rows filled from a project start without it.
     void setAutoAddress(bool autoAddress);
@@ -99,6 +102,7 @@ private:
     QString m_router;
     QString m_dns;
     bool m_autoAddress = true;
+    bool m_enabled = true;
     ManualStash m_stash;
 };
 
