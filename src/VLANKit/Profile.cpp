@@ -29,6 +29,22 @@ bool isManualWithAddress(const ProfileEntry& entry)
 
 } // namespace
 
+bool HostAssignment::sameHost(const QString& a, const QString& b)
+{
+    const std::optional<qint64> first = TextRules::wholeNumber(a);
+    const std::optional<qint64> second = TextRules::wholeNumber(b);
+    if (first && second)
+        return *first == *second;
+    return a == b;
+}
+
+QString HostAssignment::canonicalHost(const QString& host)
+{
+    const QString trimmed = TextRules::trimmedWhitespace(host);
+    const std::optional<qint64> number = TextRules::wholeNumber(trimmed);
+    return number ? QString::number(*number) : trimmed;
+}
+
 const HostAssignment* Profile::Claim::assignment() const
 {
     if (const auto* own = std::get_if<Own>(&value))
@@ -94,7 +110,7 @@ std::optional<HostAssignment> Profile::otherMachine(
 {
     const QString host = TextRules::trimmedWhitespace(takingHost);
     for (const HostAssignment& entry : roster()) {
-        if (entry.host == host && than.didNotMake(entry))
+        if (entry.holds(host) && than.didNotMake(entry))
             return entry;
     }
     return std::nullopt;
@@ -104,7 +120,7 @@ std::optional<QString> Profile::machine(const QString& takingHost) const
 {
     const QString host = TextRules::trimmedWhitespace(takingHost);
     for (const HostAssignment& entry : roster()) {
-        if (entry.host == host)
+        if (entry.holds(host))
             return entry.machine;
     }
     return std::nullopt;
@@ -112,13 +128,15 @@ std::optional<QString> Profile::machine(const QString& takingHost) const
 
 Profile Profile::recording(const MachineIdentity& machine, const QString& host) const
 {
-    const QString trimmed = TextRules::trimmedWhitespace(host);
+    // The claim is written as the number it is, and replaces whoever holds that number in
+    // whatever form the file gives it.
+    const QString claimed = HostAssignment::canonicalHost(host);
     QList<HostAssignment> kept;
     for (const HostAssignment& entry : roster()) {
-        if (entry.host != trimmed && !machine.made(entry))
+        if (!entry.holds(claimed) && !machine.made(entry))
             kept.append(entry);
     }
-    kept.append(HostAssignment{trimmed, machine.name,
+    kept.append(HostAssignment{claimed, machine.name,
         machine.id.isEmpty() ? std::nullopt : std::optional<QString>(machine.id)});
     Profile copy = *this;
     copy.assignments = inRosterOrder(std::move(kept));
@@ -159,22 +177,21 @@ bool Profile::hasManualAddresses() const
 
 Profile Profile::rehosted(const QString& host) const
 {
-    QString trimmed = TextRules::trimmedWhitespace(host);
-    const auto number = TextRules::wholeNumber(trimmed);
+    const auto number = TextRules::wholeNumber(TextRules::trimmedWhitespace(host));
     if (!number || *number < 0 || *number > 255)
         return *this;
-    // A sign would end up inside the address ("10.0.0.+12"); the number alone goes there.
-    if (trimmed.startsWith(u'+') || trimmed.startsWith(u'-'))
-        trimmed = QString::number(*number);
+    // A sign or a leading zero would end up inside the address ("10.0.0.+12", "10.0.0.012",
+    // which many readers take as octal): the number alone goes there.
+    const QString written = QString::number(*number);
     Profile copy = *this;
-    copy.hostOctet = trimmed;
+    copy.hostOctet = written;
     for (ProfileEntry& entry : copy.entries) {
         if (!isManualWithAddress(entry))
             continue;
         QStringList pieces = entry.ip.address->split(u'.', Qt::SkipEmptyParts);
         if (pieces.size() != 4)
             continue;
-        pieces[3] = trimmed;
+        pieces[3] = written;
         entry.ip.address = pieces.join(u'.');
     }
     return copy;

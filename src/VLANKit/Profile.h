@@ -26,6 +26,13 @@ struct HostAssignment {
     std::optional<QString> machineID;
 
     const QString& id() const { return host; }
+    // Whether this entry holds the given (trimmed) host: the same number when both read as
+    // one ("012", "+12" and "12" are one host), else the same text.
+    bool holds(const QString& other) const { return sameHost(host, other); }
+    static bool sameHost(const QString& a, const QString& b);
+    // A host as it is claimed and written: trimmed, and the number alone (no sign, no
+    // leading zero) when it reads as one.
+    static QString canonicalHost(const QString& host);
     bool operator==(const HostAssignment&) const = default;
 };
 

@@ -159,6 +159,46 @@ TEST(ProfileRoster, OtherMachineAndMachineTakingHost)
     EXPECT_EQ(profile.machine(QStringLiteral("99")), std::nullopt);
 }
 
+// A host octet is the number it reads as: a stored "012" and a typed "+12" are both host 12,
+// and a claim is recorded as the number alone.
+TEST(ProfileRoster, HostsAreComparedAndClaimedAsNumbers)
+{
+    const MachineIdentity me{QStringLiteral("Stage Right"), QStringLiteral("bbbbbbbbbbbb")};
+    const struct {
+        const char* stored; // Stage Left's claim, as the file holds it
+        const char* asked; // the host this Mac asks for
+        bool held;
+        const char* recorded; // this Mac's claim as written
+    } cases[] = {
+        {"12", "012", true, "12"}, {"12", "+12", true, "12"}, {"12", " 0012\t", true, "12"},
+        {"012", "12", true, "12"}, {"+12", "12", true, "12"}, {"012", "+012", true, "12"},
+        {"0", "-0", true, "0"}, {"-0", "000", true, "0"}, {"12", "120", false, "120"},
+        {"12", "13", false, "13"},
+        {"12 ", "12", false, "12"}, // a stored space is no number and never matches
+        {"x", "x", true, "x"}, // texts that are no number match as they are
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + c.asked);
+        const Profile profile = withRoster(
+            {entry(c.stored, "Stage Left", QStringLiteral("aaaaaaaaaaaa")), entry("40", "FOH")});
+        const QString asked = QString::fromUtf8(c.asked);
+        const std::optional<HostAssignment> other = profile.otherMachine(asked, me);
+        EXPECT_EQ(other.has_value(), c.held);
+        EXPECT_EQ(profile.machine(asked),
+            c.held ? std::optional<QString>(QStringLiteral("Stage Left")) : std::nullopt);
+        const Profile recorded = profile.recording(me, asked);
+        QStringList expected;
+        if (!c.held)
+            expected.append(QString::fromUtf8(c.stored) + QStringLiteral("/Stage Left"));
+        expected.append(QString::fromUtf8(c.recorded) + QStringLiteral("/Stage Right"));
+        expected.append(QStringLiteral("40/FOH"));
+        QStringList got = hosts(*recorded.assignments);
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST(ProfileRoster, RecordingReplacesHolderAndOwnEarlierClaim)
 {
     const MachineIdentity me{QStringLiteral("Stage Left"), QStringLiteral("aaaaaaaaaaaa")};
@@ -243,8 +283,12 @@ TEST(ProfileRoster, Rehosted)
     EXPECT_EQ(moved.entries[3].ip, IPConfig::dhcp());
     EXPECT_EQ(moved.assignments, profile.assignments);
 
-    EXPECT_EQ(profile.rehosted(QStringLiteral("07")).entries[0].ip.address, "192.168.10.07");
-    EXPECT_EQ(profile.rehosted(QStringLiteral("07")).hostOctet, QStringLiteral("07"));
+    // The host goes into the address, and the project, as the number alone.
+    EXPECT_EQ(profile.rehosted(QStringLiteral("07")).entries[0].ip.address, "192.168.10.7");
+    EXPECT_EQ(profile.rehosted(QStringLiteral("07")).hostOctet, QStringLiteral("7"));
+    EXPECT_EQ(profile.rehosted(QStringLiteral("010")).entries[2].ip.address, "192.168.30");
+    EXPECT_EQ(profile.rehosted(QStringLiteral("010")).entries[1].ip.address, "192.168.20.10");
+    EXPECT_EQ(profile.rehosted(QStringLiteral("+12")).hostOctet, QStringLiteral("12"));
     // A sign is not carried into the address.
     EXPECT_EQ(profile.rehosted(QStringLiteral("+12")).entries[0].ip.address, "192.168.10.12");
     EXPECT_EQ(profile.rehosted(QStringLiteral("-0")).entries[0].ip.address, "192.168.10.0");

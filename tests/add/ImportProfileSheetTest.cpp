@@ -7,6 +7,7 @@
 
 #include "VLANKit/ProfileIO.h"
 #include "add/ImportProfileSheet.h"
+#include "add/ResultSheet.h"
 #include "model/Draft.h"
 #include "shell/IssueLine.h"
 #include "shell/LineList.h"
@@ -116,6 +117,7 @@ TEST_F(ImportSheet, AHostTheSheetRefusesKeepsItOpenAndTheFileAsItWas)
         const char* issue;
     } table[] = {
         {"12", "Host .12 is already assigned to Stage Left."},
+        {"012", "Host .12 is already assigned to Stage Left."}, // the same number
         {"999", "Must be a number from 0 to 255."},
         {"٣", "Must be a number from 0 to 255."}, // a digit of another script stays, unread
         // Under the entries' mask 255.255.255.0 these give each subnet's own ends.
@@ -130,7 +132,7 @@ TEST_F(ImportSheet, AHostTheSheetRefusesKeepsItOpenAndTheFileAsItWas)
         EXPECT_FALSE(sheet->confirmButton()->isEnabled()) << row.typed;
         EXPECT_GT(w.height(SheetSlot::importProfile), height) << "the line makes room";
         QTest::keyClick(sheet->hostField(), Qt::Key_Return);
-        EXPECT_TRUE(w.model.pendingImport()) << row.typed;
+        ASSERT_TRUE(w.model.pendingImport()) << row.typed; // the sheet is still there
     }
     // 999 is not a host: the preview shows each address unchanged after the arrow.
     retype(sheet->hostField(), QStringLiteral("999"));
@@ -142,6 +144,57 @@ TEST_F(ImportSheet, AHostTheSheetRefusesKeepsItOpenAndTheFileAsItWas)
         EXPECT_TRUE(!line.struck && line.trail.isEmpty()) << "no host chosen";
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
     EXPECT_EQ(testsupport::readFile(path), before);
+}
+
+TEST_F(ImportSheet, AHostWithLeadingZerosIsTakenAsItsNumber)
+{
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    retype(sheet->hostField(), QStringLiteral("040"));
+    EXPECT_EQ(sheet->previewList()->lines()[0].trail, QStringLiteral("10.20.10.40"));
+    EXPECT_EQ(sheet->previewList()->lines()[1].trail, QStringLiteral("10.20.20.40"));
+    SheetWindow::click(sheet->confirmButton());
+
+    EXPECT_FALSE(w.sheet(SheetSlot::importProfile));
+    EXPECT_FALSE(w.model.result());
+    QStringList roster;
+    for (const HostAssignment& claim : ProfileIO::read(path).roster())
+        roster.append(claim.host + QLatin1Char(' ') + claim.machine);
+    EXPECT_EQ(
+        roster, (QStringList{QStringLiteral("12 Stage Left"), QStringLiteral("40 Stage Right")}));
+    EXPECT_EQ(w.model.addressPlan().host, QStringLiteral("40"));
+    EXPECT_EQ(w.model.drafts()[0]->address(), QStringLiteral("10.20.10.40"));
+    EXPECT_EQ(w.model.drafts()[1]->address(), QStringLiteral("10.20.20.40"));
+}
+
+TEST_F(ImportSheet, AHostAnotherMacClaimsWhileTheSheetIsOpenIsNotTaken)
+{
+    const QList<DraftPtr> rows = w.model.drafts();
+    const AddressPlan plan = w.model.addressPlan();
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    retype(sheet->hostField(), QStringLiteral("69"));
+    ASSERT_TRUE(sheet->confirmButton()->isEnabled());
+
+    // Meanwhile, on another Mac, Booth opens the same project and takes .69.
+    const MachineIdentity booth{QStringLiteral("Booth"), QStringLiteral("cccccccccccc")};
+    ProfileIO::write(ProfileIO::read(path).recording(booth, QStringLiteral("69")), path);
+    const QByteArray file = testsupport::readFile(path);
+
+    SheetWindow::click(sheet->confirmButton());
+    EXPECT_FALSE(w.sheet(SheetSlot::importProfile));
+    ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->messageList()->lines().value(0).text,
+        QStringLiteral("Couldn't take host .69: it is already assigned to Booth in the project "
+                       "file. The build rows and the address plan are unchanged; open the "
+                       "project again to choose another host."));
+    EXPECT_EQ(w.model.drafts(), rows);
+    EXPECT_EQ(w.model.addressPlan(), plan);
+    EXPECT_EQ(w.model.tab(), AppTab::current);
+    EXPECT_EQ(testsupport::readFile(path), file);
+    EXPECT_FALSE(QFile::exists(w.machine.temp.defaultsPath())
+        && testsupport::readFile(w.machine.temp.defaultsPath()).contains("Kestrune.addressPlan"));
 }
 
 TEST_F(ImportSheet, TheHostFieldKeepsThreeNumberCharacters)

@@ -241,7 +241,10 @@ TEST(AppModelProjects, OffersTheHostThisMacAlreadyHolds)
     profile.assignments = QList<HostAssignment>{
         {QStringLiteral("12"), QStringLiteral("Other"), QStringLiteral("bbbbbbbbbbbb")}};
     EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("12")), QStringLiteral("13"));
-    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("012")), QStringLiteral("012"));
+    // Hosts are compared as numbers: 012 and +12 are the other machine's 12.
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("012")), QStringLiteral("13"));
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("+12")), QStringLiteral("13"));
+    EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("014")), QStringLiteral("14"));
     profile.assignments->append(
         {QStringLiteral("20"), QStringLiteral("Stage Right"), std::nullopt});
     EXPECT_EQ(AppModel::hostToOffer(profile, mac, QStringLiteral("5")), QString());
@@ -268,16 +271,158 @@ TEST_F(ProjectForStageRight, AClaimMadeWhileTheSheetWasOpenIsKept)
         (QStringList{QStringLiteral("12 Stage Left"), QStringLiteral("13 Stage Right"),
             QStringLiteral("14 FOH")}));
 
-    // A host taken meanwhile is not written over; the rows are filled all the same.
+    // A host taken meanwhile is not written over, and nothing here takes it: the rows and
+    // the plan of the first import stay.
     model.loadProfile(path);
     model.setImportHostOctet(QStringLiteral("15"));
     ProfileIO::write(ProfileIO::read(path).recording(third, QStringLiteral("15")), path);
     model.confirmImport();
     ASSERT_TRUE(model.result());
     EXPECT_EQ(model.result()->message,
-        QStringLiteral("Loaded, but couldn't record host .15 in the project file: it is "
-                       "already assigned to FOH."));
-    EXPECT_EQ(model.drafts().first()->address(), QStringLiteral("10.20.10.15"));
+        QStringLiteral("Couldn't take host .15: it is already assigned to FOH in the project "
+                       "file. The build rows and the address plan are unchanged; open the "
+                       "project again to choose another host."));
+    EXPECT_EQ(model.drafts().first()->address(), QStringLiteral("10.20.10.13"));
+    EXPECT_EQ(model.addressPlan().host, QStringLiteral("13"));
+}
+
+// Two Macs open one project; one claims a host, then the other confirms the same host from
+// the sheet it opened before: that host is the first Mac's, and the second takes nothing.
+TEST_F(ProjectForStageRight, AHostAnotherMacClaimedMeanwhileIsTakenByNothing)
+{
+    AppModel here; // Stage Right, from this machine's facts
+    AppModel booth;
+    booth.setThisMac({QStringLiteral("Booth"), QStringLiteral("cccccccccccc")});
+    here.loadProfile(path);
+    booth.loadProfile(path);
+    ASSERT_TRUE(here.pendingImport() && booth.pendingImport());
+
+    booth.setImportHostOctet(QStringLiteral("69"));
+    booth.confirmImport();
+    ASSERT_FALSE(booth.result());
+    EXPECT_EQ(booth.drafts().first()->address(), QStringLiteral("10.20.10.69"));
+
+    // The sheet here was read before Booth's claim: it has nothing against 69.
+    here.setImportHostOctet(QStringLiteral("69"));
+    ASSERT_TRUE(here.canConfirmImport());
+    const QList<DraftPtr> rows = here.drafts();
+    const AddressPlan plan = here.addressPlan();
+    const QByteArray file = readFile(path);
+    here.confirmImport();
+
+    EXPECT_FALSE(here.pendingImport());
+    ASSERT_TRUE(here.result());
+    EXPECT_FALSE(here.result()->succeeded);
+    EXPECT_EQ(here.result()->message,
+        QStringLiteral("Couldn't take host .69: it is already assigned to Booth in the project "
+                       "file. The build rows and the address plan are unchanged; open the "
+                       "project again to choose another host."));
+    EXPECT_EQ(here.drafts(), rows);
+    EXPECT_EQ(here.drafts().first()->address(), QString());
+    EXPECT_EQ(here.addressPlan(), plan);
+    EXPECT_EQ(here.tab(), AppTab::current);
+    EXPECT_EQ(readFile(path), file);
+}
+
+// A host is the number it reads as, typed or stored: 012 and +12 are Stage Left's 12, and a
+// free host is claimed and put into the rows as the number alone.
+TEST_F(ProjectForStageRight, AHostIsTheNumberItReadsAs)
+{
+    const struct {
+        const char* stored; // Stage Left's claim as the file holds it
+        const char* typed;
+    } refused[] = {
+        {"12", "012"},
+        {"12", "+12"},
+        {"12", " 0012 "},
+        {"012", "12"},
+        {"+12", "012"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
+        Profile project = ProfileIO::read(path);
+        (*project.assignments)[0].host = QString::fromUtf8(c.stored);
+        ProfileIO::write(project, path);
+        AppModel model;
+        model.loadProfile(path);
+        ASSERT_TRUE(model.pendingImport());
+        model.setImportHostOctet(QString::fromUtf8(c.typed));
+        EXPECT_EQ(
+            model.importHostIssue(), QStringLiteral("Host .12 is already assigned to Stage Left."));
+        EXPECT_FALSE(model.canConfirmImport());
+        model.confirmImport();
+        EXPECT_TRUE(model.pendingImport());
+    }
+
+    AppModel model;
+    model.loadProfile(path);
+    model.setImportHostOctet(QStringLiteral("+013"));
+    ASSERT_TRUE(model.canConfirmImport());
+    model.confirmImport();
+    EXPECT_FALSE(model.result());
+    EXPECT_EQ(model.addressPlan().host, QStringLiteral("13"));
+    EXPECT_EQ(model.drafts()[0]->address(), QStringLiteral("10.20.10.13"));
+    EXPECT_EQ(model.drafts()[1]->address(), QStringLiteral("10.20.20.13"));
+    const QByteArray file = readFile(path);
+    EXPECT_TRUE(file.contains("\"host\": \"13\"")) << file.toStdString();
+    EXPECT_FALSE(file.contains("013")) << file.toStdString();
+}
+
+// The address plan stored in the defaults can hold a host that is no host octet (a
+// superscript two is a number character; 999 is three digits): a save over a project where
+// this Mac holds .12 keeps that claim and says why the plan's host was not recorded.
+TEST(AppModelProjects, SavingWithAnUncheckedHostKeepsTheClaimTheFileHolds)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    const QString fresh = folder.filePath(QStringLiteral("Fresh.json"));
+    ModelRoot machine;
+    makeMachine(
+        machine, QStringLiteral("Stage Left"), QStringLiteral("A-UUID"), QStringLiteral("12"));
+    {
+        AppModel model;
+        model.setAddressPlan(plan(QStringLiteral("12")));
+        model.reload();
+        model.saveProfile(path);
+        ASSERT_FALSE(model.result());
+    }
+    const QList<HostAssignment> claimed = ProfileIO::read(path).roster();
+    ASSERT_EQ(claimed.size(), 1);
+    ASSERT_EQ(claimed.first().host, QStringLiteral("12"));
+
+    for (const char* stored : {"²", "999"}) {
+        SCOPED_TRACE(stored);
+        const QString host = QString::fromUtf8(stored);
+        platform::UserDefaults defaults = machine.defaults();
+        plan(host).save(defaults);
+        AppModel model;
+        ASSERT_EQ(model.addressPlan().host, host) << "the stored plan keeps it";
+        model.reload();
+
+        model.saveProfile(path);
+        ASSERT_TRUE(model.result());
+        EXPECT_FALSE(model.result()->succeeded);
+        EXPECT_EQ(model.result()->message,
+            QStringLiteral("Saved, but couldn't record host .") + host
+                + QStringLiteral(" for this Mac: a host must be a number from 0 to 255. The "
+                                 "project keeps this Mac's host .12."));
+        const QByteArray bytes = readFile(path);
+        EXPECT_FALSE(bytes.contains(stored)) << bytes.toStdString();
+        const Profile saved = ProfileIO::read(path);
+        EXPECT_EQ(saved.roster(), claimed);
+        EXPECT_EQ(saved.hostOctet, std::nullopt);
+        ASSERT_EQ(saved.entries.size(), 2) << "the VLANs are saved all the same";
+
+        // A new file has no claim to keep: the sentence says only what was not recorded.
+        model.setResult(std::nullopt);
+        model.saveProfile(fresh);
+        ASSERT_TRUE(model.result());
+        EXPECT_EQ(model.result()->message,
+            QStringLiteral("Saved, but couldn't record host .") + host
+                + QStringLiteral(" for this Mac: a host must be a number from 0 to 255."));
+        EXPECT_EQ(ProfileIO::read(fresh).assignments, std::nullopt);
+        QFile::remove(fresh);
+    }
 }
 
 TEST_F(ProjectForStageRight, AFileThatNoLongerReadsAsAProjectIsNotWrittenOver)

@@ -425,9 +425,15 @@ private:
     void resetDrafts();
     QString suggestedNextTag() const;
     void populateDrafts(const Profile& profile);
-    // Writes this Mac's claim into the project file as it reads now; the failure's message,
-    // if any (a file that no longer reads as a project is never written over).
-    std::optional<QString> recordClaim(const QString& host, const QString& path) const;
+    // Why a claim was not written: another Mac holds the host in the file (`reason` names
+    // it, quoted), or the file could not be read or written (`reason` is the error).
+    struct ClaimRefusal {
+        bool heldByOther = false;
+        QString reason;
+    };
+    // Writes this Mac's claim into the project file as it reads now; why not, if it was not
+    // (a file that no longer reads as a project is never written over).
+    std::optional<ClaimRefusal> recordClaim(const QString& host, const QString& path) const;
 
     void writeOrder(const QStringList& serviceIDs);
     bool makeActive(const QString& name);

@@ -22,18 +22,20 @@ QString AppModel::hostToOffer(
     const Profile::Claim claim = profile.claim(mac);
     switch (claim.kind()) {
     case Profile::Claim::Kind::own:
-        return claim.assignment()->host;
+        return HostAssignment::canonicalHost(claim.assignment()->host);
     case Profile::Claim::Kind::sameName:
         return {};
     case Profile::Claim::Kind::none:
         break;
     }
     if (!planHost.isEmpty()) {
+        // Hosts are numbers: a plan host 012 is the 12 another machine holds.
+        const QString host = HostAssignment::canonicalHost(planHost);
         const QList<HostAssignment> roster = profile.roster();
-        const bool held = std::any_of(roster.cbegin(), roster.cend(),
-            [&](const HostAssignment& a) { return a.host == planHost; });
+        const bool held = std::any_of(
+            roster.cbegin(), roster.cend(), [&](const HostAssignment& a) { return a.holds(host); });
         if (!held)
-            return planHost;
+            return host;
     }
     return profile.suggestedHost();
 }
@@ -57,7 +59,7 @@ void AppModel::loadProfile(const QString& path)
 
 std::optional<QString> AppModel::importHostIssue() const
 {
-    const QString host = trimmedSpacesAndTabs(m_importHostOctet);
+    QString host = trimmedSpacesAndTabs(m_importHostOctet);
     if (host.isEmpty())
         return std::nullopt;
     const std::optional<qint64> number = TextRules::wholeNumber(host);
@@ -67,6 +69,8 @@ std::optional<QString> AppModel::importHostIssue() const
         return std::nullopt;
     if (const std::optional<QString> end = importHostEndProblem(int(*number)))
         return end;
+    // From here the host is the number it reads as: "012" and "+12" are .12, and say so.
+    host = QString::number(*number);
     if (const std::optional<HostAssignment> other
         = m_pendingImport->otherMachine(host, m_thisMac)) {
         // The machine's name comes from the project: quoted where the sentence is made.
@@ -81,8 +85,8 @@ std::optional<QString> AppModel::importHostIssue() const
     const std::optional<QString> detected = m_pendingImport->detectedHostOctet();
     const QList<HostAssignment> roster = m_pendingImport->roster();
     const bool held = std::any_of(
-        roster.cbegin(), roster.cend(), [&](const HostAssignment& a) { return a.host == host; });
-    if (detected && *detected == host && !held)
+        roster.cbegin(), roster.cend(), [&](const HostAssignment& a) { return a.holds(host); });
+    if (detected && HostAssignment::sameHost(*detected, host) && !held)
         return QStringLiteral(
             "That's the machine this project was captured on — the addresses would collide.");
     return std::nullopt;
@@ -114,15 +118,28 @@ void AppModel::confirmImport()
     if (!m_pendingImport || !canConfirmImport())
         return;
     const Profile profile = *m_pendingImport;
-    const QString host = trimmedSpacesAndTabs(m_importHostOctet);
+    // The claim, the plan and the addresses take the host as the number alone.
+    const QString host = HostAssignment::canonicalHost(trimmedSpacesAndTabs(m_importHostOctet));
     const std::optional<QString> path = m_pendingImportURL;
     dropPendingImport();
 
     if (path) {
-        if (const std::optional<QString> failure = recordClaim(host, *path))
+        if (const std::optional<ClaimRefusal> refusal = recordClaim(host, *path)) {
+            // Another Mac took the host since the sheet read the project: that host is
+            // theirs, so nothing here takes it.
+            if (refusal->heldByOther) {
+                publish(false,
+                    QStringLiteral("Couldn't take host .") + host
+                        + QStringLiteral(": it is already assigned to ") + refusal->reason
+                        + QStringLiteral(" in the project file. The build rows and the address "
+                                         "plan are unchanged; open the project again to choose "
+                                         "another host."));
+                return;
+            }
             publish(false,
                 QStringLiteral("Loaded, but couldn't record host .") + host
-                    + QStringLiteral(" in the project file: ") + *failure);
+                    + QStringLiteral(" in the project file: ") + refusal->reason);
+        }
     }
     if (profile.addressPrefix && !profile.addressPrefix->isEmpty()) {
         setAddressPlan(AddressPlan::fromPrefix(*profile.addressPrefix, host));
@@ -134,19 +151,22 @@ void AppModel::confirmImport()
     populateDrafts(profile.rehosted(host));
 }
 
-std::optional<QString> AppModel::recordClaim(const QString& host, const QString& path) const
+std::optional<AppModel::ClaimRefusal> AppModel::recordClaim(
+    const QString& host, const QString& path) const
 {
     // Another machine may have claimed its host in the file while the sheet was open: the
     // claim goes into the file as it is now, so that no other claim is written away. A file
     // that no longer reads as a project is left as it is.
     std::optional<Profile> current;
     if (const std::optional<QString> failure = failureOf([&] { current = ProfileIO::read(path); }))
-        return failure;
+        return ClaimRefusal{false, *failure};
     const Profile& base = *current;
     if (const std::optional<HostAssignment> other = base.otherMachine(host, m_thisMac))
-        return QStringLiteral("it is already assigned to ")
-            + TextRules::quotedInSentence(other->machine) + QStringLiteral(".");
-    return failureOf([&] { ProfileIO::write(base.recording(m_thisMac, host), path); });
+        return ClaimRefusal{true, TextRules::quotedInSentence(other->machine)};
+    if (const std::optional<QString> failure
+        = failureOf([&] { ProfileIO::write(base.recording(m_thisMac, host), path); }))
+        return ClaimRefusal{false, *failure};
+    return std::nullopt;
 }
 
 void AppModel::populateDrafts(const Profile& profile)
@@ -163,8 +183,14 @@ void AppModel::populateDrafts(const Profile& profile)
 
 void AppModel::saveProfile(const QString& path)
 {
-    const QString host = m_addressPlan.host;
+    // Only a host checked as an octet is recorded, as the number alone; one the stored plan
+    // holds that is no octet ("²", "999") records nothing and leaves the file's claims be.
+    const QString typed = TextRules::trimmedWhitespace(m_addressPlan.host);
+    const std::optional<int> checked = TextRules::octet(typed);
+    const QString host = checked ? QString::number(*checked) : QString();
+    const bool unchecked = !typed.isEmpty() && !checked;
     std::optional<QString> heldByOther;
+    std::optional<QString> keptClaim;
     const std::optional<QString> failure = failureOf([&] {
         Profile profile = readStore()->capture(QFileInfo(path).completeBaseName());
         profile.hostOctet = host.isEmpty() ? std::nullopt : std::optional<QString>(host);
@@ -177,11 +203,16 @@ void AppModel::saveProfile(const QString& path)
         // Recording this Mac's claim would drop another machine's entry for the same host;
         // the roster keeps that entry and this Mac's claim waits for a free host.
         QString claim = host;
-        if (existing && !TextRules::trimmedSpacesAndTabs(host).isEmpty()) {
+        if (existing && !host.isEmpty()) {
             if (const auto other = existing->otherMachine(host, m_thisMac)) {
                 heldByOther = other->machine;
                 claim.clear();
             }
+        }
+        if (existing && unchecked) {
+            const Profile::Claim own = existing->claim(m_thisMac);
+            if (own.kind() == Profile::Claim::Kind::own)
+                keptClaim = HostAssignment::canonicalHost(own.assignment()->host);
         }
         Profile toWrite = profile.saving(existing, m_thisMac, claim);
         toWrite.note = QStringLiteral("Captured from ") + m_selectedLocation
@@ -194,8 +225,16 @@ void AppModel::saveProfile(const QString& path)
     }
     if (heldByOther)
         publish(false,
-            QStringLiteral("Saved, but couldn't record host .")
-                + TextRules::trimmedSpacesAndTabs(host)
+            QStringLiteral("Saved, but couldn't record host .") + host
                 + QStringLiteral(" for this Mac: the project gives it to ")
                 + TextRules::quotedInSentence(*heldByOther) + QStringLiteral("."));
+    if (unchecked) {
+        QString message = QStringLiteral("Saved, but couldn't record host .")
+            + TextRules::quotedInSentence(typed)
+            + QStringLiteral(" for this Mac: a host must be a number from 0 to 255.");
+        if (keptClaim)
+            message += QStringLiteral(" The project keeps this Mac's host .")
+                + TextRules::quotedInSentence(*keptClaim) + QStringLiteral(".");
+        publish(false, message);
+    }
 }
