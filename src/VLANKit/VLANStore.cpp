@@ -14,6 +14,14 @@ namespace
 
 const QString kSessionName = QStringLiteral("Kestrune");
 
+// The platform's account of a session it could not open, as its own tool gives it; empty when
+// it gave none.
+QString openFailure()
+{
+    const int code = error();
+    return code == kStatusOK ? QString() : errorString(code);
+}
+
 // Whether `order` names every service of the set that has an ID, the services in `besides`
 // left aside.
 bool namesEveryService(
@@ -55,7 +63,7 @@ VLANStore::VLANStore()
     initSeams();
     m_prefs = preferencesCreate(kSessionName);
     if (!m_prefs)
-        throw VLANError::prefsUnavailable();
+        throw VLANError::prefsUnavailable(openFailure());
 }
 
 VLANStore::VLANStore(const NetworkAuthorization& authorization)
@@ -63,7 +71,7 @@ VLANStore::VLANStore(const NetworkAuthorization& authorization)
     initSeams();
     m_prefs = preferencesCreateWithAuthorization(kSessionName, {}, authorization.ref());
     if (!m_prefs)
-        throw VLANError::prefsUnavailable();
+        throw VLANError::prefsUnavailable(openFailure());
     m_isWritable = true;
 }
 
@@ -72,7 +80,7 @@ VLANStore::VLANStore(const QString& preferencesFile)
     initSeams();
     m_prefs = preferencesCreate(kSessionName, preferencesFile);
     if (!m_prefs)
-        throw VLANError::prefsUnavailable();
+        throw VLANError::prefsUnavailable(openFailure());
 }
 
 void VLANStore::initSeams()
