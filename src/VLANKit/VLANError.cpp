@@ -106,3 +106,11 @@ QString VLANError::localizedDescription() const
 {
     return describe(m_value);
 }
+
+std::optional<QString> VLANError::detail() const
+{
+    const PrefsUnavailable* unavailable = as<PrefsUnavailable>();
+    if (!unavailable || unavailable->reason.isEmpty())
+        return std::nullopt;
+    return TextRules::quoted(unavailable->reason);
+}

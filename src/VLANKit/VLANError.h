@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <variant>
 
 class VLANError : public std::exception
@@ -37,6 +38,8 @@ public:
         QString message; // a whole sentence, shown as it is
     };
     struct PrefsUnavailable {
+        // The platform's account of why (the file, what is wrong in it, where); may be empty.
+        QString reason;
     };
     struct AuthorizationDenied {
     };
@@ -98,7 +101,10 @@ public:
     {
         return VLANError(OperationFailed{message});
     }
-    static VLANError prefsUnavailable() { return VLANError(PrefsUnavailable{}); }
+    static VLANError prefsUnavailable(const QString& reason = {})
+    {
+        return VLANError(PrefsUnavailable{reason});
+    }
     static VLANError authorizationDenied() { return VLANError(AuthorizationDenied{}); }
     static VLANError noCurrentSet() { return VLANError(NoCurrentSet{}); }
     static VLANError nameRefused(const QString& problem)
@@ -116,6 +122,9 @@ public:
 
     // The message of the case (errorDescription); always present.
     QString localizedDescription() const;
+    // What the platform said about the failure beyond the message, quoted (TextRules::quoted),
+    // for the user who looks closer; absent when it said nothing more.
+    std::optional<QString> detail() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:

@@ -4,6 +4,7 @@
 #include "VLANStoreInternal.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace platform;
 using namespace storeutil;
@@ -12,6 +13,33 @@ namespace
 {
 
 const QString kSessionName = QStringLiteral("Kestrune");
+
+// The platform's account of a session it could not open, as its own tool gives it; empty when
+// it gave none.
+QString openFailure()
+{
+    const int code = error();
+    return code == kStatusOK ? QString() : errorString(code);
+}
+
+// Whether `order` names every service of the set that has an ID, the services in `besides`
+// left aside.
+bool namesEveryService(
+    const QVariantList& order, const NetworkSetRef& set, const QSet<QString>& besides)
+{
+    QSet<QString> named;
+    named.reserve(order.size());
+    for (const QVariant& entry : order) {
+        if (entry.typeId() == QMetaType::QString)
+            named.insert(entry.toString());
+    }
+    for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
+        const std::optional<QString> id = networkServiceGetServiceID(service);
+        if (id && !besides.contains(*id) && !named.contains(*id))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -35,7 +63,7 @@ VLANStore::VLANStore()
     initSeams();
     m_prefs = preferencesCreate(kSessionName);
     if (!m_prefs)
-        throw VLANError::prefsUnavailable();
+        throw VLANError::prefsUnavailable(openFailure());
 }
 
 VLANStore::VLANStore(const NetworkAuthorization& authorization)
@@ -43,7 +71,7 @@ VLANStore::VLANStore(const NetworkAuthorization& authorization)
     initSeams();
     m_prefs = preferencesCreateWithAuthorization(kSessionName, {}, authorization.ref());
     if (!m_prefs)
-        throw VLANError::prefsUnavailable();
+        throw VLANError::prefsUnavailable(openFailure());
     m_isWritable = true;
 }
 
@@ -52,7 +80,7 @@ VLANStore::VLANStore(const QString& preferencesFile)
     initSeams();
     m_prefs = preferencesCreate(kSessionName, preferencesFile);
     if (!m_prefs)
-        throw VLANError::prefsUnavailable();
+        throw VLANError::prefsUnavailable(openFailure());
 }
 
 void VLANStore::initSeams()
@@ -239,7 +267,9 @@ void VLANStore::moveToEndOfOrder(const NetworkServiceRef& service, const Network
 
 void VLANStore::settleOrderMoves() const
 {
-    for (auto it = m_orderMoves.cbegin(); it != m_orderMoves.cend(); ++it) {
+    // Taken first: reading a set's ranking below settles nothing more.
+    const auto moves = std::exchange(m_orderMoves, {});
+    for (auto it = moves.cbegin(); it != moves.cend(); ++it) {
         const auto& [set, moved] = it.value();
         // Each moved service once, where its latest move puts it.
         QSet<QString> ids;
@@ -251,16 +281,27 @@ void VLANStore::settleOrderMoves() const
             }
         }
         std::reverse(last.begin(), last.end());
-        // The stored order as texts, without the moved services, then those services last.
         QVariantList order = networkSetGetServiceOrder(set).value_or(QVariantList());
-        order.removeIf([&ids](const QVariant& entry) {
-            return entry.typeId() != QMetaType::QString || ids.contains(entry.toString());
-        });
+        if (namesEveryService(order, set, ids)) {
+            // The stored order as texts, without the moved services, then those services last.
+            order.removeIf([&ids](const QVariant& entry) {
+                return entry.typeId() != QMetaType::QString || ids.contains(entry.toString());
+            });
+        } else {
+            // The system ranks the services an order does not name below every one it names:
+            // appended to such an order, a new service would outrank them. The order written
+            // names the services already there as they rank now, the moved ones after them.
+            order.clear();
+            for (const NetworkServiceRef& service : orderedServices(set)) {
+                const std::optional<QString> id = networkServiceGetServiceID(service);
+                if (id && !ids.contains(*id))
+                    order.append(*id);
+            }
+        }
         for (const QString& id : std::as_const(last))
             order.append(id);
         networkSetSetServiceOrder(set, order);
     }
-    m_orderMoves.clear();
 }
 
 // The set's services as the system ranks them: those its stored order names, in that order,

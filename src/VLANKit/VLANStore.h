@@ -157,6 +157,8 @@ private:
     platform::NetworkServiceRef requireService(const QString& serviceID, const QString& name) const;
     platform::NetworkServiceRef makeService(const platform::NetworkInterfaceRef& interface,
         const QString& name, const platform::NetworkSetRef& set);
+    // Places a new service below every service already in the set, whatever order the set
+    // has stored: an order that does not name them all is first written out as they rank.
     void moveToEndOfOrder(
         const platform::NetworkServiceRef& service, const platform::NetworkSetRef& set);
     // Writes the order moves noted by moveToEndOfOrder; every read or write of an order and

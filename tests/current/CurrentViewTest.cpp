@@ -9,6 +9,8 @@
 #include "current/MoreSettings.h"
 #include "current/NoVLANsLine.h"
 #include "current/SectionHeading.h"
+#include "current/ServiceOrderStrip.h"
+#include "current/StatusLabel.h"
 #include "shell/ColumnGrid.h"
 #include "shell/ViewRegistry.h"
 
@@ -17,6 +19,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
@@ -68,6 +71,41 @@ struct MoreStandIn {
     }
     ~MoreStandIn() { Views::registry().moreSettings = saved; }
     decltype(Views::Registry::moreSettings) saved;
+};
+
+// The visible labels of `root` whose text holds `part`.
+QStringList shownLines(const QWidget* root, const QString& part)
+{
+    QStringList found;
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root) && label->text().contains(part))
+            found.append(label->text());
+    return found;
+}
+
+// What kestrune-system show says of the machine when it cannot read it.
+QString toolComplaint()
+{
+    QProcess tool;
+    tool.start(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-system"), {QStringLiteral("show")});
+    if (!tool.waitForFinished(10000))
+        return {};
+    QString said = QString::fromUtf8(tool.readAllStandardError()).trimmed();
+    said.remove(0, said.indexOf(QStringLiteral(": ")) + 2); // after "kestrune-system: "
+    return said;
+}
+
+QString helpOf(QWidget* widget)
+{
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(widget, &help);
+    const QString text = QToolTip::text();
+    QToolTip::hideText();
+    return text;
+}
+
+class CurrentLoadError : public CurrentFixture, public ::testing::WithParamInterface<const char*>
+{
 };
 
 } // namespace
@@ -457,3 +495,71 @@ TEST_F(CurrentViewTest, ANameWiderThanItsColumnIsCutShortWithTheWholeNameAsHelp)
     EXPECT_FALSE(name->isElided());
     EXPECT_EQ(name->shownText(), name->text());
 }
+
+// While the configuration cannot be read the tab claims nothing it did not read: no empty
+// state, no ranking verdict; the load error's help says what the platform's tool says.
+TEST_P(CurrentLoadError, ClaimsNothingItDidNotReadAndTheHelpNamesTheFault)
+{
+    const QString file = machine.temp.file(QString::fromLatin1(GetParam()));
+    start({});
+    const QString green = QStringLiteral("No VLAN is ranked above your internet connection");
+    ASSERT_TRUE(view->noVLANs());
+    ASSERT_EQ(shownLines(view.get(), green), QStringList{green});
+
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    const QByteArray good = damaged.readAll();
+    damaged.close();
+    const QByteArray broken = good.left(good.size() / 2);
+    const auto write = [&](const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    write(broken);
+    const QString complaint = toolComplaint();
+    ASSERT_TRUE(complaint.startsWith(file)) << complaint.toStdString();
+    ASSERT_TRUE(complaint.contains(QStringLiteral(" at offset "))) << complaint.toStdString();
+
+    // Damaged under a picture already read, then from the first read on.
+    for (const bool fromTheStart : {false, true}) {
+        if (fromTheStart) {
+            view.reset();
+            model = std::make_unique<AppModel>();
+            model->reload(false);
+            view = std::make_unique<CurrentView>(*model);
+            view->resize(1400, 700);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        } else {
+            model->reload(false);
+        }
+        settle();
+        ASSERT_EQ(
+            model->loadError(), QStringLiteral("Could not open the system network preferences."));
+        EXPECT_FALSE(view->noVLANs()) << "from the start: " << fromTheStart;
+        EXPECT_TRUE(shownLines(view.get(), QStringLiteral("No VLANs on this Mac")).isEmpty());
+        EXPECT_TRUE(shownLines(view.get(), QStringLiteral("ranked above")).isEmpty());
+        for (SectionHeading* heading : {view->adaptersHeading(), view->vlansHeading()}) {
+            ASSERT_TRUE(heading);
+            StatusLabel* error = heading->loadErrorLabel();
+            ASSERT_TRUE(error->isVisibleTo(view.get()));
+            EXPECT_EQ(helpOf(error), complaint);
+        }
+    }
+
+    // Read again once mended: the empty state and the verdict come back, the help goes.
+    write(good);
+    model->reload(false);
+    settle();
+    EXPECT_FALSE(model->loadError());
+    EXPECT_TRUE(view->noVLANs());
+    EXPECT_EQ(shownLines(view.get(), green), QStringList{green});
+    EXPECT_FALSE(view->adaptersHeading()->loadErrorLabel()->isVisibleTo(view.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Current, CurrentLoadError,
+    ::testing::Values("hardware.json", "preferences.json"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return QString::fromLatin1(info.param).remove(QLatin1Char('.')).toStdString();
+    });

@@ -3,10 +3,13 @@
 
 #include "ModelTestSupport.h"
 #include "model/AppModel.h"
+#include "model/Draft.h"
 #include "model/InternetMemory.h"
 #include "model/ServiceEdit.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,47 @@ TEST_F(AppModelLocations, CreatesOneFromTheAdaptersOnlyAndStaysWithTheEditsKept)
     EXPECT_EQ(model.selectedLocation(), QStringLiteral("Automatic"));
     ASSERT_EQ(model.locations().size(), 2);
     EXPECT_EQ(model.vlanRows().first(), row);
+}
+
+TEST_F(AppModelLocations, ABuildInANewLocationMadeFromTheAdaptersRanksBelowThem)
+{
+    model.beginCreatingLocation();
+    model.setNewLocationStart(AppModel::LocationStart::adaptersOnly());
+    model.setNewLocationName(QStringLiteral("Stage"));
+    model.setSwitchToNewLocation(true);
+    model.createLocation();
+    ASSERT_TRUE(model.result() && model.result()->succeeded);
+    ASSERT_TRUE(
+        spinUntil([&] { return model.selectedLocation() == QStringLiteral("Stage"); }, 2000));
+
+    model.setTab(AppTab::add);
+    model.setSelectedAdapter(QStringLiteral("en5"));
+    model.drafts().first()->setTag(QStringLiteral("1010"));
+    model.drafts().first()->setName(QStringLiteral("Control"));
+    model.preparePlan();
+    ASSERT_TRUE(model.pendingPlan());
+    model.commitPendingPlan();
+    ASSERT_TRUE(model.result() && model.result()->succeeded)
+        << model.result()->message.toStdString();
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            const QList<ServiceRecord>& order = model.serviceOrder();
+            return std::any_of(order.cbegin(), order.cend(),
+                [](const ServiceRecord& service) { return service.vlanTag == 1010; });
+        },
+        2000));
+
+    EXPECT_EQ(model.serviceOrder().last().vlanTag, 1010);
+    EXPECT_TRUE(model.riskyVLANs().isEmpty());
+    EXPECT_EQ(model.rankingLine().text,
+        QStringLiteral("No VLAN is ranked above your internet connection"));
+    EXPECT_FALSE(model.rankingLine().isRisk);
+    // The system ranks it so too.
+    VLANStore store;
+    store.selectLocation(QStringLiteral("Stage"));
+    const QList<ServiceRecord> services = store.services();
+    ASSERT_EQ(services.size(), 5);
+    EXPECT_EQ(services.last().name, QStringLiteral("1010 - Control (DOCK)"));
 }
 
 TEST_F(AppModelLocations, AFailedCreateKeepsTheSheetAndTakesItsMarksBack)

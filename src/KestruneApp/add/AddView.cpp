@@ -269,6 +269,7 @@ void AddView::refreshPlan()
     m_loadError->parentWidget()->setVisible(error.has_value());
     // A failure quotes what it names where it is composed: shown as it stands.
     PlainText::setText(m_loadError, error.value_or(QString()));
+    PlainText::setToolTip(m_loadError, m_model.loadErrorHelp().value_or(QString()));
 }
 
 void AddView::scheduleRefresh()

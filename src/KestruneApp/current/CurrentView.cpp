@@ -83,6 +83,8 @@ CurrentView::CurrentView(AppModel& model, QWidget* parent)
     makePanels();
 
     connect(&model, &AppModel::rowsChanged, this, &CurrentView::rowsChanged);
+    // The load error also takes the empty state's line away, or gives it back.
+    connect(&model, &AppModel::loadErrorChanged, this, &CurrentView::rowsChanged);
     for (auto signal : {&AppModel::selectedIDsChanged, &AppModel::liveChanged,
              &AppModel::adaptersChanged, &AppModel::addressPlanChanged,
              &AppModel::selectedLocationChanged, &AppModel::nameColumnWidthChanged,
@@ -192,7 +194,7 @@ void CurrentView::makeHeadingKinds()
             [this](QWidget* widget, const QString&) {
                 auto* heading = static_cast<SectionHeading*>(widget);
                 heading->setCount(adapterRows().size());
-                heading->setLoadError(m_model.loadError());
+                heading->setLoadError(m_model.loadError(), m_model.loadErrorHelp());
                 offersIn<AdapterOffers>(heading)->refresh(m_model);
             },
             nullptr, 0, nullptr});
@@ -201,7 +203,7 @@ void CurrentView::makeHeadingKinds()
             [this](QWidget* widget, const QString&) {
                 auto* heading = static_cast<SectionHeading*>(widget);
                 heading->setCount(m_model.vlanRows().size());
-                heading->setLoadError(m_model.loadError());
+                heading->setLoadError(m_model.loadError(), m_model.loadErrorHelp());
                 offersIn<VLANOffers>(heading)->refresh(m_model);
             },
             nullptr, 0, nullptr});
@@ -266,7 +268,8 @@ void CurrentView::rowsChanged()
     lines.append({{vlansHeadingID, vlansHeadingLine}, {vlansHeaderID, vlansHeaderLine},
         {vlansRuleID, vlansRuleLine}});
     lines.append(vlans);
-    if (vlans.isEmpty())
+    // An empty list says there are no VLANs only when the configuration was read.
+    if (vlans.isEmpty() && !m_model.loadError())
         lines.append({noVLANsID, noVLANsLine});
     // Rebinds every built row: a persisting id may stand for a new object now.
     m_list->setRows(lines);

@@ -68,10 +68,12 @@ void SectionHeading::setCount(qsizetype count)
     m_count->setText(QString::number(count));
 }
 
-void SectionHeading::setLoadError(const std::optional<QString>& error)
+void SectionHeading::setLoadError(
+    const std::optional<QString>& error, const std::optional<QString>& help)
 {
     // A configuration's fault quotes what the file holds where it is composed: shown as it
     // stands, never escaped a second time.
     m_error->setText(error.value_or(QString()));
+    PlainText::setToolTip(m_error, help.value_or(QString()));
     m_error->setVisible(error.has_value());
 }

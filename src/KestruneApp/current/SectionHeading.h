@@ -20,7 +20,8 @@ public:
     SectionHeading(const QString& title, bool showsKey, int topInset, QWidget* parent = nullptr);
 
     void setCount(qsizetype count);
-    void setLoadError(const std::optional<QString>& error);
+    // The load error and, as its help, what the platform said of it.
+    void setLoadError(const std::optional<QString>& error, const std::optional<QString>& help);
     // Where the heading's offers go, after the count.
     QHBoxLayout* notes() const { return m_notes; }
     QLabel* titleLabel() const { return m_title; }

@@ -22,6 +22,7 @@ ServiceOrderBadge::ServiceOrderBadge(AppModel& model, QWidget* parent)
     row->addWidget(m_icon);
     row->addWidget(m_text);
     connect(&m_model, &AppModel::riskyVLANsChanged, this, [this] { refresh(); });
+    connect(&m_model, &AppModel::loadErrorChanged, this, [this] { refresh(); });
     Theme::follow(this, QStringLiteral("badge"), [this] { refresh(); });
 }
 
@@ -32,6 +33,9 @@ QString ServiceOrderBadge::text() const
 
 void ServiceOrderBadge::refresh()
 {
+    // While the configuration cannot be read the ranking is not known: no verdict, neither
+    // the reassuring one nor a warning about a picture that may be gone.
+    setVisible(!m_model.loadError());
     const AppModel::RankingLine line = m_model.rankingLine();
     m_isRisk = line.isRisk;
     const Theme::Colour colour = line.isRisk ? Theme::Colour::orange : Theme::Colour::green;

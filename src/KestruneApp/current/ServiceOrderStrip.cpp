@@ -34,16 +34,23 @@ ServiceOrderStrip::ServiceOrderStrip(AppModel& model, QWidget* parent)
         m_model.setOrderError(std::nullopt);
         m_model.setShowingServiceOrder(true);
     });
-    m_hasRisk = !m_model.riskyVLANs().isEmpty();
+    m_hasRisk = hasRisk();
     m_apply->setVisible(m_hasRisk);
     connect(&m_model, &AppModel::riskyVLANsChanged, this, [this] { riskChanged(); });
+    connect(&m_model, &AppModel::loadErrorChanged, this, [this] { riskChanged(); });
     refreshHelp();
     connect(&m_model, &AppModel::selectedLocationChanged, this, [this] { refreshHelp(); });
 }
 
+// The offer stands with the verdict it answers: not while the configuration cannot be read.
+bool ServiceOrderStrip::hasRisk() const
+{
+    return !m_model.riskyVLANs().isEmpty() && !m_model.loadError();
+}
+
 void ServiceOrderStrip::riskChanged()
 {
-    const bool hasRisk = !m_model.riskyVLANs().isEmpty();
+    const bool hasRisk = this->hasRisk();
     if (hasRisk == m_hasRisk)
         return;
     m_hasRisk = hasRisk;

@@ -23,6 +23,7 @@ public:
     RecommendedOrderButton* applyButton() const { return m_apply; }
 
 private:
+    bool hasRisk() const;
     void riskChanged();
     void refreshHelp();
 

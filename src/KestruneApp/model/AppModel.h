@@ -164,6 +164,10 @@ public:
     const AddressPlan& addressPlan() const { return m_addressPlan; }
     void setAddressPlan(const AddressPlan& plan);
     const std::optional<QString>& loadError() const { return m_loadError; }
+    // What the platform said of the failed read beyond the load error (which file, what is
+    // wrong in it and where), quoted; absent when it said nothing more. Changes with the load
+    // error, under loadErrorChanged.
+    const std::optional<QString>& loadErrorHelp() const { return m_loadErrorHelp; }
     const std::optional<BuildResult>& result() const { return m_result; }
     void setResult(const std::optional<BuildResult>& result);
     const std::optional<PendingPlan>& pendingPlan() const { return m_pendingPlan; }
@@ -404,6 +408,7 @@ private:
 
     // Loading (AppModelLoad.cpp).
     void readPicture(bool acceptEmpty);
+    void setLoadError(const std::optional<QString>& error, const std::optional<QString>& help);
     void takeRead(VLANStore& store, const QList<LocationRecord>& locations, const QString& shown,
         const LocationRead& read);
     void seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services);
@@ -466,6 +471,7 @@ private:
     QList<DraftPtr> m_drafts;
     AddressPlan m_addressPlan;
     std::optional<QString> m_loadError;
+    std::optional<QString> m_loadErrorHelp;
     std::optional<BuildResult> m_result;
     std::optional<PendingPlan> m_pendingPlan;
     bool m_isReloading = false;

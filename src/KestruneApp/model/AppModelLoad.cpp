@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 
 #include "VLANKit/TextRules.h"
+#include "VLANKit/VLANError.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
 #include "model/InternetMemory.h"
@@ -25,10 +26,27 @@ using AppModelSupport::failureOf;
 void AppModel::reload(bool acceptEmpty)
 {
     m_isReloading = true;
-    const std::optional<QString> failure = failureOf([&] { readPicture(acceptEmpty); });
+    std::optional<QString> help;
+    const std::optional<QString> failure = failureOf([&] {
+        try {
+            readPicture(acceptEmpty);
+        } catch (const VLANError& error) {
+            help = error.detail();
+            throw;
+        }
+    });
     if (failure)
-        assign(m_loadError, failure, &AppModel::loadErrorChanged);
+        setLoadError(failure, help);
     m_isReloading = false;
+}
+
+void AppModel::setLoadError(const std::optional<QString>& error, const std::optional<QString>& help)
+{
+    if (error == m_loadError && help == m_loadErrorHelp)
+        return;
+    m_loadError = error;
+    m_loadErrorHelp = help;
+    Q_EMIT loadErrorChanged();
 }
 
 void AppModel::readPicture(bool acceptEmpty)
@@ -80,7 +98,7 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
     refreshOrderState(m_serviceOrder);
     m_adapterNameSync = read.adapterNameSync.changes;
     Q_EMIT adapterNameSyncChanged();
-    assign(m_loadError, std::optional<QString>(), &AppModel::loadErrorChanged);
+    setLoadError(std::nullopt, std::nullopt);
 }
 
 namespace
