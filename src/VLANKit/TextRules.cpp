@@ -271,6 +271,56 @@ bool looksLikeIPv6(const QString& text)
     return before >= 0 && after >= 0 && before + after <= 7;
 }
 
+namespace
+{
+
+// Whether the text has more than `most` characters, a pair of UTF-16 units counted once. A
+// text of more than twice `most` units is over it whatever it holds, and is not counted.
+bool longerThan(const QString& text, qsizetype most)
+{
+    if (text.size() <= most)
+        return false;
+    if (text.size() > 2 * most)
+        return true;
+    const auto pairs = std::count_if(
+        text.cbegin(), text.cend(), [](QChar unit) { return unit.isLowSurrogate(); });
+    return text.size() - pairs > most;
+}
+
+} // namespace
+
+std::optional<QString> settingProblem(Setting kind, const QString& text)
+{
+    const bool control = hasControlCharacters(text);
+    const qsizetype most = kind == Setting::searchDomain ? kLongestDomainName : kLongestAddress;
+    if (!control && !longerThan(text, most))
+        return std::nullopt;
+    QString subject;
+    switch (kind) {
+    case Setting::address:
+        subject = QStringLiteral("IP address");
+        break;
+    case Setting::subnetMask:
+        subject = QStringLiteral("Subnet mask");
+        break;
+    case Setting::router:
+        subject = QStringLiteral("Router");
+        break;
+    case Setting::dnsServer:
+        subject = QStringLiteral("DNS server \u201C") + quotedInSentence(text)
+            + QStringLiteral("\u201D");
+        break;
+    case Setting::searchDomain:
+        subject = QStringLiteral("Search domain \u201C") + quotedInSentence(text)
+            + QStringLiteral("\u201D");
+        break;
+    }
+    if (control)
+        return subject + QStringLiteral(" can't contain control characters.");
+    return subject + QStringLiteral(" can't be longer than ") + QString::number(most)
+        + QStringLiteral(" characters.");
+}
+
 int compareByScalars(const QString& a, const QString& b)
 {
     // UTF-16 order differs from scalar order only where a surrogate meets U+E000…U+FFFF.

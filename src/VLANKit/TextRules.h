@@ -86,6 +86,21 @@ std::optional<quint32> ipv4Value(const QString& text);
 // interface name: letters, digits, ".", "_" or "-"). No trimming.
 bool looksLikeIPv6(const QString& text);
 
+// The longest text an address is written as: an IPv6 address in its longest text form, its
+// last 32 bits written as IPv4 ("ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255"). A subnet
+// mask, a router and a DNS server are addresses too.
+inline constexpr qsizetype kLongestAddress = 45;
+// The longest DNS name, in characters: what a search domain can be at most.
+inline constexpr qsizetype kLongestDomainName = 253;
+// What a text written into a service's network settings stands for.
+enum class Setting { address, subnetMask, router, dnsServer, searchDomain };
+// The rule for a text written into a service's network settings, which other programs read
+// line by line: no control character (isControlCharacter) and no longer than its kind can be
+// (kLongestAddress; kLongestDomainName for a search domain), in characters. Its shape is the
+// row's to check. The sentence a row and the store give when it may not be written, a DNS
+// server or search domain quoted in it, since a list holds several; none when it may.
+std::optional<QString> settingProblem(Setting kind, const QString& text);
+
 // Order of texts by their Unicode scalar values (not UTF-16 code units).
 int compareByScalars(const QString& a, const QString& b);
 inline bool lessByScalars(const QString& a, const QString& b)

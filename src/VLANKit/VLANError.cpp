@@ -81,6 +81,11 @@ QString message(const E::NameRefused& c)
         % QStringLiteral(" Nothing was written.");
 }
 
+QString message(const E::SettingRefused& c)
+{
+    return c.problem;
+}
+
 QString describe(const E::Case& value)
 {
     return std::visit([](const auto& c) { return message(c); }, value);

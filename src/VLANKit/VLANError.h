@@ -52,10 +52,15 @@ public:
         // sentence; empty for a name written as it was given.
         QString composedFor;
     };
+    // A text the setting rule (TextRules::settingProblem) keeps out of a service's network
+    // settings: an address, subnet mask, router, DNS server or search domain.
+    struct SettingRefused {
+        QString problem; // the rule's sentence
+    };
 
     using Case = std::variant<AuthorizationFailed, LocationNotFound, AdapterNotFound,
         AdapterCannotHostVLAN, TagOutOfRange, CommitFailed, ApplyFailed, OperationFailed,
-        PrefsUnavailable, AuthorizationDenied, NoCurrentSet, NameRefused>;
+        PrefsUnavailable, AuthorizationDenied, NoCurrentSet, NameRefused, SettingRefused>;
 
     // Case numbers follow the order of the alternatives above.
     enum class Kind {
@@ -71,6 +76,7 @@ public:
         authorizationDenied,
         noCurrentSet,
         nameRefused,
+        settingRefused,
     };
 
     explicit VLANError(Case value);
@@ -110,6 +116,10 @@ public:
     static VLANError nameRefused(const QString& problem)
     {
         return VLANError(NameRefused{problem, {}});
+    }
+    static VLANError settingRefused(const QString& problem)
+    {
+        return VLANError(SettingRefused{problem});
     }
     // The rule's refusal of the name VLAN `tag` (`bsdName`) would get with the label of
     // `adapterBSD`, moved onto it or the adapter renamed.

@@ -58,6 +58,20 @@ inline void requireWritableName(
         throw VLANError::nameRefused(*problem, tag, vlanBSD, adapterBSD);
 }
 
+// Every text the store writes into a service's network settings passes the setting rule, so
+// that no writer can put a line break or a text of megabytes where other programs read the
+// settings line by line. Checked before anything of the change is staged.
+inline void requireWritableSetting(TextRules::Setting kind, const QString& text)
+{
+    if (const std::optional<QString> problem = TextRules::settingProblem(kind, text))
+        throw VLANError::settingRefused(*problem);
+}
+inline void requireWritableSettings(TextRules::Setting kind, const QStringList& texts)
+{
+    for (const QString& text : texts)
+        requireWritableSetting(kind, text);
+}
+
 } // namespace storeerr
 
 namespace storeutil
@@ -175,6 +189,14 @@ inline std::optional<QString> firstWord(const QString& name)
         return std::nullopt;
     return words.first();
 }
+
+// A name the store newly gives a service from the platform (an adapter's display name, which
+// a USB adapter takes from its product string, or the name the adapter's service has in
+// another Location) as the name rule lets it be written: the name itself when the rule lets
+// it through; else the name with its control characters taken out (a line break or a tab
+// read as a space), trimmed and cut to the longest name; else, when nothing is left of it,
+// the BSD name made so; else "Adapter".
+QString writableServiceName(const QString& name, const QString& bsdName);
 
 // The platform's description of its last error: "text (code)".
 inline QString lastErrorText()

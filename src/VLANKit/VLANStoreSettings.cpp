@@ -43,6 +43,21 @@ QVariantMap ipv4Configuration(const IPConfig& ip)
     return config;
 }
 
+// The texts applyIP writes: the manual address, mask and router, and the DNS servers.
+void requireWritableIP(const IPConfig& ip)
+{
+    using TextRules::Setting;
+    if (ip.mode == IPMode::manual) {
+        if (ip.address)
+            storeerr::requireWritableSetting(Setting::address, *ip.address);
+        if (ip.subnetMask)
+            storeerr::requireWritableSetting(Setting::subnetMask, *ip.subnetMask);
+        if (ip.router)
+            storeerr::requireWritableSetting(Setting::router, *ip.router);
+    }
+    storeerr::requireWritableSettings(Setting::dnsServer, ip.dns);
+}
+
 // The protocol of a type, added first when the service has none.
 NetworkProtocolRef protocolAdding(const NetworkServiceRef& service, const QString& type)
 {
@@ -55,6 +70,7 @@ NetworkProtocolRef protocolAdding(const NetworkServiceRef& service, const QStrin
 
 void VLANStore::applyIP(const IPConfig& ip, const NetworkServiceRef& service)
 {
+    requireWritableIP(ip);
     const NetworkProtocolRef protocol
         = networkServiceCopyProtocol(service, kNetworkProtocolTypeIPv4);
     if (!protocol)
@@ -71,6 +87,10 @@ void VLANStore::applyIP(const IPConfig& ip, const NetworkServiceRef& service)
 bool VLANStore::writeDNS(const std::optional<QStringList>& servers,
     const std::optional<QStringList>& searchDomains, const NetworkServiceRef& service)
 {
+    storeerr::requireWritableSettings(
+        TextRules::Setting::dnsServer, servers.value_or(QStringList()));
+    storeerr::requireWritableSettings(
+        TextRules::Setting::searchDomain, searchDomains.value_or(QStringList()));
     const NetworkProtocolRef protocol = protocolAdding(service, kNetworkProtocolTypeDNS);
     if (!protocol)
         return false;

@@ -12,6 +12,32 @@ using namespace storeutil;
 namespace
 {
 
+// A character that parts words where a name is read line by line.
+bool partsWords(char32_t c)
+{
+    return c == U'\t' || (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// `text` without its control characters, those that part words read as a space, trimmed and
+// cut to the longest name. The walk ends at the ceiling: a name of megabytes is not copied.
+QString withoutControlCharacters(const QString& text)
+{
+    QList<char32_t> kept;
+    for (qsizetype at = 0; at < text.size() && kept.size() < TextRules::kLongestName; ++at) {
+        char32_t c = text[at].unicode();
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            ++at;
+        }
+        if (!TextRules::isControlCharacter(c))
+            kept.append(c);
+        else if (partsWords(c) && !kept.isEmpty() && kept.last() != U' ')
+            kept.append(U' ');
+    }
+    return TextRules::trimmedWhitespaceAndNewlines(
+        QString::fromUcs4(kept.constData(), kept.size()));
+}
+
 QString tagText(qint64 tag)
 {
     return QString::number(tag);
@@ -24,6 +50,18 @@ VLANError noVLAN(qint64 tag, const QString& bsdName)
 }
 
 } // namespace
+
+QString storeutil::writableServiceName(const QString& name, const QString& bsdName)
+{
+    if (!TextRules::nameProblem(name))
+        return name;
+    for (const QString& given : {name, bsdName}) {
+        const QString kept = withoutControlCharacters(given);
+        if (!kept.isEmpty())
+            return kept;
+    }
+    return QStringLiteral("Adapter");
+}
 
 QString VLANStore::createVLAN(
     qint64 tag, const QString& name, const QString& on, const IPConfig& ip, bool enabled)
@@ -217,8 +255,9 @@ void VLANStore::addServiceForAdapter(const QString& bsd)
         throw VLANError::adapterNotFound(bsd);
     const NetworkSetRef set = requireTargetSet();
     const QHash<QString, QString> names = serviceNameIndex();
-    const QString name
-        = names.contains(bsd) ? names.value(bsd) : storeutil::displayName(interface).value_or(bsd);
+    const QString name = writableServiceName(
+        names.contains(bsd) ? names.value(bsd) : storeutil::displayName(interface).value_or(bsd),
+        bsd);
     for (const NetworkServiceRef& service : toList(networkSetCopyServices(set))) {
         if (serviceBSDName(service) == bsd) {
             throw storeerr::failed(

@@ -344,7 +344,11 @@ INSTANTIATE_TEST_SUITE_P(AllCases, VLANErrorMessages,
                 1010, QStringLiteral("vlan3"), QStringLiteral("en5")),
             VLANError::Kind::nameRefused,
             QStringLiteral("VLAN 1010 (vlan3) on en5, named with its adapter\u2019s label: Name "
-                           "can't be longer than 255 characters. Nothing was written.")}),
+                           "can't be longer than 255 characters. Nothing was written.")},
+        ErrorCase{"settingRefused",
+            VLANError::settingRefused(QStringLiteral("Router can't contain control characters.")),
+            VLANError::Kind::settingRefused,
+            QStringLiteral("Router can't contain control characters.")}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
 
 TEST(VLANError, IsCaughtAsStdException)

@@ -334,6 +334,40 @@ TEST(ServiceEditProblems, DnsServersMustLookLikeAddresses)
     EXPECT_EQ(problemMessage(row), "DNS server \u201Cdns.example.org\u201D isn't a valid address.");
 }
 
+// What the store would refuse is held back in the row first, with the store's sentence.
+TEST(ServiceEditProblems, DnsTextsTheStoreWouldRefuseAreProblems)
+{
+    const QString longServer = QStringLiteral("fe80::") + QString(40, u'a');
+    const struct {
+        QString servers;
+        QString domains;
+        std::optional<Field> field;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("fe80::") + QString(39, u'a'), QString(253, u'd'), std::nullopt, {}},
+        {longServer, {}, Field::dns,
+            QStringLiteral("DNS server \u201C") + longServer
+                + QStringLiteral("\u201D can't be longer than 45 characters.")},
+        {{}, QStringLiteral("show.lan ex\u202Eample.com"), Field::searchDomains,
+            QStringLiteral("Search domain \u201Cex\\u{202e}ample.com\u201D can't contain control "
+                           "characters.")},
+        {{}, QStringLiteral("corp\r.example"), Field::searchDomains,
+            QStringLiteral("Search domain \u201Ccorp\\x0d.example\u201D can't contain control "
+                           "characters.")},
+        {{}, QString(254, u'd'), Field::searchDomains,
+            QStringLiteral("Search domain \u201C") + QString(119, u'd')
+                + QStringLiteral("\u2026\u201D can't be longer than 253 characters.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ServiceEdit row(adapterSource());
+        row.setDnsServers(c.servers);
+        row.setSearchDomains(c.domains);
+        EXPECT_EQ(problemField(row), c.field);
+        EXPECT_EQ(c.field ? problemMessage(row) : QString(), c.message);
+    }
+}
+
 TEST(ServiceEditProblems, LooksLikeIPAddress)
 {
     const std::pair<const char*, bool> cases[] = {

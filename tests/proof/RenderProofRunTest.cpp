@@ -352,3 +352,39 @@ TEST(RenderProofRun, ReportLinesNameTheLocationAndTheProjectOnOneLine)
     for (const QString& line : run.lines)
         EXPECT_FALSE(line.contains(QChar(0x202E)));
 }
+
+// A Location's name in the app's own sentences and the report's lines is cut where they are
+// composed: the Add tab's note for a VLAN not in it keeps its words within the window, at the
+// name rule's ceiling too, and the report line keeps its counts after a name of any length.
+TEST(RenderProofRun, ALocationNameNeverPushesTheWordsAfterItAway)
+{
+    TempRoot root(QStringLiteral("shell/locations"));
+    {
+        NetworkAuthorization authorization;
+        authorization.acquire();
+        VLANStore store(authorization);
+        const QString bsd = store.createVLAN(
+            1030, QStringLiteral("1030 - Lights"), QStringLiteral("en5"), IPConfig::dhcp(), true);
+        for (const ServiceRecord& service : store.services())
+            if (service.interfaceBSD == bsd)
+                store.removeService(service.serviceID, service.name);
+        store.commit();
+    }
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("x.png"));
+    QString name = QStringLiteral("Automatic");
+    for (const qsizetype length : {150, 255, 2000}) {
+        SCOPED_TRACE(length);
+        const QString longer(length, u'W');
+        // 2,000 is past the rule, as another tool may leave it.
+        testsupport::OutsideNames(root.file(QStringLiteral("preferences.json")))
+            .renameLocation(name, longer);
+        name = longer;
+        const ProofRun run = render({QStringLiteral("--render"), QStringLiteral("add"), png});
+        ASSERT_GE(run.lines.size(), 5) << run.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(run.status, 0) << run.lines.join(QLatin1Char('\n')).toStdString();
+        static const QRegularExpression counts(QStringLiteral(
+            "^render: location “W+…?”, [0-9]+ adapters, [0-9]+ VLANs, name column [0-9]+ pt$"));
+        EXPECT_TRUE(counts.match(run.lines[1]).hasMatch()) << run.lines[1].toStdString();
+    }
+}

@@ -1,11 +1,14 @@
 // A guard over the whole window rather than one fixture per place: every surface the render
-// proof draws, made the way it draws it, on a machine whose every name (Locations, services,
-// devices, hardware, the VLAN, the computer and host name, the project and its machines and
-// hosts) holds U+202E, a line feed and a backslash, and some run to hundreds of characters.
-// Every text any widget of the laid-out surface holds must be free of raw control characters,
-// no two rows of a list may overlap, and the layout audit must find no text cut short without
-// its "…" and nothing pushed to the edge. The surfaces are read from the proof's usage, so one
-// added later is swept too.
+// proof draws, made the way it draws it, on two machines. On the hostile one every name
+// (Locations, services, devices, hardware, the VLAN, the computer and host name, the project and
+// its machines and hosts) and every value read from its files (the addresses, subnet masks and
+// routers, stored and live, the DNS servers and search domains) holds U+202E, a line feed and a
+// backslash, and some run to hundreds of characters. On the ceiling one every name is as long
+// as the name rule lets it be, in wide characters: what the rule lets through must show as well
+// as what it keeps out. Every text any widget of the laid-out surface holds must be free of raw
+// control characters, no two rows of a list may overlap, and the layout audit must find no text
+// cut short without its "…" and nothing pushed to the edge. The surfaces are read from the
+// proof's usage, so one added later is swept too.
 
 #include "TestSupport.h"
 
@@ -31,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -41,12 +45,21 @@ QString hostile(const char* before, const char* after)
     return QString::fromUtf8(before) + QStringLiteral("\u202E\n") + QString::fromUtf8(after);
 }
 
-// The proof's options for each surface, as on its command line; "PROJECT" stands for the
-// project file. A surface without a row is drawn with none.
-const std::map<QString, QStringList>& surfaceOptions()
+// A name at the ceiling of the name rule, in a wide character.
+QString atTheCeiling(QChar wide, qsizetype length = TextRules::kLongestName)
+{
+    return QString(length, wide);
+}
+
+const QChar kW = u'W';
+const QChar kWideHan = QChar(0x6F22);
+
+// The proof's options for each surface on each machine, as on its command line; "PROJECT"
+// stands for the project file. A surface without a row is drawn with none.
+const std::map<QString, QStringList>& surfaceOptions(const QString& machine)
 {
     const QString vlan = hostile("vlan", "\\0");
-    static const std::map<QString, QStringList> options{
+    static const std::map<QString, QStringList> onHostile{
         {QStringLiteral("current"), {QStringLiteral("--edit"), vlan}},
         {QStringLiteral("add"),
             {QStringLiteral("--draft"),
@@ -63,7 +76,25 @@ const std::map<QString, QStringList>& surfaceOptions()
         {QStringLiteral("more"),
             {QStringLiteral("--sample-hardware"), QStringLiteral("--edit"), hostile("en7", "\\x")}},
     };
-    return options;
+    // The draft's name with " (" + the 200-character label of en5 + ")" is 255 long.
+    static const std::map<QString, QStringList> onCeiling{
+        {QStringLiteral("current"), {QStringLiteral("--edit"), QStringLiteral("vlan0")}},
+        {QStringLiteral("add"),
+            {QStringLiteral("--draft"),
+                QStringLiteral("30,") + atTheCeiling(kW, 47) + QStringLiteral(",manual"),
+                QStringLiteral("--build-on"), QStringLiteral("en5")}},
+        {QStringLiteral("new"), {QStringLiteral("--name"), atTheCeiling(kW)}},
+        {QStringLiteral("rename"), {QStringLiteral("--name"), atTheCeiling(kWideHan)}},
+        {QStringLiteral("import"),
+            {QStringLiteral("--project"), QStringLiteral("PROJECT"), QStringLiteral("--host"),
+                QStringLiteral("69")}},
+        {QStringLiteral("result"),
+            {QStringLiteral("--failed"), QStringLiteral("--message"),
+                QStringLiteral("Could not write ") + atTheCeiling(kW)}},
+        {QStringLiteral("more"),
+            {QStringLiteral("--sample-hardware"), QStringLiteral("--edit"), QStringLiteral("en7")}},
+    };
+    return machine == QLatin1String("ceiling") ? onCeiling : onHostile;
 }
 
 // Every surface the proof's usage names.
@@ -163,10 +194,15 @@ QList<HeldText> heldTexts(QWidget* root)
     return held;
 }
 
-class SurfaceSweep : public ::testing::TestWithParam<std::string>
+// The machine (a fixture folder under shell/) and the surface swept on it.
+using Swept = std::tuple<std::string, std::string>;
+
+class SurfaceSweep : public ::testing::TestWithParam<Swept>
 {
 protected:
     static void SetUpTestSuite() { Views::handOver(KestruneMain::views()); }
+
+    QString machine() const { return QString::fromStdString(std::get<0>(GetParam())); }
 
     // The render request for the surface with its options, the project copied under a name
     // as hostile as the rest.
@@ -176,8 +212,9 @@ protected:
         QFile::copy(QStringLiteral(KESTRUNE_FIXTURES "/shell/hostile-project.json"), project);
         QStringList arguments{
             QStringLiteral("--render"), surface, folder.filePath(QStringLiteral("x.png"))};
-        const auto found = surfaceOptions().find(surface);
-        if (found != surfaceOptions().end())
+        const std::map<QString, QStringList>& options = surfaceOptions(machine());
+        const auto found = options.find(surface);
+        if (found != options.end())
             arguments += found->second;
         arguments.replaceInStrings(QStringLiteral("PROJECT"), project);
         const RenderProofParsed parsed = RenderProof::parse(arguments);
@@ -185,7 +222,7 @@ protected:
         return parsed.request.value_or(RenderProof());
     }
 
-    TempRoot root{QStringLiteral("shell/hostile")};
+    TempRoot root{QStringLiteral("shell/") + machine()};
     QTemporaryDir folder;
 };
 
@@ -193,7 +230,7 @@ protected:
 
 TEST_P(SurfaceSweep, NoTextHoldsARawControlCharacterAndNoRowsOverlapOrRunShort)
 {
-    const QString surface = QString::fromStdString(GetParam());
+    const QString surface = QString::fromStdString(std::get<1>(GetParam()));
     QList<HeldText> held;
     QStringList overlapping;
     AuditResult audit;
@@ -219,5 +256,9 @@ TEST_P(SurfaceSweep, NoTextHoldsARawControlCharacterAndNoRowsOverlapOrRunShort)
         ADD_FAILURE() << "at the edge: " << finding.left(300).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySurfaceOfTheProof, SurfaceSweep, ::testing::ValuesIn(surfaceNames()),
-    [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(EverySurfaceOfTheProof, SurfaceSweep,
+    ::testing::Combine(
+        ::testing::Values("hostile", "ceiling"), ::testing::ValuesIn(surfaceNames())),
+    [](const ::testing::TestParamInfo<Swept>& info) {
+        return std::get<0>(info.param) + '_' + std::get<1>(info.param);
+    });

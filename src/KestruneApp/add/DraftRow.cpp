@@ -40,6 +40,9 @@ DraftRow::DraftRow(AppModel& model, QWidget* parent)
     m_mask = textCell(kDefaultSubnetMask.toString(), &Draft::setSubnetMask, &Draft::subnetMask);
     m_router = textCell(QStringLiteral("Optional"), &Draft::setRouter, &Draft::router);
     m_dns = textCell(QStringLiteral("Optional"), &Draft::setDns, &Draft::dns);
+    // A project may give them of any length: cut short while not being edited.
+    for (HintField* field : {m_address, m_mask, m_router, m_dns})
+        field->setElidesWhenIdle(true);
     m_remove = new QPushButton(this);
     m_remove->setFlat(true);
     m_remove->setIcon(Symbols::icon(QStringLiteral("minus.circle.fill"), Theme::Colour::secondary));
@@ -97,8 +100,9 @@ HintField* DraftRow::textCell(const QString& hint, void (Draft::*set)(const QStr
     auto* field = new HintField(hint, this);
     connect(
         field, &QLineEdit::textEdited, this, [this, field, set, get, react](const QString& typed) {
-            // The name field shows its text in the one-line form: what it shows is what is meant.
-            const QString text = field == m_name ? OutsideText::fromOneLine(typed) : typed;
+            // The name and the address fields show their text in the one-line form: what they
+            // show is what is meant.
+            const QString text = field == m_tag ? typed : OutsideText::fromOneLine(typed);
             if (!m_draft || (m_draft.get()->*get)() == text)
                 return;
             // The reaction first: see the mode picker.
@@ -191,10 +195,11 @@ void DraftRow::showDraft()
     syncText(m_tag, d.tag());
     // A name from a project is shown escaped; an edit of the field writes what the user sees.
     syncName(m_name, d.name());
-    syncText(m_address, d.address());
-    syncText(m_mask, d.subnetMask());
-    syncText(m_router, d.router());
-    syncText(m_dns, d.dns());
+    // So are the addresses and DNS servers a project gives.
+    syncName(m_address, d.address());
+    syncName(m_mask, d.subnetMask());
+    syncName(m_router, d.router());
+    syncName(m_dns, d.dns());
     PlainText::setToolTip(m_name, nameHelp(d));
     showMode();
     showAddressStyle();

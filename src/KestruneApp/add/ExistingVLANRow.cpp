@@ -16,6 +16,8 @@ namespace
 {
 
 constexpr qreal kDimmed = 0.45;
+// The note of a VLAN without a service in the Location shown.
+constexpr char16_t kNote[] = u"Not in %1. Add it on the Current tab.";
 
 // A text colour of the theme at an opacity, following the appearance.
 void tint(QLabel* label, Theme::Colour colour, qreal opacity)
@@ -67,9 +69,19 @@ ExistingVLANRow::ExistingVLANRow(double nameWidth, int inset, QWidget* parent)
 
 ExistingVLANRow::~ExistingVLANRow() = default;
 
-QString ExistingVLANRow::note(const QString& location)
+void ExistingVLANRow::showNote()
 {
-    return QStringLiteral("Not in ") + location + QStringLiteral(". Add it on the Current tab.");
+    // The note stands in the columns of the settings it replaces; the Location's name is cut
+    // to what they leave beside the note's own words, which stay whole.
+    const QFontMetrics metrics = m_note->fontMetrics();
+    const int room
+        = ColumnGrid::span(Column::ipv4, Column::dns, ColumnGrid::Table::build, m_nameWidth)
+        - m_inset - metrics.horizontalAdvance(OutsideText::sentence(kNote, {QString()}));
+    const QString shown = OutsideText::sentence(kNote, {m_location}, metrics, room);
+    PlainText::setText(m_note, shown);
+    const QString whole = OutsideText::sentence(kNote, {m_location}, OutsideText::kMostCharacters);
+    PlainText::setToolTip(m_note, shown == whole ? QString() : whole);
+    m_note->setMinimumWidth(m_note->sizeHint().width());
 }
 
 QLabel* ExistingVLANRow::cell()
@@ -94,7 +106,7 @@ void ExistingVLANRow::setVLAN(
 
 void ExistingVLANRow::setCellText(QLabel* cell, const QString& read, bool whole)
 {
-    // Every cell shows text read from the Mac, the note's Location name included.
+    // Every cell shows text read from the Mac.
     const QString text = OutsideText::oneLine(read);
     if (whole) {
         PlainText::setText(cell, text);
@@ -124,7 +136,7 @@ void ExistingVLANRow::showCells()
         label->setVisible(in);
     m_note->setVisible(!in);
     if (!in) {
-        setCellText(m_note, note(m_location), true);
+        showNote();
         tint(m_note, Theme::Colour::secondary, 1.0);
         return;
     }

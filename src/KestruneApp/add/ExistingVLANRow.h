@@ -24,9 +24,6 @@ public:
     void setVLAN(const AppModel::ExistingVLAN& vlan, const QString& location, double nameWidth);
     const AppModel::ExistingVLAN& vlan() const { return m_vlan; }
 
-    // The note of a VLAN without a service in the Location shown.
-    static QString note(const QString& location);
-
     QLabel* tagCell() const { return m_tag; }
     QLabel* nameCell() const { return m_name; }
     QLabel* modeCell() const { return m_mode; }
@@ -39,6 +36,9 @@ public:
 private:
     QLabel* cell();
     void showCells();
+    // The note of a VLAN without a service in the Location shown, the Location's name quoted
+    // where it is composed and cut to the room the columns of the settings leave it.
+    void showNote();
     void setCellText(QLabel* cell, const QString& text, bool whole);
 
     std::unique_ptr<ColumnLine> m_line;

@@ -87,6 +87,8 @@ void NewLocationSheet::makeForm()
     name->addWidget(columnTitle(QStringLiteral("Name"), this));
     m_name = new HintField(QStringLiteral("Required"), this);
     m_name->setFont(Theme::font(13));
+    // A name as long as the rule allows is wider than the field: cut short while not edited.
+    m_name->setElidesWhenIdle(true);
     m_message = new IssueLine(this);
     name->addWidget(m_name);
     name->addWidget(m_message);
@@ -118,8 +120,8 @@ void NewLocationSheet::fillPicker()
     m_start->clear();
     for (qsizetype i = 0; i + 1 < m_starts.size(); ++i) {
         // A Location's name on one line, cut short; the whole of it in the entry's help.
-        const QString shown
-            = pickerEntry(u"A copy of %1", {m_starts[i].name}, m_start->fontMetrics());
+        const QString shown = pickerEntry(
+            u"A copy of %1", {m_starts[i].name}, m_start->fontMetrics(), pickerRoom(m_start));
         const QString whole = OutsideText::sentence(
             u"A copy of %1", {m_starts[i].name}, OutsideText::kMostCharacters);
         m_start->addItem(shown, QVariant::fromValue(i));

@@ -37,6 +37,10 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
+// The most a Location's name takes in the VLANs heading's warning, in points: about what the
+// heading leaves it at the narrowest window with every other offer showing.
+constexpr int kLocationInHeading = 360;
+
 QPushButton* smallButton(QWidget* parent)
 {
     auto* button = new SmallButton(parent);
@@ -166,8 +170,10 @@ void VLANOffers::refresh(const AppModel& model)
 
     const qsizetype count = missing(model);
     m_missing->setVisible(count > 0);
+    // The name is cut where the warning is composed, so the warning keeps to the heading.
     m_missing->setText(count > 0
-            ? OutsideText::sentence(u"%1 not in %2", {QString::number(count), location})
+            ? OutsideText::sentence(u"%1 not in %2", {QString::number(count), location},
+                m_missing->title()->fontMetrics(), kLocationInHeading)
             : QString());
     PlainText::setToolTip(m_missing,
         OutsideText::sentence(

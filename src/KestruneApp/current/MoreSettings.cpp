@@ -93,6 +93,9 @@ void MoreSettings::makeGrid()
     m_dns = new HintField(QStringLiteral("None"), grid);
     m_searchLabel = columnLabel(QStringLiteral("Search domains"), grid);
     m_search = new HintField(QStringLiteral("None"), grid);
+    // Read from a file, so of any length: cut short while not being edited.
+    for (HintField* field : {m_dns, m_search})
+        field->setElidesWhenIdle(true);
     m_dnsNote = note(grid);
     const Qt::Alignment top = Qt::AlignLeft | Qt::AlignTop;
     m_grid->addWidget(m_dnsLabel, 0, 0, top);
@@ -134,10 +137,11 @@ void MoreSettings::makeActionBar()
 
 void MoreSettings::connectUser()
 {
+    // Both show their text in its one-line form: an edit writes what the field shows.
     connect(m_dns, &QLineEdit::textEdited, this,
-        [this](const QString& text) { m_edit->setDnsServers(text); });
+        [this](const QString& text) { m_edit->setDnsServers(OutsideText::fromOneLine(text)); });
     connect(m_search, &QLineEdit::textEdited, this,
-        [this](const QString& text) { m_edit->setSearchDomains(text); });
+        [this](const QString& text) { m_edit->setSearchDomains(OutsideText::fromOneLine(text)); });
     connect(
         m_mtu, &QLineEdit::textEdited, this, [this](const QString& text) { m_edit->setMtu(text); });
     connect(m_speed, &QComboBox::activated, this, &MoreSettings::userChoseSpeed);
@@ -202,8 +206,9 @@ void MoreSettings::refreshWidth()
 void MoreSettings::refreshDNS()
 {
     const bool hasService = m_edit->source().serviceID.has_value();
-    syncText(m_dns, m_edit->dnsServers());
-    syncText(m_search, m_edit->searchDomains());
+    // Servers and domains are read from a file: shown escaped, like a name.
+    syncName(m_dns, m_edit->dnsServers());
+    syncName(m_search, m_edit->searchDomains());
     m_dns->setEnabled(hasService);
     m_search->setEnabled(hasService);
     PlainText::setText(m_dnsNote,

@@ -190,8 +190,11 @@ QWidget* ServiceRowView::makeAddressCells()
     m_address = new HintField(QStringLiteral("Required"), m_addressCells);
     m_mask = new HintField(kDefaultSubnetMask.toString(), m_addressCells);
     m_router = new HintField(QStringLiteral("Optional"), m_addressCells);
-    for (HintField* field : {m_address, m_mask, m_router})
+    for (HintField* field : {m_address, m_mask, m_router}) {
         field->setFixedSize(width(C::address), kControlHeight);
+        // A value read from a file may be of any length: cut short while not being edited.
+        field->setElidesWhenIdle(true);
+    }
     m_ipv6 = new QComboBox(m_addressCells);
     m_ipv6->setFixedSize(width(C::ipv6), kControlHeight);
     for (QWidget* cell : {static_cast<QWidget*>(m_mode), static_cast<QWidget*>(m_address),
@@ -234,11 +237,12 @@ void ServiceRowView::connectUser()
         const QSignalBlocker quiet(m_select);
         m_select->setChecked(m_inputs.selected);
     });
-    // Each field hands only what the user typed to its setter.
+    // Each field hands only what the user typed to its setter. The address fields show what
+    // they hold in its one-line form, as the name does: an edit writes what the field shows.
     const auto typed = [this](QLineEdit* field, void (ServiceEdit::*set)(const QString&)) {
         connect(field, &QLineEdit::textEdited, this, [this, set](const QString& text) {
             if (m_edit)
-                (m_edit.get()->*set)(text);
+                (m_edit.get()->*set)(OutsideText::fromOneLine(text));
         });
     };
     // The name shows in its one-line form: an edit writes the name the field stands for.
@@ -405,10 +409,11 @@ void ServiceRowView::refreshFields()
     const auto& live = m_inputs.live;
     for (HintField* field : {m_address, m_mask, m_router})
         field->setEnabled(manual);
-    syncText(m_address, manual ? edit.address() : (live ? live->address : QString()));
-    syncText(m_mask,
+    // Stored and live addresses are read from files: shown escaped, like the name.
+    syncName(m_address, manual ? edit.address() : (live ? live->address : QString()));
+    syncName(m_mask,
         manual ? edit.subnetMask() : (live ? live->subnetMask.value_or(QString()) : QString()));
-    syncText(
+    syncName(
         m_router, manual ? edit.router() : (live ? live->router.value_or(QString()) : QString()));
     m_address->setToolTip(
         manual ? QString() : QStringLiteral("The address this service holds now"));
@@ -464,5 +469,5 @@ void ServiceRowView::refreshSaveCell()
     setWrong(m_address, marked({F::address}));
     setWrong(m_mask, marked({F::subnetMask}));
     setWrong(m_router, marked({F::router}));
-    setWrong(m_more, marked({F::dns, F::mtu, F::speed}));
+    setWrong(m_more, marked({F::dns, F::searchDomains, F::mtu, F::speed}));
 }

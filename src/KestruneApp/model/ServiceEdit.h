@@ -42,7 +42,7 @@ class ServiceEdit final : public QObject
 public:
     enum class Liveness { connected, selfAssigned, notConnected, inactive, notInLocation };
     // The input a problem points at.
-    enum class Field { name, address, subnetMask, router, dns, mtu, speed };
+    enum class Field { name, address, subnetMask, router, dns, searchDomains, mtu, speed };
     struct Problem {
         Field field = Field::name;
         QString message;
@@ -74,6 +74,9 @@ public:
     // The first of `servers` that is no address, as the message a row shows; none when all
     // are addresses. The build rows of the Add tab check theirs with it too.
     static std::optional<QString> dnsServerProblem(const QStringList& servers);
+    // The first of `domains` the store would refuse (TextRules::settingProblem), as the
+    // message a row shows; none when it would write them all.
+    static std::optional<QString> searchDomainProblem(const QStringList& domains);
 
     const QString& id() const { return m_source.id; }
 

@@ -29,6 +29,20 @@ std::optional<QString> ServiceEdit::dnsServerProblem(const QStringList& servers)
             return QStringLiteral("DNS server \u201C")
                 + TextRules::quoted(server, TextRules::kMostQuotedInSentence)
                 + QStringLiteral("\u201D isn't a valid address.");
+        // Shaped like an address, yet longer than any: the store would refuse it.
+        if (std::optional<QString> problem
+            = TextRules::settingProblem(TextRules::Setting::dnsServer, server))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ServiceEdit::searchDomainProblem(const QStringList& domains)
+{
+    for (const QString& domain : domains) {
+        if (std::optional<QString> problem
+            = TextRules::settingProblem(TextRules::Setting::searchDomain, domain))
+            return problem;
     }
     return std::nullopt;
 }
@@ -146,6 +160,8 @@ std::optional<ServiceEdit::Problem> ServiceEdit::problem() const
         return found;
     if (const std::optional<QString> dns = dnsServerProblem(list(m_dnsServers)))
         return problemAt(Field::dns, *dns);
+    if (const std::optional<QString> domains = searchDomainProblem(list(m_searchDomains)))
+        return problemAt(Field::searchDomains, *domains);
     const std::optional<ClosedRange> parentRange = newParentRange();
     if (auto found = frameSizeProblem(parentRange))
         return found;

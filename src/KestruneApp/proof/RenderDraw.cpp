@@ -424,8 +424,12 @@ void RenderDrawing::report(const QSizeF& points, const AuditResult& audit)
     qsizetype adapters = 0;
     for (const auto& row : m_model.rows())
         adapters += row->source().kind == RowSource::Kind::adapter ? 1 : 0;
-    ReportLine::say(QStringLiteral("render: location “") + m_model.selectedLocation()
-        + QStringLiteral("”, ") + QString::number(adapters) + QStringLiteral(" adapters, ")
+    // The Location's name is cut where the line is composed, so the counts after it always
+    // show; read back from its one-line form, as a finding is, since the line escapes it once.
+    const QString location
+        = OutsideText::fromOneLine(OutsideText::sentence(u"%1", {m_model.selectedLocation()}));
+    ReportLine::say(QStringLiteral("render: location “") + location + QStringLiteral("”, ")
+        + QString::number(adapters) + QStringLiteral(" adapters, ")
         + QString::number(m_model.vlanRows().size()) + QStringLiteral(" VLANs, name column ")
         + whole(m_model.nameColumnWidth()) + QStringLiteral(" pt"));
     const auto folder = ContentView::projectsFolder(platform::bundlePath());

@@ -20,8 +20,11 @@ RenameLocationSheet::RenameLocationSheet(AppModel& model, QWidget* parent)
     QVBoxLayout* block = addBlock();
     auto* label = new QLabel(this);
     Theme::columnLabel(label, QStringLiteral("Name"));
-    m_field = new QLineEdit(this);
-    m_field->setFont(Theme::font(13));
+    auto* field = new HintField(QString(), this);
+    field->setFont(Theme::font(13));
+    // A name as long as the rule allows is wider than the field: cut short while not edited.
+    field->setElidesWhenIdle(true);
+    m_field = field;
     syncName(m_field, model.locationNewName());
     m_issue = new IssueLine(this);
     block->addWidget(label);
