@@ -272,6 +272,36 @@ TEST_F(ServiceOrderSheetTest, TheRecommendedOrderPutsTheInternetFirst)
         QStringLiteral("The order is already the recommended one"));
 }
 
+TEST_F(ServiceOrderSheetTest, AnOrderThatCannotBeReadAtApplyIsSaidInTheErrorLineAndNotWritten)
+{
+    // A closed VLAN above every other service.
+    QStringList order = ids();
+    order.move(6, 0);
+    ModelRoot::write([&](VLANStore& store) { store.setServiceOrder(order); });
+    model.reload();
+    ASSERT_TRUE(model.orderNeedsFixing());
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    OrderConfirmation* panel = sheet->applyButton()->confirmation();
+    ASSERT_TRUE(panel);
+
+    // Another tool leaves the configuration unreadable while the popover is open.
+    QFile file(machine.temp.file(QStringLiteral("preferences.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{ \"Sets\": [");
+    file.close();
+    const QByteArray unreadable = machine.preferences();
+
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->applyButton()->confirmingRecommended());
+    ASSERT_TRUE(spinUntil([&] { return sheet->errorLine()->isShowing(); }));
+    ASSERT_TRUE(model.orderError());
+    EXPECT_FALSE(model.orderError()->trimmed().isEmpty());
+    EXPECT_EQ(sheet->errorLine()->text(), *model.orderError());
+    EXPECT_FALSE(model.result());
+    testsupport::spin(800); // past the settle delay a write would have waited
+    EXPECT_EQ(machine.preferences(), unreadable);
+}
+
 TEST_F(ServiceOrderSheetTest, DoneClosesTheSheet)
 {
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);

@@ -99,8 +99,11 @@ void AppModel::applyRecommendedOrder()
         for (const ServiceRecord& service : store->recommendedOrder(m_internetServiceIDs))
             ids.append(service.serviceID);
     });
-    if (failure)
+    // Said where the order's other failures are; nothing is written.
+    if (failure) {
+        reportOrderFailure(*failure);
         return;
+    }
     writeOrder(ids);
 }
 
