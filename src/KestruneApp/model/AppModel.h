@@ -474,6 +474,8 @@ private:
     LocationStart m_newLocationStart = LocationStart::adaptersOnly();
     bool m_switchToNewLocation = false;
     std::optional<QString> m_newLocationError;
+    // The Location the open New Location sheet stored, when applying it failed.
+    std::optional<QString> m_newLocationStored;
     std::optional<QString> m_switchingTo;
     SwitchAction m_switchAction;
     bool m_renamingLocation = false;
