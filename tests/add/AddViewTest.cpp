@@ -250,6 +250,42 @@ TEST_F(AddTab, ThePlanFieldWritesTheStoredPlan)
         QStringLiteral("Address plan isn't valid — check the prefix"));
 }
 
+TEST_F(AddTab, TwoInstancesKeepEachOthersPlanFieldsAndSeeThemWithoutARefresh)
+{
+    show();
+    // A second instance of the application on the same Mac and the same defaults.
+    AppModel otherModel;
+    otherModel.reload();
+    QWidget otherWindow;
+    auto* otherView = new AddView(otherModel, &otherWindow);
+    (new QVBoxLayout(&otherWindow))->addWidget(otherView);
+    otherWindow.resize(1400, 800);
+    otherWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otherWindow));
+    using Field = AddressPlanField::Field;
+    const auto stored = [&] {
+        platform::UserDefaults defaults = machine.defaults();
+        return AddressPlan::load(defaults);
+    };
+
+    typePlanHost(QStringLiteral("5"));
+    // The other still shows the plan it read, without the host.
+    ASSERT_EQ(otherModel.addressPlan().host, QString());
+    retypeCell(otherView->planField(), Field::two, QStringLiteral("169"));
+    EXPECT_EQ(stored().host, QStringLiteral("5"));
+    EXPECT_EQ(stored().octet2, QStringLiteral("169"));
+    EXPECT_EQ(otherModel.addressPlan().host, QStringLiteral("5"));
+
+    model.startWatching();
+    otherModel.startWatching();
+    retypeCell(otherView->planField(), Field::one, QStringLiteral("10"));
+    ASSERT_TRUE(spinUntil(
+        [&] { return view->planField()->cell(Field::one)->text() == QStringLiteral("10"); }));
+    EXPECT_EQ(view->planField()->cell(Field::two)->text(), QStringLiteral("169"));
+    EXPECT_EQ(model.addressPlan(), stored());
+    EXPECT_EQ(otherModel.addressPlan(), stored());
+}
+
 TEST_F(AddTab, VLANsOnThisMacAreListedUnderTheRows)
 {
     ModelRoot::addVLANs({1010, 1020});

@@ -14,6 +14,7 @@
 #include "shell/LineList.h"
 #include "shell/LocationConfirmation.h"
 #include "shell/LocationRow.h"
+#include "shell/RenameLocationSheet.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -227,6 +228,58 @@ TEST_F(NewLocation, AFailedCreateShowsTheErrorAndStaysOpen)
     // Typing clears the error.
     QTest::keyClicks(sheet->nameField(), QStringLiteral("s"));
     EXPECT_FALSE(sheet->messageLine()->isShowing());
+}
+
+TEST(LocationSheetAfterAFailedApply, KeepsSayingWhatHappenedAndNeverCountsTheLocationItStored)
+{
+    for (const SheetSlot slot : {SheetSlot::renameLocation, SheetSlot::newLocation}) {
+        SCOPED_TRACE(slot == SheetSlot::renameLocation ? "Rename" : "New Location");
+        SheetWindow w;
+        ASSERT_EQ(w.machine.tool({QStringLiteral("fault"), QStringLiteral("apply"),
+                      QStringLiteral("configd is not answering")}),
+            0);
+        QLineEdit* field = nullptr;
+        QPushButton* confirm = nullptr;
+        IssueLine* line = nullptr;
+        if (slot == SheetSlot::renameLocation) {
+            w.model.beginRenamingLocation();
+            auto* sheet = w.content<RenameLocationSheet>(slot);
+            ASSERT_TRUE(sheet);
+            field = sheet->field();
+            confirm = sheet->renameButton();
+            line = sheet->issueLine();
+        } else {
+            w.model.beginCreatingLocation();
+            auto* sheet = w.content<NewLocationSheet>(slot);
+            ASSERT_TRUE(sheet);
+            field = sheet->nameField();
+            confirm = sheet->createButton();
+            line = sheet->messageLine();
+        }
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("Venue"));
+        SheetWindow::click(confirm);
+
+        ASSERT_TRUE(w.sheet(slot)) << "a failure leaves the sheet open";
+        ASSERT_TRUE(line->isShowing());
+        const QString failure = line->text();
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("Applying the configuration failed: ")))
+            << failure.toStdString();
+        const QByteArray stored = w.machine.preferences();
+        EXPECT_TRUE(setsOf(stored).names.contains(QStringLiteral("Venue")));
+
+        // The reload the watcher brings finds the Location the sheet stored.
+        w.model.reload();
+        ASSERT_TRUE(w.sheet(slot));
+        EXPECT_TRUE(line->isShowing());
+        EXPECT_EQ(line->text(), failure);
+        EXPECT_FALSE(confirm->isEnabled()) << "it is stored already";
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(w.sheet(slot));
+        EXPECT_EQ(w.machine.preferences(), stored) << "nothing is stored twice";
+        EXPECT_EQ(setsOf(stored).names.count(QStringLiteral("Venue")), 1);
+    }
 }
 
 namespace

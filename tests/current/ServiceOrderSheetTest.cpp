@@ -213,6 +213,51 @@ TEST_F(ServiceOrderSheetTest, OnlyAUsersClickOnATickStoresAnInternetMark)
     EXPECT_FALSE(storedTicks().contains(vlanID));
 }
 
+TEST_F(ServiceOrderSheetTest, TwoInstancesKeepEachOthersTicksAndSeeThemWithoutARefresh)
+{
+    const QString key = InternetMemory::listPrefix + QStringLiteral("Automatic");
+    const auto storedTicks = [&] { return machine.defaults().object(key).toStringList(); };
+    // A second instance of the application on the same Mac and the same defaults.
+    AppModel otherModel;
+    otherModel.reload();
+    otherModel.setShowingServiceOrder(true);
+    ServiceOrderSheet other(otherModel);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    const auto tickOn = [](ServiceOrderSheet& on, int row) {
+        const QRect place = on.list()->visualRect(on.list()->items()->index(row));
+        QTest::mouseClick(on.list()->viewport(), Qt::LeftButton, {},
+            on.list()->delegate()->tickRect(place).center());
+    };
+    const auto tickedOn = [](ServiceOrderSheet& on, int row) {
+        return on.list()->items()->index(row).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    };
+    const QString first = model.serviceOrder()[5].serviceID;
+    const QString second = model.serviceOrder()[6].serviceID;
+    ASSERT_TRUE(model.serviceOrder()[5].isVLAN && model.serviceOrder()[6].isVLAN);
+    const QStringList before = storedTicks();
+    ASSERT_FALSE(before.contains(first) || before.contains(second));
+
+    clickTick(5);
+    ASSERT_FALSE(tickedOn(other, 5)) << "the other still shows it unticked";
+    tickOn(other, 6);
+    EXPECT_TRUE(storedTicks().contains(first));
+    EXPECT_TRUE(storedTicks().contains(second));
+    for (const QString& id : before)
+        EXPECT_TRUE(storedTicks().contains(id)) << id.toStdString();
+    EXPECT_TRUE(tickedOn(other, 5));
+
+    model.startWatching();
+    otherModel.startWatching();
+    clickTick(5);
+    EXPECT_FALSE(storedTicks().contains(first));
+    ASSERT_TRUE(spinUntil([&] { return !tickedOn(other, 5); }));
+    EXPECT_FALSE(otherModel.internetServiceIDs().contains(first));
+    tickOn(other, 5);
+    ASSERT_TRUE(spinUntil([&] { return ticked(5) && ticked(6); }));
+    EXPECT_EQ(model.internetServiceIDs(), otherModel.internetServiceIDs());
+}
+
 TEST_F(ServiceOrderSheetTest, TheRecommendedOrderPutsTheInternetFirst)
 {
     // A closed VLAN dragged to the top outranks the internet path.
@@ -270,6 +315,36 @@ TEST_F(ServiceOrderSheetTest, TheRecommendedOrderPutsTheInternetFirst)
     EXPECT_FALSE(sheet->applyButton()->isEnabled());
     EXPECT_EQ(sheet->applyButton()->toolTip(),
         QStringLiteral("The order is already the recommended one"));
+}
+
+TEST_F(ServiceOrderSheetTest, AnOrderThatCannotBeReadAtApplyIsSaidInTheErrorLineAndNotWritten)
+{
+    // A closed VLAN above every other service.
+    QStringList order = ids();
+    order.move(6, 0);
+    ModelRoot::write([&](VLANStore& store) { store.setServiceOrder(order); });
+    model.reload();
+    ASSERT_TRUE(model.orderNeedsFixing());
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    OrderConfirmation* panel = sheet->applyButton()->confirmation();
+    ASSERT_TRUE(panel);
+
+    // Another tool leaves the configuration unreadable while the popover is open.
+    QFile file(machine.temp.file(QStringLiteral("preferences.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{ \"Sets\": [");
+    file.close();
+    const QByteArray unreadable = machine.preferences();
+
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->applyButton()->confirmingRecommended());
+    ASSERT_TRUE(spinUntil([&] { return sheet->errorLine()->isShowing(); }));
+    ASSERT_TRUE(model.orderError());
+    EXPECT_FALSE(model.orderError()->trimmed().isEmpty());
+    EXPECT_EQ(sheet->errorLine()->text(), *model.orderError());
+    EXPECT_FALSE(model.result());
+    testsupport::spin(800); // past the settle delay a write would have waited
+    EXPECT_EQ(machine.preferences(), unreadable);
 }
 
 TEST_F(ServiceOrderSheetTest, DoneClosesTheSheet)

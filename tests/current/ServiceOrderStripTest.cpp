@@ -128,6 +128,27 @@ TEST(ServiceOrderStrip, AppliesTheRecommendedOrderFromAPopoverAboveTheStrip)
         QStringLiteral("No VLAN is ranked above your internet connection"));
 }
 
+TEST(ServiceOrderStrip, AnOrderThatCannotBeReadAtApplyIsAFailedOutcomeAndNotWritten)
+{
+    StripMachine m({10, 20}, 2);
+    RecommendedOrderButton* apply = m.strip->applyButton();
+    ASSERT_TRUE(apply->isVisible());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(apply->confirmation());
+    // Another tool leaves the configuration unreadable while the popover is open.
+    const QString path = m.machine.temp.file(QStringLiteral("preferences.json"));
+    ASSERT_TRUE(testsupport::writeFile(path, "{ \"Sets\": ["));
+
+    QTest::mouseClick(apply->confirmation()->confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(apply->confirmingRecommended());
+    ASSERT_TRUE(m.model.result());
+    EXPECT_FALSE(m.model.result()->succeeded);
+    EXPECT_FALSE(m.model.result()->message.trimmed().isEmpty());
+    EXPECT_FALSE(m.model.orderError()) << "the sheet is not open";
+    testsupport::spin(800); // past the settle delay a write would have waited
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("{ \"Sets\": ["));
+}
+
 TEST(ServiceOrderStrip, ThePopoverClosesWhenNoVLANOutranksTheInternetAnyMore)
 {
     StripMachine m({10}, 1);

@@ -1,8 +1,10 @@
 // User defaults shared by processes, and values JSON has no form for.
 
 #include "TempRoot.h"
+#include "TestSupport.h"
 
 #include "platform/UserDefaults.h"
+#include "platform/UserDefaultsWatcher.h"
 
 #include <QProcess>
 
@@ -46,6 +48,30 @@ TEST(DefaultsFile, TwoProcessesKeepEachOthersKeys)
         for (int i = 0; i < kKeysPerProcess; ++i)
             lost += defaults.object(key(prefix, i)) != QVariant(i);
     EXPECT_EQ(lost, 0);
+}
+
+TEST(DefaultsFile, AWatcherHearsEachChangeByAnotherProcessAcrossAtomicRenames)
+{
+    TempRoot root;
+    int heard = 0;
+    // Made before the file exists: the first write creates it.
+    platform::UserDefaultsWatcher watcher(root.defaultsPath(), [&] { ++heard; });
+    const auto writeInAnotherProcess = [](const QString& prefix) {
+        QProcess process;
+        process.start(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-platform-helper"),
+            {QStringLiteral("defaults-writer"), prefix, QStringLiteral("1")});
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    };
+    for (int round = 1; round <= 3; ++round) {
+        ASSERT_TRUE(writeInAnotherProcess(QStringLiteral("round%1.").arg(round)));
+        ASSERT_TRUE(testsupport::spinUntil([&] { return heard >= round; })) << "round " << round;
+    }
+    testsupport::spin(100);
+    EXPECT_EQ(heard, 3) << "one change is told once";
+    // A write that leaves the file as it was is not a change.
+    UserDefaults(root.defaultsPath()).remove(QStringLiteral("absent"));
+    testsupport::spin(100);
+    EXPECT_EQ(heard, 3);
 }
 
 TEST(DefaultsFile, RealsWithoutAJSONFormKeepTheirType)

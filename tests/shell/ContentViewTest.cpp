@@ -9,6 +9,7 @@
 #include "shell/BarControls.h"
 #include "shell/ContentView.h"
 #include "shell/Frames.h"
+#include "shell/HelpView.h"
 #include "shell/KestruneApp.h"
 #include "shell/RenameLocationSheet.h"
 
@@ -209,6 +210,63 @@ TEST(MainWindow, MenusOfferHelpAndAGreyedUpdateCheck)
     for (QAction* action : window.findChildren<QAction*>())
         EXPECT_FALSE(action->text().startsWith(QStringLiteral("New")))
             << action->text().toStdString();
+}
+
+TEST(MainWindow, TheHelpKeyOpensTheHelpWindowAndNoPressOfItIsAmbiguous)
+{
+    TempRoot root;
+    KestruneApp app;
+    MainWindow& window = app.mainWindow();
+    // What an X11 keyboard reports for one press of Ctrl with the key that gives "?": the
+    // character without the Shift that makes it, with it, and the key's own character.
+    const QList<QKeySequence> onePress{QKeySequence(Qt::CTRL | Qt::Key_Question),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)};
+    int matches = 0;
+    for (QAction* action : window.findChildren<QAction*>())
+        for (const QKeySequence& shortcut : action->shortcuts())
+            matches += onePress.contains(shortcut);
+    EXPECT_EQ(matches, 1) << "two matches make the press ambiguous, and nothing fires";
+
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (QWidget* help = HelpWindow::window())
+        help->close();
+    QTest::keyClick(&window, Qt::Key_Question, Qt::ControlModifier);
+    ASSERT_TRUE(HelpWindow::window());
+    EXPECT_TRUE(HelpWindow::window()->isVisible());
+    HelpWindow::window()->close();
+}
+
+TEST(MainWindow, CloseWindowWithTheHelpOpenEndsTheApplication)
+{
+    TempRoot root;
+    KestruneApp app;
+    MainWindow& window = app.mainWindow();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.helpAction()->trigger();
+    QWidget* help = HelpWindow::window();
+    ASSERT_TRUE(help && help->isVisible());
+    QAction* close = nullptr;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->text() == QStringLiteral("Close Window"))
+            close = action;
+    ASSERT_TRUE(close);
+    // Nothing else of this process stays open to keep it running.
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other != help)
+            other->hide();
+
+    QTimer::singleShot(0, close, &QAction::trigger);
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the application kept running";
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(help->isVisible());
 }
 
 TEST(ContentView, ALongNameNeverMakesTheWindowWiderThanItsScreen)

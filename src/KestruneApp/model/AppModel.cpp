@@ -9,6 +9,7 @@
 #include "model/NetworkWatcher.h"
 #include "model/PictureStart.h"
 #include "model/ServiceEdit.h"
+#include "platform/UserDefaultsWatcher.h"
 
 #include <QHashFunctions>
 #include <QTimer>
@@ -131,10 +132,28 @@ void AppModel::setAddressPlan(const AddressPlan& plan)
 {
     if (plan == m_addressPlan)
         return;
+    AddressPlan changed = plan;
+    if (!m_isPicture) {
+        // Another instance shares the stored plan and may have changed it since this one read
+        // it: only the fields changed here are written, over the plan stored now.
+        platform::UserDefaults& defaults = platform::UserDefaults::standard();
+        changed = readStoredAddressPlan(defaults);
+        for (QString AddressPlan::*field : {&AddressPlan::octet1, &AddressPlan::octet2,
+                 &AddressPlan::octet3, &AddressPlan::host, &AddressPlan::subnetMask}) {
+            if (plan.*field != m_addressPlan.*field)
+                changed.*field = plan.*field;
+        }
+        changed.save(defaults);
+    }
+    showAddressPlan(changed);
+}
+
+void AppModel::showAddressPlan(const AddressPlan& plan)
+{
+    if (plan == m_addressPlan)
+        return;
     m_addressPlan = plan;
     Q_EMIT addressPlanChanged();
-    if (!m_isPicture)
-        m_addressPlan.save(platform::UserDefaults::standard());
     // A copy: a row's own signals may lead a view to change the list meanwhile.
     const QList<DraftPtr> drafts = m_drafts;
     for (const DraftPtr& draft : drafts)

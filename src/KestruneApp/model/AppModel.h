@@ -34,6 +34,11 @@
 #include <memory>
 #include <optional>
 
+namespace platform
+{
+class UserDefaultsWatcher;
+}
+
 class Draft;
 class NetworkWatcher;
 class QTimer;
@@ -421,6 +426,10 @@ private:
     // their order, as a store read them.
     void refreshOrderState(const QList<ServiceRecord>& services);
     void networkChanged();
+    // The defaults file changed, here or in another instance: the plan and the ticks shown
+    // follow what it holds now.
+    void defaultsChanged();
+    void showAddressPlan(const AddressPlan& plan);
     void scheduleRetry();
     void reloadAfterSettling(bool acceptEmpty);
     void setRows(const QList<ServiceEditPtr>& rows);
@@ -478,6 +487,7 @@ private:
     StoreOpener m_openStore;
     LiveReader m_readLive;
     std::unique_ptr<NetworkWatcher> m_watcher;
+    std::unique_ptr<platform::UserDefaultsWatcher> m_defaultsWatcher;
     QTimer* m_pendingRefresh = nullptr;
     int m_emptyReadRetries = 0;
     QTimer* m_pendingRetry = nullptr;
@@ -494,6 +504,9 @@ private:
     std::optional<QString> m_orderError;
     QSet<QString> m_internetServiceIDs;
     InternetMarks m_internetMarks;
+    // The services of the shown Location that may carry the internet, as the last reload
+    // found them: stored marks read afresh are reconciled with these.
+    QList<InternetMarks::Candidate> m_internetCandidates;
     QList<ServiceRecord> m_riskyVLANs;
     QSet<QString> m_riskyVLANIDs;
     bool m_orderNeedsFixing = false;
@@ -506,6 +519,8 @@ private:
     LocationStart m_newLocationStart = LocationStart::adaptersOnly();
     bool m_switchToNewLocation = false;
     std::optional<QString> m_newLocationError;
+    // The Location the open New Location sheet stored, when applying it failed.
+    std::optional<QString> m_newLocationStored;
     std::optional<QString> m_switchingTo;
     SwitchAction m_switchAction;
     bool m_renamingLocation = false;

@@ -3,6 +3,7 @@
 
 #include "model/AppModel.h"
 
+#include "VLANKit/StoredAddressPlan.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
 #include "VLANKit/VLANStore.h"
@@ -13,6 +14,7 @@
 #include "model/ServiceEdit.h"
 #include "model/ThemeFace.h"
 #include "platform/InterfaceIndex.h"
+#include "platform/UserDefaultsWatcher.h"
 
 #include <QFontMetricsF>
 #include <QPointer>
@@ -270,6 +272,7 @@ void AppModel::fillRowFacts(VLANStore& store,
 
 void AppModel::reconcileInternetMarks(const QList<InternetMarks::Candidate>& candidates)
 {
+    m_internetCandidates = candidates;
     const InternetMemory::Stored stored
         = InternetMemory::stored(m_selectedLocation, m_internetDefaults);
     m_internetMarks = InternetMemory::marks(stored, candidates);
@@ -301,9 +304,18 @@ void AppModel::refreshOrderState(const QList<ServiceRecord>& services)
 
 void AppModel::startWatching()
 {
-    if (m_watcher || m_isPicture)
+    if (m_isPicture)
         return;
     QPointer<AppModel> self(this);
+    // Another instance's change to the defaults shows without a refresh.
+    if (!m_defaultsWatcher)
+        m_defaultsWatcher
+            = std::make_unique<platform::UserDefaultsWatcher>(m_internetDefaults.path(), [self] {
+                  if (self)
+                      self->defaultsChanged();
+              });
+    if (m_watcher)
+        return;
     m_watcher = NetworkWatcher::create([self] {
         // Through the event loop, never from inside the notification itself.
         if (!self)
@@ -316,6 +328,27 @@ void AppModel::startWatching()
             },
             Qt::QueuedConnection);
     });
+}
+
+void AppModel::defaultsChanged()
+{
+    if (m_isPicture)
+        return;
+    showAddressPlan(readStoredAddressPlan(platform::UserDefaults::standard()));
+    if (m_selectedLocation.isEmpty() || m_isReloading)
+        return;
+    m_internetMarks = InternetMemory::marks(
+        InternetMemory::stored(m_selectedLocation, m_internetDefaults), m_internetCandidates);
+    const QSet<QString> ticked = m_internetMarks.internetServiceIDs();
+    if (ticked == m_internetServiceIDs)
+        return;
+    setInternetServiceIDsQuietly(ticked);
+    refreshOrderState(m_serviceOrder);
+}
+
+void AppModel::setInternetServiceIDsQuietly(const QSet<QString>& ids)
+{
+    assign(m_internetServiceIDs, ids, &AppModel::internetServiceIDsChanged);
 }
 
 void AppModel::networkChanged()

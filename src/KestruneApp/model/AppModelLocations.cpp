@@ -72,6 +72,7 @@ void AppModel::beginCreatingLocation()
     setNewLocationStart(m_selectedLocation.isEmpty() ? LocationStart::adaptersOnly()
                                                      : LocationStart::copy(m_selectedLocation));
     setNewLocationError(std::nullopt);
+    m_newLocationStored.reset();
     setCreatingLocation(true);
 }
 
@@ -82,15 +83,23 @@ std::optional<QString> AppModel::newLocationIssue() const
         return std::nullopt;
     if (std::optional<QString> problem = TextRules::nameProblem(name))
         return problem;
-    for (const LocationRecord& location : m_locations)
+    for (const LocationRecord& location : m_locations) {
+        // The Location this sheet stored, whose apply failed, is no other Location.
+        if (m_newLocationStored && sameName(location.name, *m_newLocationStored))
+            continue;
         if (equalsIgnoringCase(location.name, name))
             return QStringLiteral("A Location with that name already exists.");
+    }
     return std::nullopt;
 }
 
 bool AppModel::canCreateLocation() const
 {
-    return !trimmedWhitespaceAndNewlines(m_newLocationName).isEmpty() && !newLocationIssue();
+    const QString name = trimmedWhitespaceAndNewlines(m_newLocationName);
+    // The Location is stored already: creating it again would make a second of that name.
+    if (m_newLocationStored && equalsIgnoringCase(name, *m_newLocationStored))
+        return false;
+    return !name.isEmpty() && !newLocationIssue();
 }
 
 QString AppModel::newLocationSwitchNote(bool ticked) const
@@ -149,6 +158,8 @@ void AppModel::createLocation()
     if (failure) {
         if (staged && !stored && !m_isPicture)
             InternetMemory::restore(before, m_internetDefaults);
+        if (stored)
+            m_newLocationStored = name;
         setNewLocationError(*failure);
         return;
     }
@@ -271,6 +282,10 @@ void AppModel::commitLocationRename()
     if (!failure || stored)
         moveInternetMarks(from, to);
     if (failure) {
+        // Stored but not applied: the Location now bears the new name, and the sheet goes on
+        // renaming it under that name, so the name check does not take it for another.
+        if (stored)
+            setLocationBeingRenamed(to);
         setLocationRenameError(*failure);
         return;
     }

@@ -54,9 +54,24 @@ void AppModel::internetTicksChanged(const QSet<QString>& old)
 {
     if (old == m_internetServiceIDs || m_selectedLocation.isEmpty() || m_isReloading)
         return;
-    m_internetMarks = m_internetMarks.marking(m_internetServiceIDs);
-    if (!m_isPicture)
+    if (m_isPicture) {
+        m_internetMarks = m_internetMarks.marking(m_internetServiceIDs);
+    } else {
+        // Another instance shares the stored ticks and may have changed them since this one
+        // read them: only the ticks changed here are turned, in the ticks stored now.
+        const InternetMarks stored = InternetMemory::marks(
+            InternetMemory::stored(m_selectedLocation, m_internetDefaults), m_internetCandidates);
+        QSet<QString> ticked = stored.internetServiceIDs();
+        for (const QString& id : old)
+            if (!m_internetServiceIDs.contains(id))
+                ticked.remove(id);
+        for (const QString& id : m_internetServiceIDs)
+            if (!old.contains(id))
+                ticked.insert(id);
+        m_internetMarks = stored.marking(ticked);
         InternetMemory::keep(m_internetMarks, m_selectedLocation, m_internetDefaults);
+        setInternetServiceIDsQuietly(ticked);
+    }
     // The ticks stand whatever the store says; the order's warnings catch up at the next
     // reload, which a Location gone meanwhile brings anyway.
     std::unique_ptr<VLANStore> store;
@@ -99,8 +114,11 @@ void AppModel::applyRecommendedOrder()
         for (const ServiceRecord& service : store->recommendedOrder(m_internetServiceIDs))
             ids.append(service.serviceID);
     });
-    if (failure)
+    // Said where the order's other failures are; nothing is written.
+    if (failure) {
+        reportOrderFailure(*failure);
         return;
+    }
     writeOrder(ids);
 }
 

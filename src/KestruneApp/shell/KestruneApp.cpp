@@ -8,6 +8,7 @@
 #include "shell/Updater.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 
@@ -43,8 +44,20 @@ void MainWindow::addMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     m_help = help->addAction(QStringLiteral("Kestrune Help"), this, [] { HelpWindow::show(); });
-    m_help->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
+    // One sequence: an X11 keyboard reports Ctrl+Shift+/ as Ctrl+? as well, and two
+    // sequences on one action that match one key press are ambiguous and never fire.
+    m_help->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Question));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // The main window is the application: closing it ends the application as closing its
+    // last window does, never leaving the help window with no way back to it.
+    if (QWidget* help = HelpWindow::window())
+        help->close();
 }
 
 void MainWindow::showCheck(const UpdateCheck& result)

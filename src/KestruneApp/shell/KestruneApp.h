@@ -24,6 +24,9 @@ public:
     QAction* aboutAction() const { return m_about; }
     QAction* checkForUpdatesAction() const { return m_checkForUpdates; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void addMenus();
     void showCheck(const UpdateCheck& result);
