@@ -267,6 +267,11 @@ public:
     EditStatus editStatus(const QList<ServiceEditPtr>& dirty) const;
     std::optional<LiveState::Address> liveAddress(const ServiceEdit* row) const;
     void apply(const QList<PlannedChange>& changes);
+    // " The edits to k rows here that haven't been saved will be lost." (the Location switch's
+    // words) when writing `changes` would change or take away what k edited rows hold that
+    // the write does not save itself; empty when it would keep every edit. For a
+    // confirmation's detail, before the write is confirmed.
+    QString lostEditsNote(const QList<PlannedChange>& changes) const;
     void revert(const ServiceEdit* row);
     void revertAll();
     QList<ServiceEditPtr> selectedRows() const;
@@ -287,6 +292,8 @@ public:
     // ---- Locations and adapter renaming --------------------------------------------------
     std::optional<QString> adapterNameIssue() const;
     bool canRenameAdapter() const;
+    // lostEditsNote() of the rename the sheet holds now.
+    QString adapterRenameEditsNote() const;
     void commitAdapterRename();
     void beginCreatingLocation();
     std::optional<QString> newLocationIssue() const;
@@ -383,6 +390,18 @@ private:
     // VLANError.
     void writeStore(WriteOn on, const std::function<void(VLANStore&)>& stage) const;
     void publish(bool succeeded, const QString& message);
+
+    // Edits through a write (AppModelEdits.cpp). The rows' sources as `read` gives them, by
+    // id (AppModelLoad.cpp).
+    static QHash<QString, RowSource> rowSourcesOf(const LocationRead& read);
+    // Stages `changes` on the shown Location and reads what the rows would be, in a session
+    // that commits nothing; throws VLANError.
+    QHash<QString, RowSource> rowSourcesAfter(const QList<PlannedChange>& changes) const;
+    // Writes `plan` on the shown Location (writeStore()); then every edit it changed goes and
+    // every other stays, laid over what it wrote, at once, so that no reload later takes
+    // an edit for one another program overwrote.
+    void writeKeepingEdits(const Plan& plan);
+    std::optional<PlannedChange> adapterRenameChange() const;
 
     // Loading (AppModelLoad.cpp).
     void readPicture(bool acceptEmpty);

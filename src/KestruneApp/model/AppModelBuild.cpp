@@ -332,8 +332,7 @@ void AppModel::commitPendingPlan()
     const Plan plan = m_pendingPlan->plan;
     setPendingPlan(std::nullopt);
 
-    const std::optional<QString> failure = failureOf(
-        [&] { writeStore(WriteOn::shownLocation, [&](VLANStore& store) { store.stage(plan); }); });
+    const std::optional<QString> failure = failureOf([&] { writeKeepingEdits(plan); });
     if (failure) {
         publish(false, *failure);
         return;

@@ -100,6 +100,8 @@ private:
     QString m_dns;
     bool m_autoAddress = true;
     ManualStash m_stash;
+    // Whether the address put aside with the texts followed the plan.
+    std::optional<bool> m_stashedAutoAddress;
 };
 
 using DraftPtr = std::shared_ptr<Draft>;
