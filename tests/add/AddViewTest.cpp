@@ -134,9 +134,9 @@ TEST_F(AddTab, ManualAndBackKeepsWhatWasPutAside)
     EXPECT_EQ(row->maskField()->text(), QStringLiteral("255.255.0.0"));
     EXPECT_EQ(row->routerField()->text(), QStringLiteral("192.168.10.1"));
     EXPECT_EQ(row->dnsField()->text(), QStringLiteral("9.9.9.9"));
-    // The plan gives an address for the tag, so it takes the hand-typed one's place.
-    EXPECT_EQ(row->addressField()->text(), QStringLiteral("192.168.10.5"));
-    EXPECT_TRUE(row->draft()->autoAddress());
+    // The hand-typed address comes back with the rest, still the user's own.
+    EXPECT_EQ(row->addressField()->text(), QStringLiteral("10.0.0.9"));
+    EXPECT_FALSE(row->draft()->autoAddress());
 }
 
 TEST_F(AddTab, TheModelSettingAFieldRunsNoReaction)

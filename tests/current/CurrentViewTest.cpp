@@ -224,18 +224,27 @@ TEST_F(CurrentViewTest, AReloadWhileTheSaveConfirmationIsOpenNeverActsOnTheOldRo
     retype(view1010->nameField(), QStringLiteral("Mine"));
     QTest::mouseClick(view1010->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(view1010->saveConfirmation());
-    std::weak_ptr<ServiceEdit> old = row(1010);
 
-    // Another writer changes the same VLAN: the reload drops the edits for the new picture.
+    // Another writer renames the same VLAN: the typed name stays an edit, now over their name,
+    // and the open confirmation lists what Apply writes from here, not from the old name.
     const QString bsd = row(1010)->source().device;
     ModelRoot::write(
         [&](VLANStore& store) { store.renameVLAN(1010, bsd, QStringLiteral("1010 - Theirs")); });
     model->reload(false);
     settle();
-    EXPECT_TRUE(old.expired());
-    EXPECT_FALSE(view1010->saveConfirmation());
-    EXPECT_EQ(view1010->nameField()->text(), QStringLiteral("1010 - Theirs"));
+    EXPECT_EQ(view1010->nameField()->text(), QStringLiteral("Mine"));
+    ASSERT_TRUE(row(1010)->source().name.startsWith(QStringLiteral("1010 - Theirs")));
+    ChangeConfirmation* panel = panelOf(view1010->saveConfirmation());
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->lines().size(), 1);
+    EXPECT_EQ(panel->lines().first(), row(1010)->changes().first().summary());
+    EXPECT_TRUE(panel->lines().first().contains(QStringLiteral("Theirs")));
     EXPECT_FALSE(machine.preferences().contains("Mine"));
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    EXPECT_TRUE(machine.preferences().contains("Mine"));
+    EXPECT_FALSE(machine.preferences().contains("1010 - Theirs"));
 }
 
 TEST_F(CurrentViewTest, APopoverClosesWhenItsRowGoes)

@@ -198,6 +198,57 @@ TEST(Draft, ASecondSwitchAwayFromManualKeepsWhatTheFirstPutAside)
     EXPECT_EQ(row->router(), "192.168.10.1");
 }
 
+// A switch of the mode picker as the row view makes it: the mode, its reaction, and the
+// reaction to the address that moved.
+void switchMode(Draft& row, IPMode mode, const AddressPlan& plan)
+{
+    const QString before = row.address();
+    row.setMode(mode);
+    row.modeChanged(plan);
+    if (row.address() != before)
+        row.reconcileAddressOwnership(plan);
+}
+
+struct RoundTrip {
+    const char* name;
+    // The address typed over the plan's, or none to leave the plan's.
+    const char* typed;
+    // The tag while the row is on DHCP.
+    const char* tagMeanwhile;
+    const char* address;
+    bool follows;
+};
+
+TEST(Draft, DhcpAndBackBringsTheTypedAddressBackWholeAndOnlyThePlansFollowsThePlan)
+{
+    const RoundTrip trips[] = {
+        {"typed", "10.1.1.7", "1010", "10.1.1.7", false},
+        {"typed, tag changed meanwhile", "10.1.1.7", "1020", "10.1.1.7", false},
+        {"the plan's", nullptr, "1010", "192.168.10.5", true},
+        {"the plan's, tag changed meanwhile", nullptr, "1020", "192.168.20.5", true},
+    };
+    const AddressPlan plan = tagPlan();
+    for (const RoundTrip& trip : trips) {
+        SCOPED_TRACE(trip.name);
+        Draft row(QStringLiteral("1010"), QStringLiteral("Lights"));
+        switchMode(row, IPMode::manual, plan);
+        if (trip.typed) {
+            row.setAddress(QString::fromUtf8(trip.typed));
+            row.reconcileAddressOwnership(plan);
+        }
+        row.setRouter(QStringLiteral("10.1.1.1"));
+
+        switchMode(row, IPMode::dhcp, plan);
+        row.setTag(QString::fromUtf8(trip.tagMeanwhile));
+        row.applyPlan(plan);
+        switchMode(row, IPMode::manual, plan);
+        EXPECT_EQ(row.address(), QString::fromUtf8(trip.address));
+        EXPECT_EQ(row.router(), QStringLiteral("10.1.1.1"));
+        EXPECT_EQ(row.autoAddress(), trip.follows);
+        EXPECT_EQ(row.ipConfig().address, QString::fromUtf8(trip.address));
+    }
+}
+
 TEST(Draft, ApplyPlanLeavesDhcpRowsAlone)
 {
     Draft row(QStringLiteral("1010"), QString());

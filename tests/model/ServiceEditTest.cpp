@@ -330,22 +330,78 @@ TEST(ServiceEditReseed, KeepsATouchedRowWhoseSettingsAreUnchanged)
     EXPECT_EQ(sourceSpy.count(), 1); // the same source tells nobody
 }
 
-TEST(ServiceEditReseed, RebuildsRowsWhoseSettingsChangedOrThatWereNotTouched)
+TEST(ServiceEditReseed, LaysTheEditsOfATouchedRowOverItsChangedSourceAndRebuildsUntouchedRows)
 {
     const RowSource adapter = adapterSource();
     const RowSource vlan = vlanSource();
     auto touched = std::make_shared<ServiceEdit>(vlan);
     touched->setEnabled(false);
+    touched->setDnsServers(QStringLiteral("9.9.9.9"));
     auto untouched = std::make_shared<ServiceEdit>(adapter);
 
     RowSource retagged = vlan;
     retagged.ip = manualConfig(QStringLiteral("192.168.10.6"), QStringLiteral("255.255.255.0"));
+    retagged.name = QStringLiteral("1010 - Renamed");
     const auto rows = ServiceEdit::reseeded({untouched, touched}, {adapter, retagged});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_NE(rows[0], untouched);
-    EXPECT_NE(rows[1], touched);
-    EXPECT_TRUE(rows[1]->enabled());
+    // The same object: a field being typed in keeps its widget and its focus.
+    ASSERT_EQ(rows[1], touched);
+    EXPECT_EQ(rows[1]->source(), retagged);
+    EXPECT_FALSE(rows[1]->enabled());
+    EXPECT_EQ(rows[1]->dnsServers(), "9.9.9.9");
+    EXPECT_EQ(rows[1]->mode(), IPMode::manual);
     EXPECT_EQ(rows[1]->address(), "192.168.10.6");
+    EXPECT_EQ(rows[1]->name(), "1010 - Renamed");
+    EXPECT_TRUE(rows[1]->isDirty());
+}
+
+TEST(ServiceEditReseed, AnEditOfAFieldAnotherWriterChangedStaysAnEdit)
+{
+    const RowSource vlan = vlanSource();
+    auto row = std::make_shared<ServiceEdit>(vlan);
+    row->setMode(IPMode::manual);
+    row->setAddress(QStringLiteral("10.0.0.5"));
+    row->setSubnetMask(QStringLiteral("255.255.255.128"));
+    RowSource changed = vlan;
+    changed.ip = manualConfig(QStringLiteral("10.9.9.9"), QStringLiteral("255.255.0.0"));
+    const auto rows = ServiceEdit::reseeded({row}, {changed});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->address(), "10.0.0.5");
+    EXPECT_EQ(rows[0]->subnetMask(), "255.255.255.128");
+    EXPECT_TRUE(rows[0]->isDirty());
+    // A write the user confirmed drops the edits it changed; the others stay.
+    row->setDnsServers(QStringLiteral("9.9.9.9"));
+    RowSource written = changed;
+    written.ip.address = QStringLiteral("10.8.8.8");
+    row->layOver(written, row->editsOverwrittenBy(written));
+    EXPECT_EQ(row->address(), "10.8.8.8");
+    EXPECT_EQ(row->subnetMask(), "255.255.255.128");
+    EXPECT_EQ(row->dnsServers(), "9.9.9.9");
+}
+
+TEST(ServiceEditReseed, AnotherVLANOfTheSameBSDNameOrAGoneServiceTakesNoEditsOver)
+{
+    const RowSource vlan = vlanSource(1010, QStringLiteral("vlan0"));
+    auto row = std::make_shared<ServiceEdit>(vlan);
+    row->setName(QStringLiteral("1010 - Mine"));
+    row->setEnabled(false);
+
+    const RowSource other = vlanSource(1020, QStringLiteral("vlan0"));
+    const auto rows = ServiceEdit::reseeded({row}, {other});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_NE(rows[0], row);
+    EXPECT_EQ(rows[0]->name(), other.name);
+    EXPECT_EQ(row->editsOverwrittenBy(other), row->editsOverwrittenBy(std::nullopt));
+    EXPECT_NE(row->editsOverwrittenBy(std::nullopt), 0u);
+
+    // Without its service the row keeps its own name; the service's settings go with it.
+    RowSource serviceless = vlan;
+    serviceless.serviceID.reset();
+    const auto kept = ServiceEdit::reseeded({row}, {serviceless});
+    ASSERT_EQ(kept[0], row);
+    EXPECT_EQ(row->name(), "1010 - Mine");
+    EXPECT_EQ(row->enabled(), serviceless.enabled);
 }
 
 TEST(ServiceEditReseed, FollowsTheSourcesOrderAndDropsVanishedRows)

@@ -61,6 +61,10 @@ RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, 
     group->addWidget(m_field);
     group->addWidget(m_issue);
     group->addLayout(preview);
+    // The rename rewrites names on the Current tab: edits typed there that it changes are lost.
+    m_editsLost = makeLabel(QString(), 11, QFont::Normal, Theme::Colour::secondary, this);
+    m_editsLost->setVisible(false);
+    group->addWidget(m_editsLost);
 
     addLeading(new SymbolNote(QStringLiteral("info.circle"),
         QStringLiteral("Applies in every Location"), 11, Theme::Colour::secondary, this));
@@ -78,7 +82,8 @@ RenameAdapterSheet::RenameAdapterSheet(AppModel& model, const QString& bsdName, 
         if (m_model.canRenameAdapter())
             m_model.commitAdapterRename();
     });
-    for (auto signal : {&AppModel::adapterNewNameChanged, &AppModel::adaptersChanged})
+    for (auto signal :
+        {&AppModel::adapterNewNameChanged, &AppModel::adaptersChanged, &AppModel::rowsChanged})
         connect(&model, signal, this, &RenameAdapterSheet::refresh);
     refresh();
 }
@@ -112,4 +117,9 @@ void RenameAdapterSheet::refresh()
     setQuoting(m_sample, u"1010 - Control (%1)",
         {previewLabel(m_model.adapterNewName(), m_bsdName)}, sampleRoom());
     m_rename->setEnabled(m_model.canRenameAdapter());
+    const QString lost
+        = m_model.canRenameAdapter() ? m_model.adapterRenameEditsNote().trimmed() : QString();
+    if (m_editsLost->text() != lost)
+        m_editsLost->setText(lost);
+    m_editsLost->setVisible(!lost.isEmpty());
 }

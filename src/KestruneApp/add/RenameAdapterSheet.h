@@ -30,6 +30,8 @@ public:
     IssueLine* issueLine() const { return m_issue; }
     QLabel* readsLabel() const { return m_reads; }
     QLabel* sampleLabel() const { return m_sample; }
+    // Names the unsaved edits on the Current tab that the rename would change; hidden when none.
+    QLabel* editsLostLabel() const { return m_editsLost; }
     QPushButton* renameButton() const { return m_rename; }
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -45,6 +47,7 @@ private:
     IssueLine* m_issue = nullptr;
     QLabel* m_reads = nullptr;
     QLabel* m_sample = nullptr;
+    QLabel* m_editsLost = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_rename = nullptr;
 };

@@ -249,6 +249,7 @@ QWidget* CurrentView::makePanelContent(PanelSlot& slot)
     QString title;
     QString detail;
     slot.describe(title, detail, slot.shown);
+    detail += m_model.lostEditsNote(slot.shown);
     return new ChangeConfirmation(
         title, detail, slot.shown, slot.confirmLabel, slot.destructive, nullptr, cancel, confirm);
 }
@@ -296,6 +297,7 @@ void CurrentView::syncPanels()
             QString title;
             QString detail;
             slot->describe(title, detail, slot->shown);
+            detail += m_model.lostEditsNote(slot->shown);
             if (auto* panel = qobject_cast<ChangeConfirmation*>(slot->popover->content()))
                 panel->showChanges(title, detail, slot->shown);
         } else if (open) {

@@ -132,7 +132,8 @@ void CurrentView::makeRowKinds()
     const ServiceRowView::Actions actions{
         [this](const ServiceEdit& row) { m_model.toggleSelection(&row); },
         [this](const QList<PlannedChange>& changes) { m_model.apply(changes); },
-        [this](const ServiceEdit& row) { m_model.revert(&row); }};
+        [this](const ServiceEdit& row) { m_model.revert(&row); },
+        [this](const QList<PlannedChange>& changes) { return m_model.lostEditsNote(changes); }};
     const auto bind = [this](QWidget* line, const QString& id) {
         const ServiceEditPtr edit = m_rowsByID.value(id);
         if (!edit)

@@ -49,6 +49,9 @@ public:
         std::function<void(const ServiceEdit&)> toggleSelection;
         std::function<void(const QList<PlannedChange>&)> apply;
         std::function<void(const ServiceEdit&)> revert;
+        // What a confirmation of these changes adds to its detail about other rows' unsaved
+        // edits the write would change; none when not given.
+        std::function<QString(const QList<PlannedChange>&)> editsLostNote;
     };
 
     // A row of the adapter table or of the VLAN table: its columns are that table's.
@@ -116,6 +119,8 @@ private:
     void openMore();
     void openProblem();
     void refreshSaveConfirmation();
+    // "Nothing has changed yet.", and what saving `changes` would do to other rows' edits.
+    QString saveDetail(const QList<PlannedChange>& changes) const;
     void refreshAddConfirmation();
     void refreshProblem();
     void rebindMore();

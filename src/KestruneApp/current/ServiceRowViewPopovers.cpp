@@ -85,8 +85,8 @@ void ServiceRowView::openSaveConfirmation()
         return;
     m_shownChanges = m_edit->changes();
     auto* panel = new ChangeConfirmation(
-        OutsideText::sentence(u"Apply to %1?", {m_edit->source().name}),
-        QStringLiteral("Nothing has changed yet."), m_shownChanges, QStringLiteral("Apply"), false,
+        OutsideText::sentence(u"Apply to %1?", {m_edit->source().name}), saveDetail(m_shownChanges),
+        m_shownChanges, QStringLiteral("Apply"), false,
         [this] {
             closePopover(m_confirming);
             if (m_edit && m_actions.revert)
@@ -116,7 +116,15 @@ void ServiceRowView::refreshSaveConfirmation()
     m_shownChanges = m_edit->changes();
     if (auto* panel = qobject_cast<ChangeConfirmation*>(m_confirming->content()))
         panel->showChanges(OutsideText::sentence(u"Apply to %1?", {m_edit->source().name}),
-            QStringLiteral("Nothing has changed yet."), m_shownChanges);
+            saveDetail(m_shownChanges), m_shownChanges);
+}
+
+QString ServiceRowView::saveDetail(const QList<PlannedChange>& changes) const
+{
+    QString detail = QStringLiteral("Nothing has changed yet.");
+    if (m_actions.editsLostNote)
+        detail += m_actions.editsLostNote(changes);
+    return detail;
 }
 
 // ---- Add to the Location ---------------------------------------------------------------------

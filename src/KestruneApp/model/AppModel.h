@@ -288,6 +288,11 @@ public:
     // applies them only while each still holds (a re-parent's target attached, its VLAN where
     // it was); otherwise reports why, writing nothing.
     void applyRechecked(const QList<PlannedChange>& changes);
+    // " The edits to k rows here that haven't been saved will be lost." (the Location switch's
+    // words) when writing `changes` would change or take away what k edited rows hold that
+    // the write does not save itself; empty when it would keep every edit. For a
+    // confirmation's detail, before the write is confirmed.
+    QString lostEditsNote(const QList<PlannedChange>& changes) const;
     void revert(const ServiceEdit* row);
     void revertAll();
     QList<ServiceEditPtr> selectedRows() const;
@@ -308,6 +313,8 @@ public:
     // ---- Locations and adapter renaming --------------------------------------------------
     std::optional<QString> adapterNameIssue() const;
     bool canRenameAdapter() const;
+    // lostEditsNote() of the rename the sheet holds now.
+    QString adapterRenameEditsNote() const;
     void commitAdapterRename();
     void beginCreatingLocation();
     std::optional<QString> newLocationIssue() const;
@@ -410,6 +417,18 @@ private:
     std::optional<QString> buildRefusal() const;
     // Why changes planned earlier no longer hold in the picture as now read; none when they do.
     std::optional<QString> changesRefusal(const QList<PlannedChange>& changes) const;
+
+    // Edits through a write (AppModelEdits.cpp). The rows' sources as `read` gives them, by
+    // id (AppModelLoad.cpp).
+    static QHash<QString, RowSource> rowSourcesOf(const LocationRead& read);
+    // Stages `changes` on the shown Location and reads what the rows would be, in a session
+    // that commits nothing; throws VLANError.
+    QHash<QString, RowSource> rowSourcesAfter(const QList<PlannedChange>& changes) const;
+    // Writes `plan` on the shown Location (writeStore()); then every edit it changed goes and
+    // every other stays, laid over what it wrote, at once, so that no reload later takes
+    // an edit for one another program overwrote.
+    void writeKeepingEdits(const Plan& plan);
+    std::optional<PlannedChange> adapterRenameChange() const;
 
     // Loading (AppModelLoad.cpp).
     void readPicture(bool acceptEmpty);

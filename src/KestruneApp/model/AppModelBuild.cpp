@@ -382,8 +382,7 @@ void AppModel::commitPendingPlan()
         publish(false, *refusal);
         return;
     }
-    const std::optional<QString> failure = failureOf(
-        [&] { writeStore(WriteOn::shownLocation, [&](VLANStore& store) { store.stage(plan); }); });
+    const std::optional<QString> failure = failureOf([&] { writeKeepingEdits(plan); });
     if (failure) {
         publish(false, *failure);
         return;

@@ -206,6 +206,18 @@ template <typename SourceAt> double widestName(qsizetype count, const SourceAt& 
 
 } // namespace
 
+QHash<QString, RowSource> AppModel::rowSourcesOf(const LocationRead& read)
+{
+    const RowSources sources(read.vlans, read.services);
+    QHash<QString, RowSource> byID;
+    byID.reserve(sources.size());
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        RowSource source = sources.at(i);
+        byID.insert(source.id, std::move(source));
+    }
+    return byID;
+}
+
 void AppModel::seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services)
 {
     const RowSources sources(vlans, services);

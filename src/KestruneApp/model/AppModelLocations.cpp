@@ -50,6 +50,15 @@ void AppModel::commitAdapterRename()
     // A name the sheet refuses (brackets, blank) never reaches the store, whoever calls.
     if (!m_renamingAdapter || !canRenameAdapter())
         return;
+    const std::optional<PlannedChange> change = adapterRenameChange();
+    setRenamingAdapter(std::nullopt);
+    apply({*change});
+}
+
+std::optional<PlannedChange> AppModel::adapterRenameChange() const
+{
+    if (!m_renamingAdapter)
+        return std::nullopt;
     const QString bsd = *m_renamingAdapter;
     const QString to = trimmedWhitespaceAndNewlines(m_adapterNewName);
     QString from = bsd;
@@ -59,8 +68,7 @@ void AppModel::commitAdapterRename()
             break;
         }
     }
-    setRenamingAdapter(std::nullopt);
-    apply({PlannedChange::RenameAdapter{bsd, from, to}});
+    return PlannedChange::RenameAdapter{bsd, from, to};
 }
 
 // ---- Creating a Location ------------------------------------------------------------------

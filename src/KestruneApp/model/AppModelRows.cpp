@@ -115,9 +115,7 @@ void AppModel::apply(const QList<PlannedChange>& changes)
     if (changes.isEmpty())
         return;
     const std::optional<QString> failure = failureOf([&] {
-        writeStore(WriteOn::shownLocation, [&](VLANStore& store) {
-            store.stage(Plan{QStringLiteral("—"), changes});
-        });
+        writeKeepingEdits(Plan{QStringLiteral("—"), changes});
     });
     if (failure) {
         publish(false, *failure);

@@ -169,8 +169,18 @@ void Draft::applyPlan(const AddressPlan& plan)
 }
 
 // The DNS text of a build row is one of its manual texts, put aside with the other three.
+// Whose the address is goes aside with it: leaving Manual empties the field, which is not
+// the user emptying it, so an address of the user's own comes back as their own and only one
+// the plan filled follows the plan again.
 void Draft::modeChanged(const AddressPlan& plan)
 {
+    if (m_mode == IPMode::manual) {
+        if (const std::optional<bool> own = std::exchange(m_stashedAutoAddress, std::nullopt))
+            setAutoAddress(*own);
+    } else if (manualTexts() != IPFields{}) {
+        // As the texts: a second switch away from Manual, with nothing typed, keeps the first.
+        m_stashedAutoAddress = m_autoAddress;
+    }
     m_stash.modeChanged(*this, plan);
 }
 

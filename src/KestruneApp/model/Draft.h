@@ -104,6 +104,8 @@ private:
     bool m_autoAddress = true;
     bool m_enabled = true;
     ManualStash m_stash;
+    // Whether the address put aside with the texts followed the plan.
+    std::optional<bool> m_stashedAutoAddress;
 };
 
 using DraftPtr = std::shared_ptr<Draft>;

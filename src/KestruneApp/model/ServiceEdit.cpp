@@ -13,6 +13,74 @@ QString mtuText(const std::optional<qint64>& mtu)
     return mtu ? QString::number(*mtu) : QString();
 }
 
+// The row's fields, one bit each.
+enum EditedField : unsigned {
+    editedName = 1u << 0,
+    editedParent = 1u << 1,
+    editedMode = 1u << 2,
+    editedAddress = 1u << 3,
+    editedSubnetMask = 1u << 4,
+    editedRouter = 1u << 5,
+    editedIpv6 = 1u << 6,
+    editedDnsServers = 1u << 7,
+    editedSearchDomains = 1u << 8,
+    editedEnabled = 1u << 9,
+    editedMtu = 1u << 10,
+    editedSpeed = 1u << 11,
+    editedDuplex = 1u << 12,
+};
+// The fields of the row itself; the others are its service's settings.
+constexpr unsigned kRowFields = editedName | editedParent;
+
+// The value of every field, as a row holds it or as init(source:) gives it.
+struct Seed {
+    QString name;
+    QString parent;
+    IPMode mode = IPMode::dhcp;
+    QString address;
+    QString subnetMask;
+    QString router;
+    IPv6Mode ipv6 = IPv6Mode::automatic;
+    QString dnsServers;
+    QString searchDomains;
+    bool enabled = false;
+    QString mtu;
+    QString speed;
+    QStringList duplex;
+};
+
+Seed seedOf(const RowSource& s)
+{
+    return {s.name, s.parent, s.ip.mode, s.ip.address.value_or(QString()),
+        s.ip.subnetMask.value_or(QString()), s.ip.router.value_or(QString()), s.ipv6,
+        s.ip.dns.join(QStringLiteral(", ")), s.searchDomains.join(QStringLiteral(", ")), s.enabled,
+        mtuText(s.hardware.mtu), s.hardware.speed.value_or(QString()), s.hardware.duplex};
+}
+
+unsigned differing(const Seed& a, const Seed& b)
+{
+    using RowText::sameText;
+    unsigned fields = 0;
+    const auto mark = [&fields](bool differs, EditedField field) {
+        if (differs)
+            fields |= field;
+    };
+    mark(!sameText(a.name, b.name), editedName);
+    mark(!sameText(a.parent, b.parent), editedParent);
+    mark(a.mode != b.mode, editedMode);
+    mark(!sameText(a.address, b.address), editedAddress);
+    mark(!sameText(a.subnetMask, b.subnetMask), editedSubnetMask);
+    mark(!sameText(a.router, b.router), editedRouter);
+    mark(a.ipv6 != b.ipv6, editedIpv6);
+    mark(!sameText(a.dnsServers, b.dnsServers), editedDnsServers);
+    mark(!sameText(a.searchDomains, b.searchDomains), editedSearchDomains);
+    mark(a.enabled != b.enabled, editedEnabled);
+    mark(!sameText(a.mtu, b.mtu), editedMtu);
+    mark(!sameText(a.speed, b.speed), editedSpeed);
+    mark(!RowText::sameTexts(a.duplex, b.duplex), editedDuplex);
+    return fields;
+}
+
 } // namespace
 
 bool RowSource::sameSettings(const RowSource& other) const
@@ -65,11 +133,11 @@ QList<ServiceEditPtr> ServiceEdit::reseeded(const QList<ServiceEditPtr>& rows, q
     for (qsizetype i = 0; i < count; ++i) {
         RowSource source = sourceAt(i);
         const auto kept = touched.find(source.id);
-        if (kept != touched.end() && kept.value()->m_source.sameSettings(source)) {
+        if (kept != touched.end() && sameRow(kept.value()->m_source, source)) {
             ServiceEditPtr row = kept.value();
             // A row object stands in one place only, even if two sources shared an id.
             touched.erase(kept);
-            row->setSource(source);
+            row->layOver(source);
             result.append(std::move(row));
         } else {
             result.append(std::make_shared<ServiceEdit>(std::move(source)));
@@ -87,6 +155,61 @@ ServiceEditPtr ServiceEdit::reverted() const
     row->m_adapterLabels = m_adapterLabels;
     row->m_addressHolders = m_addressHolders;
     return row;
+}
+
+bool ServiceEdit::sameRow(const RowSource& a, const RowSource& b)
+{
+    // A VLAN's id is its BSD name, which the system hands on to the next VLAN made: the tag
+    // tells the two apart.
+    return a.kind == b.kind && a.id == b.id && a.tag == b.tag;
+}
+
+unsigned ServiceEdit::editedFields() const
+{
+    const Seed now{m_name, m_parent, m_mode, m_address, m_subnetMask, m_router, m_ipv6,
+        m_dnsServers, m_searchDomains, m_enabled, m_mtu, m_speed, m_duplex};
+    return differing(now, seedOf(m_source));
+}
+
+void ServiceEdit::layOver(const RowSource& next, unsigned dropped)
+{
+    unsigned kept = editedFields() & ~dropped;
+    if (m_source.serviceID != next.serviceID)
+        kept &= kRowFields;
+    const Seed fresh = seedOf(next);
+    setSource(next);
+    const auto take = [this, kept](EditedField field, auto setter, const auto& value) {
+        if (!(kept & field))
+            (this->*setter)(value);
+    };
+    take(editedName, &ServiceEdit::setName, fresh.name);
+    take(editedParent, &ServiceEdit::setParent, fresh.parent);
+    take(editedMode, &ServiceEdit::setMode, fresh.mode);
+    take(editedAddress, &ServiceEdit::setAddress, fresh.address);
+    take(editedSubnetMask, &ServiceEdit::setSubnetMask, fresh.subnetMask);
+    take(editedRouter, &ServiceEdit::setRouter, fresh.router);
+    take(editedIpv6, &ServiceEdit::setIpv6, fresh.ipv6);
+    take(editedDnsServers, &ServiceEdit::setDnsServers, fresh.dnsServers);
+    take(editedSearchDomains, &ServiceEdit::setSearchDomains, fresh.searchDomains);
+    take(editedEnabled, &ServiceEdit::setEnabled, fresh.enabled);
+    take(editedMtu, &ServiceEdit::setMtu, fresh.mtu);
+    take(editedSpeed, &ServiceEdit::setSpeed, fresh.speed);
+    take(editedDuplex, &ServiceEdit::setDuplex, fresh.duplex);
+}
+
+unsigned ServiceEdit::editsOverwrittenBy(const std::optional<RowSource>& next) const
+{
+    const unsigned edited = editedFields();
+    if (!next || !sameRow(m_source, *next))
+        return edited;
+    const Seed fresh = seedOf(*next);
+    const Seed now{m_name, m_parent, m_mode, m_address, m_subnetMask, m_router, m_ipv6,
+        m_dnsServers, m_searchDomains, m_enabled, m_mtu, m_speed, m_duplex};
+    // A field the write leaves as the user typed it loses nothing.
+    unsigned overwritten = edited & differing(seedOf(m_source), fresh) & differing(now, fresh);
+    if (m_source.serviceID != next->serviceID)
+        overwritten |= edited & ~kRowFields;
+    return overwritten;
 }
 
 QString ServiceEdit::label(Liveness liveness)

@@ -54,9 +54,9 @@ public:
     // adapter a VLAN sits on, not a QObject.
     explicit ServiceEdit(RowSource source);
 
-    // One row per source, in the sources' order: a touched row whose configuration is
-    // unchanged is kept (the same object, given the new source); every other row is new.
-    // Linear in the number of rows.
+    // One row per source, in the sources' order: a touched row stays (the same object, its
+    // edits laid over the new source, see layOver()) while its source is the same VLAN or
+    // service; every other row is new. Linear in the number of rows.
     static QList<ServiceEditPtr> reseeded(
         const QList<ServiceEditPtr>& rows, const QList<RowSource>& sources);
     // The same, with the sources made one at a time by `sourceAt` (0 to count - 1) and moved
@@ -65,6 +65,18 @@ public:
         const std::function<RowSource(qsizetype)>& sourceAt);
     // A fresh row on the same source that keeps offers, holds and parentFrameRanges.
     ServiceEditPtr reverted() const;
+
+    // Takes `next` as the row's source. A field the user has not edited takes next's value; an
+    // edited one keeps the edit, even where next changed that field (another program's change
+    // does not silently undo what was typed), unless it is among `dropped`, the fields a write
+    // the user confirmed has changed. Edits to the service's settings go when the service is
+    // not the same one any more. `next` stands for the same row (see sameRow()).
+    void layOver(const RowSource& next, unsigned dropped = 0);
+    // A write leaves the row with `next` (none: the row is gone): what layOver() drops of the
+    // edits, as fields.
+    unsigned editsOverwrittenBy(const std::optional<RowSource>& next) const;
+    // The same VLAN or service, with or without the same settings: kind, id and tag.
+    static bool sameRow(const RowSource& a, const RowSource& b);
 
     // Splits at commas, spaces, line feeds and tabs; empty pieces dropped.
     static QStringList list(const QString& text);
@@ -186,6 +198,9 @@ private:
     friend class ManualStash;
 
     template <typename T> void assign(T& field, const T& value, void (ServiceEdit::*signal)());
+    // The fields (EditedField bits, ServiceEdit.cpp) whose text or value differs from what
+    // init(source:) gives.
+    unsigned editedFields() const;
     // Address, mask and router; the DNS text is left empty.
     IPFields manualTexts() const;
     void setManualTexts(const IPFields& texts);
