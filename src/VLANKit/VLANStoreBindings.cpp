@@ -53,6 +53,17 @@ std::vector<ServiceBindings::Bound> ServiceBindings::boundTo(
     return bound;
 }
 
+std::vector<ServiceBindings::Bound> ServiceBindings::boundAnywhere(const QString& bsdName) const
+{
+    std::vector<Bound> bound;
+    for (const Members& members : m_sets) {
+        const auto services = members.byBSD.constFind(bsdName);
+        if (services != members.byBSD.cend())
+            bound.insert(bound.end(), services->begin(), services->end());
+    }
+    return bound;
+}
+
 void ServiceBindings::added(const QString& setID, const QString& serviceID,
     const std::optional<QString>& bsd, const NetworkServiceRef& service)
 {
