@@ -53,13 +53,16 @@ std::vector<ServiceBindings::Bound> ServiceBindings::boundTo(
     return bound;
 }
 
-std::vector<ServiceBindings::Bound> ServiceBindings::boundAnywhere(const QString& bsdName) const
+std::vector<ServiceBindings::Bound> ServiceBindings::lastBoundInEachSet(
+    const QString& bsdName) const
 {
     std::vector<Bound> bound;
     for (const Members& members : m_sets) {
         const auto services = members.byBSD.constFind(bsdName);
-        if (services != members.byBSD.cend())
-            bound.insert(bound.end(), services->begin(), services->end());
+        if (services == members.byBSD.cend() || services->empty())
+            continue;
+        bound.push_back(*std::max_element(services->begin(), services->end(),
+            [](const Bound& a, const Bound& b) { return a.position < b.position; }));
     }
     return bound;
 }

@@ -98,7 +98,8 @@ QString VLANStore::moveVLAN(const VLANRecord& record, const QString& to,
 void VLANStore::nameServices(const QString& vlanBSD, const QString& name)
 {
     const std::shared_ptr<Lookups> index = (lookups(), m_lookups);
-    for (const ServiceBindings::Bound& bound : index->bindingsIn(m_prefs).boundAnywhere(vlanBSD))
+    for (const ServiceBindings::Bound& bound :
+        index->bindingsIn(m_prefs).lastBoundInEachSet(vlanBSD))
         networkServiceSetName(bound.service, name);
 }
 
