@@ -37,4 +37,24 @@ QString compose(const QString& name, const QString& label, const QSet<QString>& 
     return base % QStringLiteral(" (") % label % u')';
 }
 
+std::optional<QString> labelClash(
+    const AdapterRecord& adapter, const QString& newName, const QList<AdapterRecord>& adapters)
+{
+    AdapterRecord renamed = adapter;
+    renamed.serviceName = TextRules::trimmedWhitespaceAndNewlines(newName);
+    const QString wanted = label(renamed);
+    for (const AdapterRecord& other : adapters) {
+        if (other.bsdName == adapter.bsdName)
+            continue;
+        const QString taken = label(other);
+        if (!TextRules::equalsIgnoringCase(taken, wanted))
+            continue;
+        return QStringLiteral("VLAN names already end in \u201C")
+            % TextRules::quotedInSentence(taken) % QStringLiteral("\u201D for ")
+            % TextRules::quotedInSentence(other.bsdName)
+            % QStringLiteral(". Give this adapter a name with another first word.");
+    }
+    return std::nullopt;
+}
+
 } // namespace AdapterNaming

@@ -3,8 +3,11 @@
 
 #include "VLANKit/Models.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace AdapterNaming
 {
@@ -15,5 +18,10 @@ QString label(const AdapterRecord& adapter);
 QString stripped(const QString& name, const QSet<QString>& knownLabels);
 // The stripped name with " (label)" appended when the label is not empty.
 QString compose(const QString& name, const QString& label, const QSet<QString>& knownLabels);
+// Two adapters of one label would end their VLANs' names alike, the very confusion the label
+// is there to end: the refusal when `newName` would give `adapter` a label another of
+// `adapters` carries (letter case aside); none otherwise.
+std::optional<QString> labelClash(
+    const AdapterRecord& adapter, const QString& newName, const QList<AdapterRecord>& adapters);
 
 } // namespace AdapterNaming

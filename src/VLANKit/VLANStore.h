@@ -96,11 +96,15 @@ public:
     static std::optional<LocationRecord> location(
         const QString& name, const QList<LocationRecord>& among);
     void selectLocation(const QString& name);
+    // The Location of that set ID, for a name two Locations share; false, and nothing
+    // changed, when no Location has it.
+    bool selectLocationWithID(const QString& setID);
     std::optional<LocationRecord> activeLocation() const;
     QString createLocation(const QString& name, bool populate);
     LocationCopy duplicateLocation(const QString& name, const QString& newName);
     void renameLocation(const QString& name, const QString& to);
-    void removeLocation(const QString& name);
+    // `chosenID`, when a Location has that set ID, picks that one of two Locations of one name.
+    void removeLocation(const QString& name, const QString& chosenID = {});
     void makeSelectedLocationCurrent();
 
     // ---- Service order and internet ranking -----------------------------------------------
@@ -233,6 +237,8 @@ private:
     QString moveVLAN(const VLANRecord& record, const QString& to,
         const std::function<QString(const QString& current)>& renamed);
     std::optional<QString> serviceInterfaceBSD(const QString& serviceID) const;
+    void nameServices(const QString& vlanBSD, const QString& name);
+    QString relabelled(const PlannedChange::Rename& rename) const;
     void syncAdapterNames(const QString& bsdName);
 
     static void applyIP(const IPConfig& ip, const platform::NetworkServiceRef& service);

@@ -53,6 +53,20 @@ std::vector<ServiceBindings::Bound> ServiceBindings::boundTo(
     return bound;
 }
 
+std::vector<ServiceBindings::Bound> ServiceBindings::lastBoundInEachSet(
+    const QString& bsdName) const
+{
+    std::vector<Bound> bound;
+    for (const Members& members : m_sets) {
+        const auto services = members.byBSD.constFind(bsdName);
+        if (services == members.byBSD.cend() || services->empty())
+            continue;
+        bound.push_back(*std::max_element(services->begin(), services->end(),
+            [](const Bound& a, const Bound& b) { return a.position < b.position; }));
+    }
+    return bound;
+}
+
 void ServiceBindings::added(const QString& setID, const QString& serviceID,
     const std::optional<QString>& bsd, const NetworkServiceRef& service)
 {

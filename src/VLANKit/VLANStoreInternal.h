@@ -250,6 +250,9 @@ public:
     bool bindsIn(const QString& setID, const QString& bsdName) const;
     // The set's services on any of the BSD names, in the platform's order.
     std::vector<Bound> boundTo(const QString& setID, const QSet<QString>& bsdNames) const;
+    // In each set, the service on the BSD name that the platform lists last: the one a VLAN's
+    // record shows and its writers write when a Location holds two on one VLAN.
+    std::vector<Bound> lastBoundInEachSet(const QString& bsdName) const;
     // The "vlan" BSD names that services are bound to while no VLAN of `vlans` carries them.
     template <typename Lookup> QSet<QString> orphans(const Lookup& vlans);
 

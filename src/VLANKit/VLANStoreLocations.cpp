@@ -92,10 +92,18 @@ QList<LocationRecord> VLANStore::locationRecords(bool withCounts) const
 std::optional<LocationRecord> VLANStore::location(
     const QString& name, const QList<LocationRecord>& among)
 {
+    // Another tool can give two Locations one name: the one in use wins the tie.
+    std::optional<LocationRecord> exact;
     for (const LocationRecord& record : among) {
-        if (record.name == name)
+        if (record.name != name)
+            continue;
+        if (record.isCurrent)
             return record;
+        if (!exact)
+            exact = record;
     }
+    if (exact)
+        return exact;
     QList<LocationRecord> matches;
     for (const LocationRecord& record : among) {
         if (TextRules::equalsIgnoringCase(record.name, name))
@@ -127,6 +135,15 @@ void VLANStore::selectLocation(const QString& name)
 {
     const StructureChange change(*this);
     m_selectedSetID = requireLocation(name)->setID;
+}
+
+bool VLANStore::selectLocationWithID(const QString& setID)
+{
+    if (!setWithID(setID))
+        return false;
+    const StructureChange change(*this);
+    m_selectedSetID = setID;
+    return true;
 }
 
 std::optional<LocationRecord> VLANStore::activeLocation() const
@@ -286,10 +303,18 @@ void VLANStore::renameLocation(const QString& name, const QString& to)
     }
 }
 
-void VLANStore::removeLocation(const QString& name)
+void VLANStore::removeLocation(const QString& name, const QString& chosenID)
 {
     const StructureChange change(*this);
-    const std::optional<LocationRecord> record = requireLocation(name);
+    std::optional<LocationRecord> record;
+    if (!chosenID.isEmpty()) {
+        for (const LocationRecord& each : locationRecords(false)) {
+            if (each.setID == chosenID)
+                record = each;
+        }
+    }
+    if (!record)
+        record = requireLocation(name);
     if (record->isCurrent) {
         throw storeerr::failed(QLatin1Char('\'') % storeerr::named(record->name)
             % QStringLiteral("' is the active Location \u2014 switch away "

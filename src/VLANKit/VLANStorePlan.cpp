@@ -151,7 +151,7 @@ void VLANStore::stageChange(const PlannedChange& change, const QString& adapterB
     } else if (const auto* c = change.as<C::RemoveVLAN>()) {
         removeVLAN(c->tag, c->bsdName);
     } else if (const auto* c = change.as<C::Rename>()) {
-        renameVLAN(c->tag, c->bsdName, c->to);
+        renameVLAN(c->tag, c->bsdName, relabelled(*c));
     } else if (const auto* c = change.as<C::AddService>()) {
         addServiceForVLANTag(c->tag, c->bsdName);
     } else if (const auto* c = change.as<C::SetServiceIP>()) {
@@ -239,6 +239,22 @@ std::optional<QString> VLANStore::serviceInterfaceBSD(const QString& serviceID) 
     if (!service)
         return std::nullopt;
     return serviceBSDName(service).value_or(kDash);
+}
+
+// A rename staged after its VLAN's adapter was renamed in the same session may still carry
+// the label given up; it takes the adapter's label as it now stands instead.
+QString VLANStore::relabelled(const PlannedChange::Rename& rename) const
+{
+    if (m_retiredLabels.isEmpty()
+        || AdapterNaming::stripped(rename.to, m_retiredLabels)
+            == TextRules::trimmedWhitespace(rename.to))
+        return rename.to;
+    const NetworkInterfaceRef vlan = findVLAN(rename.tag, rename.bsdName);
+    const std::optional<QString> parent
+        = vlan ? bsdName(vlanInterfaceGetPhysicalInterface(vlan)) : std::nullopt;
+    if (!parent)
+        return rename.to;
+    return AdapterNaming::compose(rename.to, adapterLabel(*parent), m_retiredLabels);
 }
 
 // Brings the names of the VLANs on an adapter in line with its label as the session now

@@ -126,7 +126,19 @@ QString VLANStore::moveVLAN(const VLANRecord& record, const QString& to,
             % QLatin1Char('.'));
     }
     vlanInterfaceSetLocalizedDisplayName(vlan, name);
+    nameServices(record.bsdName, name);
     return from;
+}
+
+// A VLAN's services carry its name in every Location: a label that changes with a move, a
+// rename or an adapter's new name shows wherever the VLAN has a service, not only in the
+// Location in use.
+void VLANStore::nameServices(const QString& vlanBSD, const QString& name)
+{
+    const std::shared_ptr<Lookups> index = (lookups(), m_lookups);
+    for (const ServiceBindings::Bound& bound :
+        index->bindingsIn(m_prefs).lastBoundInEachSet(vlanBSD))
+        networkServiceSetName(bound.service, name);
 }
 
 // The lookups follow each removal instead of being read again, so that removing many VLANs
@@ -157,8 +169,7 @@ void VLANStore::renameVLAN(qint64 tag, const QString& bsd, const QString& to)
         throw noVLAN(tag, bsd);
     if (!vlanInterfaceSetLocalizedDisplayName(vlan, name))
         throw storeerr::failed(QStringLiteral("Could not rename VLAN ") % tagText(tag) % '.');
-    if (const NetworkServiceRef service = findService(bsd))
-        networkServiceSetName(service, name);
+    nameServices(bsd, name);
 }
 
 void VLANStore::addServiceForVLANTag(qint64 tag, const QString& bsd)
@@ -180,6 +191,13 @@ void VLANStore::renameAdapter(const QString& bsd, const QString& to)
     if (name.isEmpty())
         throw storeerr::failed(QStringLiteral("An adapter needs a name."));
     storeerr::requireWritableName(name);
+    const QList<AdapterRecord> adapters = availableAdapters();
+    for (const AdapterRecord& adapter : adapters) {
+        if (adapter.bsdName != bsd)
+            continue;
+        if (const std::optional<QString> clash = AdapterNaming::labelClash(adapter, name, adapters))
+            throw storeerr::failed(*clash);
+    }
     m_retiredLabels.insert(adapterLabel(bsd));
     int named = 0;
     for (const NetworkSetRef& set : toList(networkSetCopyAll(m_prefs))) {

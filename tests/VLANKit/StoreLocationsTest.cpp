@@ -65,6 +65,27 @@ INSTANTIATE_TEST_SUITE_P(Store, LocationLookup,
             "error:'SHOW' could be 'Show' and 'show'. Give the name "
             "exactly as it is written."}));
 
+// Another tool can give two Locations one name: the one in use wins, wherever the platform
+// lists it, and a set ID picks either.
+TEST_F(StoreShow, OfTwoLocationsOfOneNameTheOneInUseWins)
+{
+    editPreferences(root, [](QJsonObject& prefs) {
+        QJsonArray sets = prefs.value(QStringLiteral("Sets")).toArray();
+        sets.prepend(
+            QJsonObject{{"SetID", "SET-TWIN"}, {"Name", "Automatic"}, {"Services", QJsonArray()}});
+        prefs.insert(QStringLiteral("Sets"), sets);
+    });
+    Writable store;
+    EXPECT_EQ(
+        VLANStore::location("Automatic", store->locations())->setID, QStringLiteral("SET-AUTO"));
+    store->selectLocation(QStringLiteral("Automatic"));
+    EXPECT_EQ(store->activeLocation()->setID, QStringLiteral("SET-AUTO"));
+    EXPECT_TRUE(store->selectLocationWithID(QStringLiteral("SET-TWIN")));
+    EXPECT_EQ(store->activeLocation()->setID, QStringLiteral("SET-TWIN"));
+    EXPECT_FALSE(store->selectLocationWithID(QStringLiteral("SET-GONE")));
+    EXPECT_EQ(store->activeLocation()->setID, QStringLiteral("SET-TWIN"));
+}
+
 // "Studio" renamed "Café" with a combining accent; the composed spelling is the same name.
 TEST_F(StoreShow, SpellingsOfOneNameAreOneLocation)
 {

@@ -48,7 +48,7 @@ TEST_F(StoreShow, CreatedVLANCarriesItsAdapterLabelAndRanksLast)
         QStringLiteral("Could not create VLAN 50 on en5 (tag already in use on that device?)."));
 }
 
-TEST_F(StoreShow, ReparentMovesTheVLANAndRenamesItOnly)
+TEST_F(StoreShow, ReparentMovesTheVLANAndRenamesItAndItsService)
 {
     Writable store;
     store->reparent(*byTag(store->vlans(), 20), QStringLiteral("en0"));
@@ -56,7 +56,7 @@ TEST_F(StoreShow, ReparentMovesTheVLANAndRenamesItOnly)
     EXPECT_EQ(lights.parentBSD, QStringLiteral("en0"));
     EXPECT_EQ(lights.bsdName, QStringLiteral("vlan1"));
     EXPECT_EQ(lights.name, QStringLiteral("20 - Lights (en0)"));
-    EXPECT_EQ(lights.serviceName, QStringLiteral("20 - Lights (DOCK)"));
+    EXPECT_EQ(lights.serviceName, QStringLiteral("20 - Lights (en0)"));
 
     VLANRecord gone = lights;
     gone.bsdName = QStringLiteral("vlan9");
@@ -90,7 +90,7 @@ TEST_F(StoreShow, RemoveVLANTakesItsServicesFromEveryLocationAndPrunesOrphans)
     EXPECT_EQ(serviceIDsOf(store->services()), QStringList{QStringLiteral("S-EN0")});
 }
 
-TEST_F(StoreShow, RenameVLANTrimsAndNamesTheLocationsServiceOnly)
+TEST_F(StoreShow, RenameVLANTrimsAndNamesItsServiceInEveryLocation)
 {
     Writable store;
     EXPECT_EQ(errorOf([&] { store->renameVLAN(10, "vlan0", " \n\t"); }),
@@ -100,7 +100,7 @@ TEST_F(StoreShow, RenameVLANTrimsAndNamesTheLocationsServiceOnly)
     EXPECT_EQ(stage.name, QStringLiteral("10 - Main Stage"));
     EXPECT_EQ(stage.serviceName, QStringLiteral("10 - Main Stage"));
     store->selectLocation(QStringLiteral("Studio"));
-    EXPECT_EQ(byTag(store->vlans(), 10)->serviceName, QStringLiteral("Stage"));
+    EXPECT_EQ(byTag(store->vlans(), 10)->serviceName, QStringLiteral("10 - Main Stage"));
 }
 
 TEST_F(StoreShow, AddServiceForVLANNamesItAfterTheVLAN)
@@ -233,3 +233,74 @@ TEST_F(StoreShow, SelfTestWriteNeedsAnAuthorizedSession)
 }
 
 } // namespace
+
+// Whatever moves a VLAN or changes its adapter's label leaves the VLAN and its services in
+// every Location named with the new label.
+TEST_F(StoreShow, ANewLabelReachesTheVLANsServicesInEveryLocation)
+{
+    struct Case {
+        const char* name;
+        QList<PlannedChange> changes;
+        QString vlan10; // vlan0's name afterwards
+    };
+    const VLANRecord stage = *byTag(Writable()->vlans(), 10);
+    const QList<Case> cases{
+        {"moved onto en0", {PlannedChange::Reparent{stage, "en5", "en0"}},
+            QStringLiteral("10 - Stage (en0)")},
+        {"en5 renamed", {PlannedChange::RenameAdapter{"en5", "DOCK", "HUB"}},
+            QStringLiteral("10 - Stage (HUB)")},
+        {"en5's service removed", {PlannedChange::RemoveService{"S-EN5", "DOCK"}},
+            QStringLiteral("10 - Stage (en5)")},
+        {"en5 renamed, then the VLAN renamed with the label given up",
+            {PlannedChange::RenameAdapter{"en5", "DOCK", "HUB"},
+                PlannedChange::Rename{10, "vlan0", "10 - Stage (DOCK)", "10 - Lights (DOCK)"}},
+            QStringLiteral("10 - Lights (HUB)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Writable store;
+        store->stage(Plan{QStringLiteral("\u2014"), c.changes});
+        EXPECT_EQ(byTag(store->vlans(), 10)->name, c.vlan10);
+        for (const QString& location : {QStringLiteral("Automatic"), QStringLiteral("Studio")}) {
+            store->selectLocation(location);
+            EXPECT_EQ(byTag(store->vlans(), 10)->serviceName, c.vlan10) << location.toStdString();
+        }
+    }
+}
+
+// Two adapters of one label would end their VLANs' names alike: refused, letter case aside,
+// also when the first word of a longer name is the label.
+TEST_F(StoreShow, RenameAdapterRefusesALabelAnotherAdapterCarries)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {"DOCK", "DOCK"},
+        {"dock", "DOCK"},
+        {"Dock stage left", "DOCK"},
+        {"EN0 spare", "en0"},
+    };
+    for (const auto& [name, taken] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        Writable store;
+        const QString owner
+            = taken == QStringLiteral("DOCK") ? QStringLiteral("en5") : QStringLiteral("en0");
+        EXPECT_EQ(errorOf([&] { store->renameAdapter("en7", name); }),
+            QStringLiteral("VLAN names already end in \u201C") + taken
+                + QStringLiteral("\u201D for ") + owner
+                + QStringLiteral(". Give this adapter a name with another first word."));
+        EXPECT_EQ(
+            byServiceID(store->services(), "S-EN7")->name, QStringLiteral("USB 10/100/1000 LAN"));
+    }
+    // Two renames in one plan that would end alike: the second is refused.
+    Writable store;
+    EXPECT_EQ(errorOf([&] {
+        store->stage(Plan{QStringLiteral("\u2014"),
+            {PlannedChange::RenameAdapter{"en5", "DOCK", "Stage"},
+                PlannedChange::RenameAdapter{"en7", "USB 10/100/1000 LAN", "stage right"}}});
+    }),
+        QStringLiteral("VLAN names already end in \u201CStage\u201D for en5. Give this adapter a "
+                       "name with another first word."));
+    // Its own label in another spelling is no clash.
+    Writable again;
+    again->renameAdapter("en5", QStringLiteral("Dock"));
+    EXPECT_EQ(byServiceID(again->services(), "S-EN5")->name, QStringLiteral("Dock"));
+}

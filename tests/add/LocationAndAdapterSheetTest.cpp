@@ -529,3 +529,38 @@ TEST_F(AdapterName, ALabelThatWouldCarryAVLANsNamePastTheRuleIsRefused)
     EXPECT_TRUE(w.machine.preferences().contains(
         (QStringLiteral("10 - ") + QString(244, u'n') + QStringLiteral(" (Rac)")).toUtf8()));
 }
+
+// Two adapters of one label would end their VLANs' names alike: a label another adapter carries,
+// in any letter case, is refused on the sheet's problem line and nothing is written.
+TEST_F(AdapterName, ALabelAnotherAdapterCarriesIsRefused)
+{
+    RenameAdapterSheet* sheet = open(QStringLiteral("en7"));
+    ASSERT_TRUE(sheet);
+    const QByteArray before = w.machine.preferences();
+    const QList<std::pair<QString, QString>> cases{
+        {QStringLiteral("DOCK"), QStringLiteral("“DOCK” for en5")},
+        {QStringLiteral("dock"), QStringLiteral("“DOCK” for en5")},
+        {QStringLiteral("Dock stage left"), QStringLiteral("“DOCK” for en5")},
+        {QStringLiteral("EN0 spare"), QStringLiteral("“en0” for en0")},
+    };
+    for (const auto& [typed, owner] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        QTest::keyClick(sheet->nameField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheet->nameField(), typed);
+        EXPECT_FALSE(sheet->issueLine()->isHidden());
+        EXPECT_EQ(sheet->issueLine()->text(),
+            QStringLiteral("VLAN names already end in ") + owner
+                + QStringLiteral(". Give this adapter a name with another first word."));
+        EXPECT_FALSE(sheet->renameButton()->isEnabled());
+        QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+        EXPECT_EQ(w.model.renamingAdapter(), QStringLiteral("en7"));
+        EXPECT_EQ(w.machine.preferences(), before);
+    }
+    // A first word of its own is taken, and the VLANs follow it.
+    QTest::keyClick(sheet->nameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Docks"));
+    EXPECT_TRUE(sheet->issueLine()->isHidden());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_FALSE(w.model.renamingAdapter());
+    EXPECT_TRUE(w.machine.preferences().contains("10 - Net (Docks)"));
+}

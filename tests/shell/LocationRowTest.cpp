@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -430,4 +432,112 @@ TEST_F(LocationsFixture, APopUpEntryShowsItsNameOnOneLineAndALongOneCutWithItsWh
     EXPECT_LE(popUp->fontMetrics().horizontalAdvance(popUp->itemText(cut)), kLongestPickerEntry);
     EXPECT_EQ(popUp->itemData(cut, Qt::ToolTipRole).toString(), longName);
     EXPECT_LT(popUp->sizeHint().width(), kLongestPickerEntry + 100);
+}
+
+namespace
+{
+
+// The locations machine with "Dunmere Shows 2" named "Automatic" by another tool and made the
+// Location in use: two Locations of one name, the one in use listed second.
+class NamesakeLocations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::OutsideNames(path()).renameLocation(
+            QStringLiteral("Dunmere Shows 2"), QStringLiteral("Automatic"));
+        QJsonObject prefs = QJsonDocument::fromJson(testsupport::readFile(path())).object();
+        prefs.insert(QStringLiteral("CurrentSet"), kInUse);
+        prefs.insert(QStringLiteral("Generation"),
+            prefs.value(QStringLiteral("Generation")).toInteger() + 1);
+        ASSERT_TRUE(testsupport::writeFile(path(), QJsonDocument(prefs).toJson()));
+        model.reload(false);
+        ASSERT_FALSE(model.loadError().has_value()) << model.loadError()->toStdString();
+    }
+
+    QString path() const { return root.file(QStringLiteral("preferences.json")); }
+    QString currentSet() const
+    {
+        return QJsonDocument::fromJson(testsupport::readFile(path()))
+            .object()
+            .value(QStringLiteral("CurrentSet"))
+            .toString();
+    }
+    // Picks the entry titled `title` from the open menu, as a person does.
+    static void pick(LocationPopUp* popUp, const QString& title)
+    {
+        const int index = popUp->findText(title);
+        ASSERT_GE(index, 0) << title.toStdString();
+        popUp->showPopup();
+        QTest::qWait(20);
+        QAbstractItemView* menu = popUp->view();
+        const QRect place = menu->visualRect(menu->model()->index(index, 0));
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::qWait(20);
+    }
+
+    static inline const QString kInUse = QStringLiteral("D0E00000-3333-4C4C-8E8E-000000000002");
+    static inline const QString kNamesake = QStringLiteral("B76D4957-0563-45FE-B482-458565A038AD");
+    TempRoot root{QStringLiteral("shell/locations")};
+    AppModel model;
+};
+
+} // namespace
+
+TEST_F(NamesakeLocations, TheOneInUseIsShownAndEachEntryReachesItsOwnLocation)
+{
+    LocationRow row(model);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    LocationPopUp* popUp = row.popUp();
+    EXPECT_EQ(popUp->currentText(), QStringLiteral("Automatic · active"));
+
+    // The entry in use is the Location shown: nothing to ask.
+    pick(popUp, QStringLiteral("Automatic · active"));
+    EXPECT_FALSE(model.switchingTo().has_value());
+    EXPECT_FALSE(row.switchPopover());
+
+    // Its namesake asks, and "Switch" makes that one the Location in use.
+    pick(popUp, QStringLiteral("Automatic"));
+    EXPECT_EQ(popUp->currentText(), QStringLiteral("Automatic · active"));
+    EXPECT_EQ(model.switchingTo(), QStringLiteral("Automatic"));
+    ASSERT_TRUE(row.switchPopover());
+    auto* panel = qobject_cast<LocationConfirmation*>(row.switchPopover()->content());
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model.result());
+    EXPECT_TRUE(model.result()->succeeded) << model.result()->message.toStdString();
+    EXPECT_EQ(currentSet(), kNamesake);
+
+    // The window follows: the namesake is shown, marked in use, after the reload.
+    model.reload(false);
+    EXPECT_EQ(popUp->currentText(), QStringLiteral("Automatic · active"));
+    EXPECT_EQ(popUp->findText(QStringLiteral("Automatic · active")), 0);
+}
+
+TEST_F(NamesakeLocations, DeletingTheNamesakeDeletesThatOneAndKeepsTheOneInUse)
+{
+    LocationRow row(model);
+    row.show();
+    QStringList listed;
+    for (QAction* action : row.deleteMenu()->actions())
+        listed.append(action->text());
+    ASSERT_EQ(listed, QStringList({QStringLiteral("Automatic"), QStringLiteral("Office")}));
+    row.deleteMenu()->actions().at(0)->trigger();
+    ASSERT_TRUE(row.deletePopover());
+    auto* panel = qobject_cast<LocationConfirmation*>(row.deletePopover()->content());
+    ASSERT_TRUE(panel);
+    // The namesake holds the fixture's six services; the one in use holds none.
+    EXPECT_EQ(panel->detailLabel()->text(),
+        QStringLiteral("Its 6 services go with it. The VLANs themselves stay on the Mac. This "
+                       "can't be undone."));
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model.result());
+    EXPECT_TRUE(model.result()->succeeded) << model.result()->message.toStdString();
+    const QJsonObject prefs = QJsonDocument::fromJson(testsupport::readFile(path())).object();
+    QStringList sets;
+    for (const QJsonValue& set : prefs.value(QStringLiteral("Sets")).toArray())
+        sets.append(set[QStringLiteral("SetID")].toString());
+    EXPECT_EQ(sets, QStringList({QStringLiteral("0FF1CE00-2222-4B4B-8D8D-000000000001"), kInUse}));
+    EXPECT_EQ(currentSet(), kInUse);
 }

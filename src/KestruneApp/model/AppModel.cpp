@@ -238,6 +238,7 @@ void AppModel::setNewLocationError(const std::optional<QString>& error)
 
 void AppModel::setSwitchingTo(const std::optional<QString>& name)
 {
+    m_switchingToSetID.clear();
     assign(m_switchingTo, name, &AppModel::switchingToChanged);
 }
 
@@ -306,10 +307,17 @@ std::unique_ptr<VLANStore> AppModel::readStore(ShownGone gone) const
     if (m_selectedLocation.isEmpty())
         return store;
     if (gone == ShownGone::fail)
-        store->selectLocation(m_selectedLocation);
+        selectShown(*store);
     else
-        AppModelSupport::ignoreFailure([&] { store->selectLocation(m_selectedLocation); });
+        AppModelSupport::ignoreFailure([&] { selectShown(*store); });
     return store;
+}
+
+void AppModel::selectShown(VLANStore& store) const
+{
+    // A Location renamed by another program since the read is still the one shown.
+    if (m_selectedSetID.isEmpty() || !store.selectLocationWithID(m_selectedSetID))
+        store.selectLocation(m_selectedLocation);
 }
 
 void AppModel::writeStore(WriteOn on, const std::function<void(VLANStore&)>& stage) const
@@ -319,7 +327,7 @@ void AppModel::writeStore(WriteOn on, const std::function<void(VLANStore&)>& sta
     authorization.acquire();
     VLANStore store(authorization);
     if (on == WriteOn::shownLocation && !m_selectedLocation.isEmpty())
-        store.selectLocation(m_selectedLocation);
+        selectShown(store);
     stage(store);
     store.commit();
 }

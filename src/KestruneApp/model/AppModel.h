@@ -155,6 +155,8 @@ public:
     const QString& selectedAdapter() const { return m_selectedAdapter; }
     void setSelectedAdapter(const QString& bsdName);
     const QString& selectedLocation() const { return m_selectedLocation; }
+    // The set ID of the Location shown: what tells it apart from another of the same name.
+    const QString& selectedSetID() const { return m_selectedSetID; }
     const std::optional<QString>& pinnedLocation() const { return m_pinnedLocation; }
     void setPinnedLocation(const std::optional<QString>& name);
     bool isPicture() const { return m_isPicture; }
@@ -281,6 +283,7 @@ public:
     EditStatus editStatus() const;
     // The same, from dirtyRows() already worked out.
     QList<RowProblem> rowProblems(const QList<ServiceEditPtr>& dirty) const;
+    void relabelRenames(QList<PlannedChange>& changes) const;
     EditStatus editStatus(const QList<ServiceEditPtr>& dirty) const;
     std::optional<LiveState::Address> liveAddress(const ServiceEdit* row) const;
     void apply(const QList<PlannedChange>& changes);
@@ -322,6 +325,9 @@ public:
     QString newLocationSwitchNote(bool ticked) const;
     void createLocation();
     void askToSwitch(const QString& name);
+    // The Location of that set ID, named `name`: a pick that stays with its own Location
+    // where two share a name.
+    void askToSwitch(const QString& name, const QString& setID);
     QString switchDetail() const;
     void confirmSwitch();
     void beginRenamingLocation();
@@ -329,8 +335,9 @@ public:
     bool canRenameLocation() const;
     void commitLocationRename();
     QList<LocationRecord> deletableLocations() const;
-    QString deleteDetail(const QString& name) const;
-    void deleteLocation(const QString& name);
+    // `setID`, when given, tells the Location apart from another of the same name.
+    QString deleteDetail(const QString& name, const QString& setID = {}) const;
+    void deleteLocation(const QString& name, const QString& setID = {});
 
     // ---- Projects ------------------------------------------------------------------------
     void loadProfile(const QString& path);
@@ -352,6 +359,8 @@ public:
     // picture is made. Views cut a name wider than the column with an ellipsis.
     static constexpr double nameColumnCeiling = 16384 - 1124;
     static QString locationToShow(
+        const QList<LocationRecord>& locations, const std::optional<QString>& pinned);
+    static std::optional<LocationRecord> locationRecordToShow(
         const QList<LocationRecord>& locations, const std::optional<QString>& pinned);
     static QString adapterToBuildOn(const QString& chosen, const QList<AdapterRecord>& adapters);
 
@@ -433,8 +442,10 @@ private:
     // Loading (AppModelLoad.cpp).
     void readPicture(bool acceptEmpty);
     void setLoadError(const std::optional<QString>& error, const std::optional<QString>& help);
-    void takeRead(VLANStore& store, const QList<LocationRecord>& locations, const QString& shown,
-        const LocationRead& read);
+    void takeRead(VLANStore& store, const QList<LocationRecord>& locations,
+        const std::optional<LocationRecord>& shown, const LocationRead& read);
+    // Selects the Location shown in `store`: by its set ID while it has one, else by name.
+    void selectShown(VLANStore& store) const;
     void seedRows(const QList<VLANRecord>& vlans, const QList<ServiceRecord>& services);
     // `capabilities`: what the drivers offer each service of the Location, by service ID.
     void fillRowFacts(VLANStore& store,
@@ -469,7 +480,7 @@ private:
     std::optional<ClaimRefusal> recordClaim(const QString& host, const QString& path) const;
 
     void writeOrder(const QStringList& serviceIDs);
-    bool makeActive(const QString& name);
+    bool makeActive(const QString& name, const QString& setID = {});
     // Stages a new Location and writes its marks; gives the first sentence of the outcome.
     QString stageNewLocation(VLANStore& store, const LocationStart& start, const QString& name);
     std::optional<QString> adapterLabelIssue(const QString& name) const;
@@ -493,6 +504,8 @@ private:
     QHash<qint64, qsizetype> m_existingByTag;
     QString m_selectedAdapter;
     QString m_selectedLocation;
+    QString m_selectedSetID;
+    QString m_switchingToSetID; // empty when the switch was asked for by name
     std::optional<QString> m_pinnedLocation;
     bool m_isPicture = false;
     platform::UserDefaults m_internetDefaults;

@@ -55,9 +55,10 @@ void AppModel::readPicture(bool acceptEmpty)
 {
     std::unique_ptr<VLANStore> store = m_openStore();
     const QList<LocationRecord> locations = store->locations();
-    const QString shown = locationToShow(locations, m_pinnedLocation);
-    if (!shown.isEmpty())
-        store->selectLocation(shown);
+    const std::optional<LocationRecord> shown = locationRecordToShow(locations, m_pinnedLocation);
+    // By set ID: another tool can give two Locations one name.
+    if (shown && !store->selectLocationWithID(shown->setID))
+        store->selectLocation(shown->name);
     const LocationRead read = store->readLocation();
     // A write that is still settling can read as no VLANs at all; keep the picture shown
     // (the Locations included) and look again shortly.
@@ -69,23 +70,37 @@ void AppModel::readPicture(bool acceptEmpty)
 }
 
 void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations,
-    const QString& shown, const LocationRead& read)
+    const std::optional<LocationRecord>& shown, const LocationRead& read)
 {
     const QList<VLANRecord>& vlans = read.vlans;
     m_emptyReadRetries = 0;
     m_pendingRetry->stop();
 
     setLocations(locations);
-    assign(m_selectedLocation, shown, &AppModel::selectedLocationChanged);
+    // The set ID first: a view told of the name reads which of two namesakes it is.
+    const QString shownSetID = shown ? shown->setID : QString();
+    const bool sameLocation = shownSetID == m_selectedSetID;
+    m_selectedSetID = shownSetID;
+    const QString shownName = shown ? shown->name : QString();
+    const bool sameName = shownName == m_selectedLocation;
+    assign(m_selectedLocation, shownName, &AppModel::selectedLocationChanged);
+    if (sameName && !sameLocation)
+        Q_EMIT selectedLocationChanged();
     m_adapterLabels = read.adapterLabels;
     setAdapters(read.adapters);
     setSelectedAdapter(adapterToBuildOn(m_selectedAdapter, m_adapters));
     setExisting(vlans);
-    if (m_switchingTo) {
+    if (m_switchingTo && !m_switchingToSetID.isEmpty()) {
+        const QString target = m_switchingToSetID;
+        const bool exists = std::any_of(m_locations.cbegin(), m_locations.cend(),
+            [&](const LocationRecord& l) { return l.setID == target; });
+        if (target == shownSetID || !exists)
+            setSwitchingTo(std::nullopt);
+    } else if (m_switchingTo) {
         const QString target = *m_switchingTo;
         const bool exists = std::any_of(m_locations.cbegin(), m_locations.cend(),
             [&](const LocationRecord& l) { return TextRules::sameName(l.name, target); });
-        if (TextRules::sameName(target, shown) || !exists)
+        if (TextRules::sameName(target, m_selectedLocation) || !exists)
             setSwitchingTo(std::nullopt);
     }
     m_serviceOrder = read.services;
@@ -402,15 +417,29 @@ double AppModel::nameWidth(const QList<RowSource>& sources)
 QString AppModel::locationToShow(
     const QList<LocationRecord>& locations, const std::optional<QString>& pinned)
 {
+    const std::optional<LocationRecord> shown = locationRecordToShow(locations, pinned);
+    return shown ? shown->name : QString();
+}
+
+std::optional<LocationRecord> AppModel::locationRecordToShow(
+    const QList<LocationRecord>& locations, const std::optional<QString>& pinned)
+{
     if (pinned) {
-        for (const LocationRecord& location : locations)
-            if (TextRules::sameName(location.name, *pinned))
-                return location.name;
+        // Of two namesakes, the one in use.
+        std::optional<LocationRecord> named;
+        for (const LocationRecord& location : locations) {
+            if (TextRules::sameName(location.name, *pinned) && (!named || location.isCurrent))
+                named = location;
+        }
+        if (named)
+            return named;
     }
     for (const LocationRecord& location : locations)
         if (location.isCurrent)
-            return location.name;
-    return locations.isEmpty() ? QString() : locations.first().name;
+            return location;
+    if (locations.isEmpty())
+        return std::nullopt;
+    return locations.first();
 }
 
 QString AppModel::adapterToBuildOn(const QString& chosen, const QList<AdapterRecord>& adapters)

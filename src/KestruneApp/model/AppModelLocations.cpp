@@ -3,6 +3,7 @@
 
 #include "model/AppModel.h"
 
+#include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANStore.h"
 #include "model/AppModelSupport.h"
@@ -37,6 +38,8 @@ std::optional<QString> AppModel::adapterLabelIssue(const QString& name) const
         [&](const AdapterRecord& a) { return m_renamingAdapter == a.bsdName; });
     if (name.isEmpty() || adapter == m_adapters.cend())
         return std::nullopt;
+    if (std::optional<QString> clash = AdapterNaming::labelClash(*adapter, name, m_adapters))
+        return clash;
     return AppModelSupport::relabelProblem(*adapter, name, m_existing, m_adapterLabels);
 }
 
@@ -193,6 +196,22 @@ void AppModel::askToSwitch(const QString& name)
         setSwitchingTo(found->name);
 }
 
+void AppModel::askToSwitch(const QString& name, const QString& setID)
+{
+    if (setID.isEmpty()) {
+        askToSwitch(name);
+        return;
+    }
+    if (setID == m_selectedSetID)
+        return;
+    const auto found = std::find_if(m_locations.cbegin(), m_locations.cend(),
+        [&](const LocationRecord& l) { return l.setID == setID; });
+    if (found == m_locations.cend())
+        return;
+    setSwitchingTo(found->name);
+    m_switchingToSetID = setID;
+}
+
 QString AppModel::switchDetail() const
 {
     return QStringLiteral(
@@ -205,17 +224,19 @@ void AppModel::confirmSwitch()
     if (!m_switchingTo)
         return;
     const QString target = *m_switchingTo;
+    const QString setID = m_switchingToSetID;
     setSwitchingTo(std::nullopt);
-    const bool ok = m_switchAction ? m_switchAction(target) : makeActive(target);
+    const bool ok = m_switchAction ? m_switchAction(target) : makeActive(target, setID);
     if (ok)
         revertAll();
 }
 
-bool AppModel::makeActive(const QString& name)
+bool AppModel::makeActive(const QString& name, const QString& setID)
 {
     const std::optional<QString> failure = failureOf([&] {
         writeStore(WriteOn::namedLocation, [&](VLANStore& store) {
-            store.selectLocation(name);
+            if (setID.isEmpty() || !store.selectLocationWithID(setID))
+                store.selectLocation(name);
             store.makeSelectedLocationCurrent();
         });
     });
@@ -315,11 +336,11 @@ QList<LocationRecord> AppModel::deletableLocations() const
     return list;
 }
 
-QString AppModel::deleteDetail(const QString& name) const
+QString AppModel::deleteDetail(const QString& name, const QString& setID) const
 {
     qint64 count = 0;
     for (const LocationRecord& location : m_locations) {
-        if (sameName(location.name, name)) {
+        if (setID.isEmpty() ? sameName(location.name, name) : location.setID == setID) {
             count = location.serviceCount;
             break;
         }
@@ -330,16 +351,20 @@ QString AppModel::deleteDetail(const QString& name) const
             " go with it. The VLANs themselves stay on the Mac. This can't be undone.");
 }
 
-void AppModel::deleteLocation(const QString& name)
+void AppModel::deleteLocation(const QString& name, const QString& setID)
 {
     bool stored = false;
     const std::optional<QString> failure = failureOf(
         [&] {
-            writeStore(
-                WriteOn::namedLocation, [&](VLANStore& store) { store.removeLocation(name); });
+            writeStore(WriteOn::namedLocation,
+                [&](VLANStore& store) { store.removeLocation(name, setID); });
         },
         &stored);
-    if ((!failure || stored) && !m_isPicture)
+    // The marks are kept by name: a namesake that stays keeps them.
+    const bool namesakeStays = !setID.isEmpty()
+        && std::any_of(m_locations.cbegin(), m_locations.cend(),
+            [&](const LocationRecord& l) { return l.setID != setID && sameName(l.name, name); });
+    if ((!failure || stored) && !m_isPicture && !namesakeStays)
         InternetMemory::forget(name, m_internetDefaults);
     if (failure) {
         publish(false, *failure);

@@ -3,6 +3,7 @@
 
 #include "model/AppModel.h"
 
+#include "VLANKit/AdapterNaming.h"
 #include "VLANKit/TextRules.h"
 #include "VLANKit/VLANError.h"
 #include "VLANKit/VLANStore.h"
@@ -55,7 +56,45 @@ QList<PlannedChange> AppModel::allChanges() const
     QList<PlannedChange> changes;
     for (const ServiceEditPtr& row : dirtyRows())
         changes.append(row->changes());
+    relabelRenames(changes);
     return changes;
+}
+
+// An adapter renamed in the list gives the VLANs on it its new label as it is staged. A VLAN
+// renamed in the same list is named with that new label too, not with the one given up (the
+// store would write the old label back otherwise), and the confirmation shows that name.
+void AppModel::relabelRenames(QList<PlannedChange>& changes) const
+{
+    QHash<QString, QString> newLabels;
+    QSet<QString> known = m_adapterLabels;
+    for (const PlannedChange& change : std::as_const(changes)) {
+        const auto* renamed = change.as<PlannedChange::RenameAdapter>();
+        if (!renamed)
+            continue;
+        for (const AdapterRecord& adapter : m_adapters) {
+            if (adapter.bsdName != renamed->bsdName)
+                continue;
+            AdapterRecord relabelled = adapter;
+            relabelled.serviceName = TextRules::trimmedWhitespaceAndNewlines(renamed->to);
+            known.insert(AdapterNaming::label(adapter));
+            newLabels.insert(adapter.bsdName, AdapterNaming::label(relabelled));
+        }
+    }
+    if (newLabels.isEmpty())
+        return;
+    QHash<QString, QString> parentOf;
+    for (const VLANRecord& vlan : m_existing)
+        parentOf.insert(vlan.bsdName, vlan.parentBSD);
+    for (PlannedChange& change : changes) {
+        const auto* rename = change.as<PlannedChange::Rename>();
+        const auto label
+            = rename ? newLabels.constFind(parentOf.value(rename->bsdName)) : newLabels.cend();
+        if (label == newLabels.cend())
+            continue;
+        PlannedChange::Rename relabelled = *rename;
+        relabelled.to = AdapterNaming::compose(rename->to, label.value(), known);
+        change = PlannedChange(std::move(relabelled));
+    }
 }
 
 QList<AppModel::RowProblem> AppModel::rowProblems() const

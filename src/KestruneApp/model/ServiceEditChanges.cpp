@@ -192,6 +192,10 @@ std::optional<ServiceEdit::Problem> ServiceEdit::relabelProblem(const QString& n
     const auto adapter = m_adapterLabels.adapters.constFind(m_source.device);
     if (adapter == m_adapterLabels.adapters.cend())
         return std::nullopt;
+    if (std::optional<QString> clash = AdapterNaming::labelClash(*adapter, newName,
+            QList<AdapterRecord>(
+                m_adapterLabels.adapters.cbegin(), m_adapterLabels.adapters.cend())))
+        return problemAt(Field::name, *clash);
     if (std::optional<QString> problem = AppModelSupport::relabelProblem(
             *adapter, newName, m_adapterLabels.vlans, m_adapterLabels.known))
         return problemAt(Field::name, *problem);

@@ -28,6 +28,7 @@ namespace
 {
 
 constexpr QStringView kActivePattern = u"%1 · active";
+constexpr int kSetIDRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -38,14 +39,16 @@ QList<LocationPopUp::Entry> LocationPopUp::entries(const QList<LocationRecord>& 
     for (const LocationRecord& record : locations) {
         const QString title
             = record.isCurrent ? record.name + QStringLiteral(" · active") : record.name;
-        result.append(Entry{record.name, title, record.isCurrent});
+        result.append(Entry{record.name, title, record.isCurrent, record.setID});
     }
     return result;
 }
 
-void LocationPopUp::refresh(const QList<LocationRecord>& locations, const QString& active)
+void LocationPopUp::refresh(
+    const QList<LocationRecord>& locations, const QString& active, const QString& activeSetID)
 {
     m_active = active;
+    m_activeSetID = activeSetID;
     const QList<Entry> fresh = entries(locations);
     if (fresh != m_shown) {
         m_shown = fresh;
@@ -55,8 +58,9 @@ void LocationPopUp::refresh(const QList<LocationRecord>& locations, const QStrin
         return;
     }
     if (currentIndex() < 0 || itemData(currentIndex()).toString() != active
-        || !itemData(currentIndex()).isValid())
-        select(active);
+        || !itemData(currentIndex()).isValid()
+        || (!activeSetID.isEmpty() && itemData(currentIndex(), kSetIDRole) != activeSetID))
+        select(active, activeSetID);
 }
 
 void LocationPopUp::fill(const QList<Entry>& entries, const QString& selecting)
@@ -76,6 +80,7 @@ void LocationPopUp::fill(const QList<Entry>& entries, const QString& selecting)
             ? OutsideText::sentence(kActivePattern, {entry.name}, OutsideText::kMostCharacters)
             : OutsideText::oneLine(entry.name);
         addItem(shown, entry.name);
+        setItemData(count() - 1, entry.setID, kSetIDRole);
         if (shown != whole)
             setItemData(count() - 1, PlainText::toolTip(whole), Qt::ToolTipRole);
         if (entry.isActive) {
@@ -86,20 +91,26 @@ void LocationPopUp::fill(const QList<Entry>& entries, const QString& selecting)
     }
     insertSeparator(count());
     addItem(QStringLiteral("New Location…"));
-    select(selecting);
+    select(selecting, m_activeSetID);
 }
 
-void LocationPopUp::select(const QString& name)
+// The entry of that set ID; without one, the first of that name.
+void LocationPopUp::select(const QString& name, const QString& setID)
 {
     const QSignalBlocker quiet(this);
+    int named = -1;
     for (int i = 0; i < count(); ++i) {
         const QVariant data = itemData(i);
-        if (data.typeId() == QMetaType::QString && data.toString() == name) {
+        if (data.typeId() != QMetaType::QString || data.toString() != name)
+            continue;
+        if (setID.isEmpty() || itemData(i, kSetIDRole).toString() == setID) {
             setCurrentIndex(i);
             return;
         }
+        if (named < 0)
+            named = i;
     }
-    setCurrentIndex(-1);
+    setCurrentIndex(named);
 }
 
 QString LocationPopUp::selectedName() const
@@ -113,16 +124,21 @@ void LocationPopUp::chose(int index)
     const QVariant data = index >= 0 ? itemData(index) : QVariant();
     const std::optional<QString> picked
         = data.typeId() == QMetaType::QString ? std::optional(data.toString()) : std::nullopt;
-    select(m_active);
+    const QString pickedSetID = index >= 0 ? itemData(index, kSetIDRole).toString() : QString();
+    select(m_active, m_activeSetID);
     if (!picked) {
         if (newLocation)
             newLocation();
         return;
     }
-    if (*picked == m_active)
+    // Of two namesakes, only the entry shown is the Location shown.
+    const bool shownOne = m_activeSetID.isEmpty() || pickedSetID.isEmpty()
+        ? *picked == m_active
+        : pickedSetID == m_activeSetID;
+    if (shownOne)
         return;
     if (choose)
-        choose(*picked);
+        choose(*picked, pickedSetID);
 }
 
 void LocationPopUp::wheelEvent(QWheelEvent* event)

@@ -19,6 +19,8 @@ public:
         QString name;
         QString title;
         bool isActive = false;
+        // Tells apart two Locations of one name (another tool can make them).
+        QString setID;
         bool operator==(const Entry&) const = default;
     };
 
@@ -28,9 +30,11 @@ public:
 
     // Brings the menu and the selection in line with the model: the menu is rebuilt only
     // when the entries changed.
-    void refresh(const QList<LocationRecord>& locations, const QString& active);
+    void refresh(const QList<LocationRecord>& locations, const QString& active,
+        const QString& activeSetID = {});
 
-    std::function<void(const QString&)> choose;
+    // Called with the picked Location's name and set ID.
+    std::function<void(const QString& name, const QString& setID)> choose;
     std::function<void()> newLocation;
 
     const QList<Entry>& shown() const { return m_shown; }
@@ -47,8 +51,9 @@ protected:
 
 private:
     void fill(const QList<Entry>& entries, const QString& selecting);
-    void select(const QString& name);
+    void select(const QString& name, const QString& setID);
 
     QList<Entry> m_shown;
     QString m_active;
+    QString m_activeSetID;
 };

@@ -41,12 +41,15 @@ LocationRow::LocationRow(AppModel& model, QWidget* parent)
     for (QPushButton* button : {m_new, m_rename, m_delete})
         row->addWidget(button, 0, Qt::AlignBottom);
 
-    m_popUp->choose = [this](const QString& name) { m_model.askToSwitch(name); };
+    m_popUp->choose
+        = [this](const QString& name, const QString& setID) { m_model.askToSwitch(name, setID); };
     m_popUp->newLocation = [this] { m_model.beginCreatingLocation(); };
     connect(m_new, &QPushButton::clicked, this, [this] { m_model.beginCreatingLocation(); });
     connect(m_rename, &QPushButton::clicked, this, [this] { m_model.beginRenamingLocation(); });
-    connect(m_deleteMenu, &QMenu::triggered, this,
-        [this](QAction* action) { setDeletingLocation(action->data().toString()); });
+    connect(m_deleteMenu, &QMenu::triggered, this, [this](QAction* action) {
+        m_deletingSetID = action->property("setID").toString();
+        setDeletingLocation(action->data().toString());
+    });
 
     for (auto signal :
         {&AppModel::locationsChanged, &AppModel::selectedLocationChanged, &AppModel::tabChanged})
@@ -58,7 +61,7 @@ LocationRow::LocationRow(AppModel& model, QWidget* parent)
 
 void LocationRow::refresh()
 {
-    m_popUp->refresh(m_model.locations(), m_model.selectedLocation());
+    m_popUp->refresh(m_model.locations(), m_model.selectedLocation(), m_model.selectedSetID());
     const bool onCurrent = m_model.tab() == AppTab::current;
     m_rename->setVisible(onCurrent);
     m_delete->setVisible(onCurrent);
@@ -78,6 +81,7 @@ void LocationRow::refreshDeletable()
         QAction* action
             = m_deleteMenu->addAction(PlainText::title(OutsideText::oneLine(record.name)));
         action->setData(record.name);
+        action->setProperty("setID", record.setID);
     }
     m_delete->setEnabled(!deletable.isEmpty());
     m_delete->setToolTip(deletable.isEmpty()
@@ -129,12 +133,14 @@ void LocationRow::showDeletePopover()
     if (!m_deletingLocation)
         return;
     const QString name = *m_deletingLocation;
+    const QString setID = m_deletingSetID;
     auto* content = new LocationConfirmation(
-        OutsideText::sentence(u"Delete the Location “%1”?", {name}), m_model.deleteDetail(name),
-        QStringLiteral("Delete"), true, [this] { setDeletingLocation(std::nullopt); },
-        [this, name] {
+        OutsideText::sentence(u"Delete the Location “%1”?", {name}),
+        m_model.deleteDetail(name, setID), QStringLiteral("Delete"), true,
+        [this] { setDeletingLocation(std::nullopt); },
+        [this, name, setID] {
             setDeletingLocation(std::nullopt);
-            m_model.deleteLocation(name);
+            m_model.deleteLocation(name, setID);
         });
     m_deletePopover = new Popover(m_delete, content, [this] {
         m_deletePopover->deleteLater();

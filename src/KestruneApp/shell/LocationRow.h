@@ -49,6 +49,8 @@ private:
     QPointer<Popover> m_switchPopover;
     QPointer<Popover> m_deletePopover;
     std::optional<QString> m_deletingLocation;
+    // The set ID of the Location awaiting deletion: a namesake of the one in use is deletable.
+    QString m_deletingSetID;
     std::optional<QString> m_switchShown;
     QStringList m_deletableNames;
 };
