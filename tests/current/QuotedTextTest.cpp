@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <functional>

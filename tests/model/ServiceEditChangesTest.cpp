@@ -337,14 +337,16 @@ TEST(ServiceEditProblems, DnsServersMustLookLikeAddresses)
 // What the store would refuse is held back in the row first, with the store's sentence.
 TEST(ServiceEditProblems, DnsTextsTheStoreWouldRefuseAreProblems)
 {
-    const QString longServer = QStringLiteral("fe80::") + QString(40, u'a');
+    // The longest an address reads (45 characters), and a valid one with a zone past it.
+    const QString longestServer = QStringLiteral("ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255");
+    const QString longServer = QStringLiteral("fe80::1%") + QString(38, u'a');
     const struct {
         QString servers;
         QString domains;
         std::optional<Field> field;
         QString message;
     } cases[] = {
-        {QStringLiteral("fe80::") + QString(39, u'a'), QString(253, u'd'), std::nullopt, {}},
+        {longestServer, QString(253, u'd'), std::nullopt, {}},
         {longServer, {}, Field::dns,
             QStringLiteral("DNS server \u201C") + longServer
                 + QStringLiteral("\u201D can't be longer than 45 characters.")},
