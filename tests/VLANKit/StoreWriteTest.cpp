@@ -283,7 +283,8 @@ TEST_F(StoreShow, RenameAdapterRefusesALabelAnotherAdapterCarries)
         Writable store;
         const QString owner
             = taken == QStringLiteral("DOCK") ? QStringLiteral("en5") : QStringLiteral("en0");
-        EXPECT_EQ(errorOf([&] { store->renameAdapter("en7", name); }),
+        const QString& typed = name;
+        EXPECT_EQ(errorOf([&] { store->renameAdapter("en7", typed); }),
             QStringLiteral("VLAN names already end in \u201C") + taken
                 + QStringLiteral("\u201D for ") + owner
                 + QStringLiteral(". Give this adapter a name with another first word."));

@@ -4,6 +4,7 @@
 
 #include "CurrentFixture.h"
 
+#include "current/BulkActions.h"
 #include "shell/PlainText.h"
 #include "shell/WrongOutline.h"
 
@@ -89,4 +90,42 @@ TEST_F(CurrentRowAddresses, AServiceKeepingItsOwnAddressIsNoClashWithItself)
     retype(view->routerField(), QStringLiteral("192.168.10.1"));
     EXPECT_TRUE(view->problemButton()->isHidden());
     EXPECT_FALSE(view->saveButton()->isHidden());
+}
+
+// Each of two rows may take an address alone; saved together they would both hold it.
+TEST_F(CurrentRowAddresses, SaveAllNeverWritesOneNewAddressTwice)
+{
+    start({1020, 1030});
+    for (const qint64 tag : {1020, 1030}) {
+        ServiceRowView* view = rowView(row(tag));
+        ASSERT_TRUE(view);
+        view->modePicker()->setFocus();
+        QTest::keyClick(view->modePicker(), Qt::Key_Down); // DHCP → Manual
+        retype(view->maskField(), QStringLiteral("255.255.255.0"));
+        retype(view->addressField(), QStringLiteral("192.168.50.5"));
+        EXPECT_FALSE(view->saveButton()->isHidden()) << tag;
+    }
+    settle();
+    const QByteArray before = machine.preferences();
+    QPushButton* saveAll = view->actions()->saveAllButton();
+    EXPECT_FALSE(saveAll->isEnabled());
+    EXPECT_TRUE(model->editStatus().isProblem);
+    EXPECT_TRUE(model->editStatus().text.endsWith(QStringLiteral("IP address 192.168.50.5 is also ")
+        + row(1020)->name() + QStringLiteral("'s address.")))
+        << model->editStatus().text.toStdString();
+    QTest::mouseClick(saveAll, Qt::LeftButton);
+    EXPECT_EQ(machine.preferences(), before);
+
+    retype(rowView(row(1030))->addressField(), QStringLiteral("192.168.50.6"));
+    settle();
+    ASSERT_TRUE(saveAll->isEnabled());
+    QTest::mouseClick(saveAll, Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view->panel(CurrentView::Panel::saveAll));
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    const QByteArray written = machine.preferences();
+    EXPECT_EQ(written.count("\"192.168.50.5\""), 1);
+    EXPECT_EQ(written.count("\"192.168.50.6\""), 1);
 }

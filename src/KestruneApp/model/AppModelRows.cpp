@@ -105,9 +105,26 @@ QList<AppModel::RowProblem> AppModel::rowProblems() const
 QList<AppModel::RowProblem> AppModel::rowProblems(const QList<ServiceEditPtr>& dirty) const
 {
     QList<RowProblem> problems;
-    for (const ServiceEditPtr& row : dirty)
-        if (const std::optional<ServiceEdit::Problem> problem = row->problem())
+    // Each row is checked against the addresses the Location holds; rows saved together are
+    // checked against each other here, so that Save all never writes one address twice.
+    QHash<quint32, ServiceEditPtr> newAddresses;
+    for (const ServiceEditPtr& row : dirty) {
+        if (const std::optional<ServiceEdit::Problem> problem = row->problem()) {
             problems.append({row, problem->message});
+            continue;
+        }
+        const std::optional<quint32> address = row->newAddress();
+        if (!address)
+            continue;
+        const auto other = newAddresses.constFind(*address);
+        if (other == newAddresses.cend()) {
+            newAddresses.insert(*address, row);
+            continue;
+        }
+        problems.append({row,
+            AddressHolders::takenProblem(
+                TextRules::trimmedWhitespace(row->address()), (*other)->name())});
+    }
     return problems;
 }
 

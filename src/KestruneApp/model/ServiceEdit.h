@@ -100,6 +100,9 @@ public:
     void setParent(const QString& parent);
     IPMode mode() const { return m_mode; }
     void setMode(IPMode mode);
+    // The Manual address a save of this row would write in place of what its service holds;
+    // none when it keeps the address it has or writes none.
+    std::optional<quint32> newAddress() const;
     const QString& address() const { return m_address; }
     void setAddress(const QString& address);
     const QString& subnetMask() const { return m_subnetMask; }

@@ -114,25 +114,36 @@ std::optional<ServiceEdit::Problem> ServiceEdit::addressProblem() const
     return takenAddressProblem();
 }
 
-// Only an address the row would write is checked: two services that already share one are
-// each left to be mended on their own, without holding back their other edits.
-std::optional<ServiceEdit::Problem> ServiceEdit::takenAddressProblem() const
+std::optional<quint32> ServiceEdit::newAddress() const
 {
-    if (!hasService() || !m_addressHolders)
+    if (m_mode != IPMode::manual || !hasService())
         return std::nullopt;
-    const QString address = TextRules::trimmedWhitespace(m_address);
-    const std::optional<quint32> value = TextRules::ipv4Value(address);
+    const std::optional<quint32> value
+        = TextRules::ipv4Value(TextRules::trimmedWhitespace(m_address));
     if (!value)
         return std::nullopt;
     const IPConfig original = originalIP();
     if (original.mode == IPMode::manual && original.address
         && AddressHolders::key(*original.address) == value)
         return std::nullopt;
+    return value;
+}
+
+// Only an address the row would write is checked: two services that already share one are
+// each left to be mended on their own, without holding back their other edits.
+std::optional<ServiceEdit::Problem> ServiceEdit::takenAddressProblem() const
+{
+    if (!m_addressHolders)
+        return std::nullopt;
+    const std::optional<quint32> value = newAddress();
+    if (!value)
+        return std::nullopt;
     const std::optional<AddressHolders::Holder> holder
         = m_addressHolders->other(*value, *m_source.serviceID);
     if (!holder)
         return std::nullopt;
-    return problemAt(Field::address, AddressHolders::takenProblem(address, holder->name));
+    return problemAt(Field::address,
+        AddressHolders::takenProblem(TextRules::trimmedWhitespace(m_address), holder->name));
 }
 
 std::optional<ServiceEdit::Problem> ServiceEdit::problem() const
