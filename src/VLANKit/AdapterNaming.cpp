@@ -15,6 +15,13 @@ QString label(const AdapterRecord& adapter)
     return adapter.bsdName;
 }
 
+QString label(const AdapterRecord& adapter, const QString& newName)
+{
+    AdapterRecord renamed = adapter;
+    renamed.serviceName = TextRules::trimmedWhitespaceAndNewlines(newName);
+    return label(renamed);
+}
+
 QString stripped(const QString& name, const QSet<QString>& knownLabels)
 {
     const QString trimmed = TextRules::trimmedWhitespace(name);
@@ -40,9 +47,7 @@ QString compose(const QString& name, const QString& label, const QSet<QString>& 
 std::optional<QString> labelClash(
     const AdapterRecord& adapter, const QString& newName, const QList<AdapterRecord>& adapters)
 {
-    AdapterRecord renamed = adapter;
-    renamed.serviceName = TextRules::trimmedWhitespaceAndNewlines(newName);
-    const QString wanted = label(renamed);
+    const QString wanted = label(adapter, newName);
     for (const AdapterRecord& other : adapters) {
         if (other.bsdName == adapter.bsdName)
             continue;

@@ -14,6 +14,9 @@ namespace AdapterNaming
 
 // The first word of the name the user gave the adapter's service, else its BSD name.
 QString label(const AdapterRecord& adapter);
+// The label the adapter carries once its service is named `newName` (trimmed of white space and
+// line breaks, as it is stored).
+QString label(const AdapterRecord& adapter, const QString& newName);
 // The name without one trailing " (label)" for a known label, trimmed.
 QString stripped(const QString& name, const QSet<QString>& knownLabels);
 // The stripped name with " (label)" appended when the label is not empty.

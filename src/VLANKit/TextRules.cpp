@@ -115,19 +115,29 @@ QString escapedControlCharacters(const QString& text)
     return platform::escapedText(text);
 }
 
+namespace
+{
+
+// Whether the text has more than `most` characters, a pair of UTF-16 units counted once. A
+// text of more than twice `most` units is over it whatever it holds, and is not counted.
+bool longerThan(const QString& text, qsizetype most)
+{
+    if (text.size() <= most)
+        return false;
+    if (text.size() > 2 * most)
+        return true;
+    const auto pairs = std::count_if(
+        text.cbegin(), text.cend(), [](QChar unit) { return unit.isLowSurrogate(); });
+    return text.size() - pairs > most;
+}
+
+} // namespace
+
 std::optional<QString> nameProblem(const QString& storedName)
 {
     if (hasControlCharacters(storedName))
         return QStringLiteral("Name can't contain control characters.");
-    // A pair of UTF-16 units is one character; a text of more than twice the ceiling in units
-    // is over it whatever it holds, and is not counted.
-    bool over = storedName.size() > 2 * kLongestName;
-    if (!over && storedName.size() > kLongestName) {
-        const auto pairs = std::count_if(storedName.cbegin(), storedName.cend(),
-            [](QChar unit) { return unit.isLowSurrogate(); });
-        over = storedName.size() - pairs > kLongestName;
-    }
-    if (!over)
+    if (!longerThan(storedName, kLongestName))
         return std::nullopt;
     return QStringLiteral("Name can't be longer than ") + QString::number(kLongestName)
         + QStringLiteral(" characters.");
@@ -270,24 +280,6 @@ bool looksLikeIPv6(const QString& text)
     // "::" stands for at least one group of zeros.
     return before >= 0 && after >= 0 && before + after <= 7;
 }
-
-namespace
-{
-
-// Whether the text has more than `most` characters, a pair of UTF-16 units counted once. A
-// text of more than twice `most` units is over it whatever it holds, and is not counted.
-bool longerThan(const QString& text, qsizetype most)
-{
-    if (text.size() <= most)
-        return false;
-    if (text.size() > 2 * most)
-        return true;
-    const auto pairs = std::count_if(
-        text.cbegin(), text.cend(), [](QChar unit) { return unit.isLowSurrogate(); });
-    return text.size() - pairs > most;
-}
-
-} // namespace
 
 std::optional<QString> settingProblem(Setting kind, const QString& text)
 {

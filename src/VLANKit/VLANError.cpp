@@ -107,6 +107,12 @@ VLANError VLANError::nameRefused(
             % QStringLiteral(") on ") % q(adapterBSD)});
 }
 
+VLANError VLANError::vlanVanished(const QString& name)
+{
+    return operationFailed(
+        QStringLiteral("VLAN '") % q(name) % QStringLiteral("' vanished from the configuration."));
+}
+
 QString VLANError::localizedDescription() const
 {
     return describe(m_value);

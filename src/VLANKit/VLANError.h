@@ -121,6 +121,8 @@ public:
     {
         return VLANError(SettingRefused{problem});
     }
+    // A VLAN a change was planned for is no longer in the configuration when it is staged.
+    static VLANError vlanVanished(const QString& name);
     // The rule's refusal of the name VLAN `tag` (`bsdName`) would get with the label of
     // `adapterBSD`, moved onto it or the adapter renamed.
     static VLANError nameRefused(

@@ -213,9 +213,11 @@ void VLANStore::populateLocation(const NetworkSetRef& set)
         if (bsd && names.contains(*bsd))
             networkServiceSetName(service, names.value(*bsd));
         // The platform's name, or the one reused, written only as the name rule lets it be.
-        if (const std::optional<QString> given = networkServiceGetName(service);
-            given && TextRules::nameProblem(*given))
-            networkServiceSetName(service, writableServiceName(*given, bsd.value_or(QString())));
+        if (const std::optional<QString> given = networkServiceGetName(service)) {
+            const QString writable = writableServiceName(*given, bsd.value_or(QString()));
+            if (writable != *given)
+                networkServiceSetName(service, writable);
+        }
         networkSetAddService(set, service);
     }
 }

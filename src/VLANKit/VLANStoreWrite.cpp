@@ -112,10 +112,8 @@ QString VLANStore::moveVLAN(const VLANRecord& record, const QString& to,
 {
     const NetworkInterfaceRef adapter = requireAdapter(to);
     const NetworkInterfaceRef vlan = findVLAN(record.tag, record.bsdName);
-    if (!vlan) {
-        throw storeerr::failed(QStringLiteral("VLAN '") % storeerr::named(record.name)
-            % QStringLiteral("' vanished from the configuration."));
-    }
+    if (!vlan)
+        throw VLANError::vlanVanished(record.name);
     // Named from the labels as they stand before the move.
     const QString name = renamed(storeutil::displayName(vlan).value_or(record.name));
     storeerr::requireWritableName(name, record.tag, record.bsdName, to);

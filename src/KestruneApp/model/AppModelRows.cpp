@@ -74,10 +74,8 @@ void AppModel::relabelRenames(QList<PlannedChange>& changes) const
         for (const AdapterRecord& adapter : m_adapters) {
             if (adapter.bsdName != renamed->bsdName)
                 continue;
-            AdapterRecord relabelled = adapter;
-            relabelled.serviceName = TextRules::trimmedWhitespaceAndNewlines(renamed->to);
             known.insert(AdapterNaming::label(adapter));
-            newLabels.insert(adapter.bsdName, AdapterNaming::label(relabelled));
+            newLabels.insert(adapter.bsdName, AdapterNaming::label(adapter, renamed->to));
         }
     }
     if (newLabels.isEmpty())
@@ -210,10 +208,8 @@ std::optional<QString> AppModel::changesRefusal(const QList<PlannedChange>& chan
             = std::any_of(m_existing.cbegin(), m_existing.cend(), [&](const VLANRecord& v) {
                   return v.tag == move->record.tag && v.bsdName == move->record.bsdName;
               });
-        // The words the store uses when the VLAN is gone by the time it is staged.
         if (!stillThere)
-            return QStringLiteral("VLAN '") + TextRules::quotedInSentence(move->record.name)
-                + QStringLiteral("' vanished from the configuration.");
+            return VLANError::vlanVanished(move->record.name).localizedDescription();
     }
     return std::nullopt;
 }

@@ -38,9 +38,7 @@ QString editsLostNote(qint64 editedRows)
 std::optional<QString> relabelProblem(const AdapterRecord& adapter, const QString& newName,
     const QList<VLANRecord>& vlans, const QSet<QString>& knownLabels)
 {
-    AdapterRecord renamed = adapter;
-    renamed.serviceName = newName;
-    const QString label = AdapterNaming::label(renamed);
+    const QString label = AdapterNaming::label(adapter, newName);
     // The label given up is still known to the session that renames: it is stripped.
     QSet<QString> known = knownLabels;
     known.insert(AdapterNaming::label(adapter));

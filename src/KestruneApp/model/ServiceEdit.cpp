@@ -57,6 +57,14 @@ Seed seedOf(const RowSource& s)
         mtuText(s.hardware.mtu), s.hardware.speed.value_or(QString()), s.hardware.duplex};
 }
 
+// The value of every field as the row holds it now.
+Seed seedHeld(const ServiceEdit& row)
+{
+    return {row.name(), row.parent(), row.mode(), row.address(), row.subnetMask(), row.router(),
+        row.ipv6(), row.dnsServers(), row.searchDomains(), row.enabled(), row.mtu(), row.speed(),
+        row.duplex()};
+}
+
 unsigned differing(const Seed& a, const Seed& b)
 {
     using RowText::sameText;
@@ -166,9 +174,7 @@ bool ServiceEdit::sameRow(const RowSource& a, const RowSource& b)
 
 unsigned ServiceEdit::editedFields() const
 {
-    const Seed now{m_name, m_parent, m_mode, m_address, m_subnetMask, m_router, m_ipv6,
-        m_dnsServers, m_searchDomains, m_enabled, m_mtu, m_speed, m_duplex};
-    return differing(now, seedOf(m_source));
+    return differing(seedHeld(*this), seedOf(m_source));
 }
 
 void ServiceEdit::layOver(const RowSource& next, unsigned dropped)
@@ -203,10 +209,9 @@ unsigned ServiceEdit::editsOverwrittenBy(const std::optional<RowSource>& next) c
     if (!next || !sameRow(m_source, *next))
         return edited;
     const Seed fresh = seedOf(*next);
-    const Seed now{m_name, m_parent, m_mode, m_address, m_subnetMask, m_router, m_ipv6,
-        m_dnsServers, m_searchDomains, m_enabled, m_mtu, m_speed, m_duplex};
     // A field the write leaves as the user typed it loses nothing.
-    unsigned overwritten = edited & differing(seedOf(m_source), fresh) & differing(now, fresh);
+    unsigned overwritten
+        = edited & differing(seedOf(m_source), fresh) & differing(seedHeld(*this), fresh);
     if (m_source.serviceID != next->serviceID)
         overwritten |= edited & ~kRowFields;
     return overwritten;
