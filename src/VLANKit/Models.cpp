@@ -1,6 +1,7 @@
 #include "VLANKit/Models.h"
 
 #include "VLANKit/JsonRead.h"
+#include "VLANKit/TextRules.h"
 
 #include <QJsonArray>
 
@@ -181,16 +182,19 @@ std::optional<QString> HardwareCapabilities::problem(const HardwareSettings& set
     if (!settings.speed)
         return std::nullopt;
     const QString& speed = *settings.speed;
+    // The speed and duplex names come from the driver or from another tool's file: quoted,
+    // so that none can turn the sentence around or run it over many lines.
     const auto offered = std::find_if(
         speeds.begin(), speeds.end(), [&](const Speed& entry) { return entry.name == speed; });
     if (offered == speeds.end())
-        return QStringLiteral("This interface doesn't offer ") % speed % u'.';
+        return QStringLiteral("This interface doesn't offer ") % TextRules::quotedInSentence(speed)
+            % u'.';
     if (offered->duplexes.contains(settings.duplex))
         return std::nullopt;
     const QString options = settings.duplex.isEmpty() ? QStringLiteral("no duplex")
                                                       : settings.duplex.join(QStringLiteral(", "));
-    return QStringLiteral("This interface doesn't offer ") % speed % QStringLiteral(" with ")
-        % options % u'.';
+    return QStringLiteral("This interface doesn't offer ") % TextRules::quotedInSentence(speed)
+        % QStringLiteral(" with ") % TextRules::quotedInSentence(options) % u'.';
 }
 
 // ---- Records ----------------------------------------------------------------------------

@@ -162,6 +162,14 @@ TEST(HardwareCapabilities, ProblemChecksInOrder)
         {&caps, HardwareSettings(std::nullopt, "1000baseT", {}),
             QStringLiteral("This interface doesn't offer 1000baseT with no duplex.")},
         {&caps, HardwareSettings(std::nullopt, "100baseTX", {}), std::nullopt},
+        // Names another tool wrote reach the sentence escaped, and a long one cut.
+        {&caps, HardwareSettings(std::nullopt, QStringLiteral("10G\u202EbaseT\n"), {}),
+            QStringLiteral("This interface doesn't offer 10G\\u{202e}baseT\\x0a.")},
+        {&caps, HardwareSettings(std::nullopt, "1000baseT", {QStringLiteral("full\u2028duplex")}),
+            QStringLiteral("This interface doesn't offer 1000baseT with full\\u{2028}duplex.")},
+        {&caps, HardwareSettings(std::nullopt, QString(5000, u'x'), {}),
+            QStringLiteral("This interface doesn't offer ") % QString(119, u'x')
+                % QStringLiteral("….")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.caps->problem(c.settings), c.problem) << c.settings.summary().toStdString();

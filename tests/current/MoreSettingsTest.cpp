@@ -4,11 +4,13 @@
 
 #include "../model/ModelTestSupport.h"
 
+#include "VLANKit/TextRules.h"
 #include "current/MoreSettings.h"
 #include "model/AppModel.h"
 #include "model/ServiceEdit.h"
 #include "shell/Frames.h"
 #include "shell/HintField.h"
+#include "shell/OutsideText.h"
 #include "shell/ViewRegistry.h"
 #include "shell/WrongOutline.h"
 
@@ -116,6 +118,27 @@ protected:
         return all;
     }
     static bool shown(const QWidget* widget) { return widget->isVisibleTo(widget->window()); }
+
+    // The media the driver of `device` reports as active, as the machine's file may hold it.
+    void setActiveMedia(const QString& device, const QString& speed, const QStringList& options)
+    {
+        const QString path = machine.temp.file(QStringLiteral("hardware.json"));
+        QJsonObject hardware = QJsonDocument::fromJson(testsupport::readFile(path)).object();
+        QJsonArray interfaces = hardware.value(QStringLiteral("Interfaces")).toArray();
+        for (QJsonValueRef each : interfaces) {
+            QJsonObject adapter = each.toObject();
+            if (adapter.value(QStringLiteral("DeviceName")).toString() != device)
+                continue;
+            QJsonObject media = adapter.value(QStringLiteral("Media")).toObject();
+            media.insert(QStringLiteral("Active"),
+                QJsonObject{{QStringLiteral("MediaSubType"), speed},
+                    {QStringLiteral("MediaOptions"), QJsonArray::fromStringList(options)}});
+            adapter.insert(QStringLiteral("Media"), media);
+            each = adapter;
+        }
+        hardware.insert(QStringLiteral("Interfaces"), interfaces);
+        ASSERT_TRUE(testsupport::writeFile(path, QJsonDocument(hardware).toJson()));
+    }
 
     ModelRoot machine;
     AppModel model;
@@ -453,4 +476,72 @@ TEST_F(MoreSettingsTest, ALongStoredSpeedIsCutShortAndThePopoverStaysOnItsScreen
     // Choosing another speed takes the help away with the long entry.
     choose(picker, QStringLiteral("Automatic"));
     EXPECT_TRUE(picker->toolTip().isEmpty());
+}
+
+TEST_F(MoreSettingsTest, TheDriversActiveMediaShowsOnOneLineAndDoneStaysOnTheScreen)
+{
+    // The active media as a driver may report it: an override and a line feed that would
+    // reverse and break the note's own words, and a speed of 30,000 characters that would
+    // stretch the popover past the screen.
+    struct Case {
+        const char* what;
+        QString speed;
+        QStringList options;
+        QString start;
+        QString end;
+        bool cut;
+    };
+    const QList<Case> cases{
+        {"an override and a line feed", QStringLiteral("1000base\u202E\nT"),
+            {QStringLiteral("full\u202E-duplex"), QStringLiteral("flow\ncontrol")},
+            QStringLiteral(
+                "Running at 1000base\\u{202e}\\x0aT full\\u{202e}-duplex flow\\x0acontrol, "
+                "MTU 1500."),
+            QStringLiteral(", MTU 1500."), false},
+        {"30,000 characters", QStringLiteral("1000base\u202E") + QString(30000, u'T'),
+            {QStringLiteral("full-duplex")}, QStringLiteral("Running at 1000base\\u{202e}TTT"),
+            QStringLiteral("TT\u2026, MTU 1500."), true},
+    };
+    QWidget anchor;
+    anchor.resize(40, 20);
+    anchor.show();
+    const QRect screen = anchor.screen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setActiveMedia(QStringLiteral("en0"), c.speed, c.options);
+        model.reload();
+        const ServiceEditPtr adapter = rowFor(QStringLiteral("en0"));
+        ASSERT_TRUE(adapter && adapter->offers());
+        ASSERT_EQ(adapter->offers()->activeSpeed, c.speed);
+        MoreSettings* more = open(adapter);
+        ASSERT_TRUE(more);
+        popover.release(); // the frame owns it from here
+        Popover frame(&anchor, more, [] {});
+        frame.present();
+        QApplication::processEvents();
+
+        const QLabel* note = more->hardwareNoteLabel();
+        ASSERT_TRUE(shown(note));
+        const QString text = note->text();
+        EXPECT_FALSE(TextRules::hasControlCharacters(text)) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(c.start)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.end)) << text.toStdString();
+        EXPECT_LE(text.size(),
+            OutsideText::kMostInSentence + QStringLiteral("Running at , MTU 1500.").size());
+        EXPECT_LE(note->height(), 4 * note->fontMetrics().lineSpacing() + 2);
+        // Cut short, the note's help holds more of it, still on one line.
+        const QString help = note->toolTip();
+        EXPECT_EQ(!help.isEmpty(), c.cut);
+        EXPECT_FALSE(TextRules::hasControlCharacters(help));
+        if (c.cut) {
+            EXPECT_GT(help.size(), text.size());
+            EXPECT_LE(help.size(), OutsideText::kMostCharacters + 30);
+        }
+
+        EXPECT_TRUE(screen.contains(frame.frameGeometry())) << frame.height();
+        const QPushButton* done = more->doneButton();
+        EXPECT_TRUE(screen.contains(QRect(done->mapToGlobal(QPoint()), done->size())));
+        QTest::mouseClick(more->doneButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(closes, 2);
 }

@@ -2,13 +2,14 @@
 // proof draws, made the way it draws it, on two machines. On the hostile one every name
 // (Locations, services, devices, hardware, the VLAN, the computer and host name, the project and
 // its machines and hosts) and every value read from its files (the addresses, subnet masks and
-// routers, stored and live, the DNS servers and search domains) holds U+202E, a line feed and a
-// backslash, and some run to hundreds of characters. On the ceiling one every name is as long
-// as the name rule lets it be, in wide characters: what the rule lets through must show as well
-// as what it keeps out. Every text any widget of the laid-out surface holds must be free of raw
-// control characters, no two rows of a list may overlap, and the layout audit must find no text
-// cut short without its "…" and nothing pushed to the edge. The surfaces are read from the
-// proof's usage, so one added later is swept too.
+// routers, stored and live, the DNS servers and search domains, the media a driver reports)
+// holds U+202E, a line feed and a backslash, and some run to hundreds or thousands of
+// characters. On the ceiling one every name is as long as the name rule lets it be, in wide
+// characters: what the rule lets through must show as well as what it keeps out. Every text
+// any widget of the laid-out surface holds must be free of raw control characters, no two rows
+// of a list may overlap, and the layout audit must find no text cut short without its "…" and
+// nothing pushed to the edge. The surfaces are read from the proof's usage, so one added later
+// is swept too.
 
 #include "TestSupport.h"
 
@@ -73,8 +74,8 @@ const std::map<QString, QStringList>& surfaceOptions(const QString& machine)
         {QStringLiteral("result"),
             {QStringLiteral("--failed"), QStringLiteral("--message"),
                 QStringLiteral("Could not write ") + hostile("Venue", "Main\\A")}},
-        {QStringLiteral("more"),
-            {QStringLiteral("--sample-hardware"), QStringLiteral("--edit"), hostile("en7", "\\x")}},
+        // Drawn with what en7's driver reports, its active media and a speed among them hostile.
+        {QStringLiteral("more"), {QStringLiteral("--edit"), hostile("en7", "\\x")}},
     };
     // The draft's name with " (" + the 200-character label of en5 + ")" is 255 long.
     static const std::map<QString, QStringList> onCeiling{

@@ -11,6 +11,7 @@
 // with signals blocked; only a user's keystroke or choice writes back.
 
 #include "model/ServiceEdit.h"
+#include "shell/OutsideText.h"
 
 #include <QWidget>
 
@@ -44,7 +45,10 @@ public:
     // The Duplex picker's items: the chosen speed's offered options, the current choice in
     // front when it is not one of them.
     static QList<QStringList> duplexChoices(const ServiceEdit& edit);
-    static QString hardwareNote(const ServiceEdit& edit);
+    // The line under the hardware rows; the driver's active media in it is quoted, cut with
+    // "…" past `most` characters.
+    static QString hardwareNote(
+        const ServiceEdit& edit, qsizetype most = OutsideText::kMostInSentence);
     // The titles the value column is measured from: each offered speed and its duplex lists,
     // then the row's speed and duplex.
     static QStringList valueTitles(const ServiceEdit& edit);

@@ -105,7 +105,10 @@ void MoreSettings::refreshHardware()
     m_frameSize->setVisible(!frameSize.isEmpty());
     refreshSpeedPicker();
     refreshDuplexPicker();
-    PlainText::setText(m_hardwareNote, hardwareNote(edit));
+    const QString note = hardwareNote(edit);
+    const QString whole = hardwareNote(edit, OutsideText::kMostCharacters);
+    PlainText::setText(m_hardwareNote, note);
+    PlainText::setToolTip(m_hardwareNote, note == whole ? QString() : whole);
 }
 
 void MoreSettings::refreshSpeedPicker()

@@ -3,6 +3,7 @@
 
 #include "current/MoreSettings.h"
 
+#include "shell/OutsideText.h"
 #include "shell/PickerChoice.h"
 #include "shell/Theme.h"
 
@@ -69,7 +70,7 @@ QList<QStringList> MoreSettings::duplexChoices(const ServiceEdit& edit)
     return choices;
 }
 
-QString MoreSettings::hardwareNote(const ServiceEdit& edit)
+QString MoreSettings::hardwareNote(const ServiceEdit& edit, qsizetype most)
 {
     if (!edit.offers()) {
         return QStringLiteral("Not attached. What is set here can be put back to automatic: "
@@ -78,15 +79,23 @@ QString MoreSettings::hardwareNote(const ServiceEdit& edit)
                                       : QStringLiteral(" and choose Automatic."));
     }
     const HardwareCapabilities& offers = *edit.offers();
-    QStringList parts;
-    if (offers.activeSpeed && *offers.activeSpeed != QLatin1String("autoselect")
-        && *offers.activeSpeed != QLatin1String("none"))
-        parts.append((QStringList{*offers.activeSpeed} + offers.activeDuplex).join(u' '));
-    if (offers.activeMTU)
-        parts.append(QStringLiteral("MTU ") + QString::number(*offers.activeMTU));
-    if (parts.isEmpty())
+    const bool speed = offers.activeSpeed && *offers.activeSpeed != QLatin1String("autoselect")
+        && *offers.activeSpeed != QLatin1String("none");
+    if (!speed && !offers.activeMTU)
         return QStringLiteral("Not connected.");
-    return QStringLiteral("Running at ") + parts.join(QStringLiteral(", ")) + QLatin1Char('.');
+    // The active media is the driver's text: quoted, so that it cannot reorder or break the
+    // words around it, nor run the note (and the popover) off the screen.
+    QString pattern = QStringLiteral("Running at ");
+    if (speed)
+        pattern += QStringLiteral("%1");
+    if (speed && offers.activeMTU)
+        pattern += QStringLiteral(", ");
+    if (offers.activeMTU)
+        pattern += QStringLiteral("MTU ") + QString::number(*offers.activeMTU);
+    pattern += QLatin1Char('.');
+    const QString media
+        = speed ? (QStringList{*offers.activeSpeed} + offers.activeDuplex).join(u' ') : QString();
+    return OutsideText::sentence(pattern, {media}, most);
 }
 
 QStringList MoreSettings::valueTitles(const ServiceEdit& edit)
