@@ -251,3 +251,29 @@ TEST_P(QuestionsFollowTheirVLAN, AQuestionNeverCarriesOverToWhatTookItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(Questions, QuestionsFollowTheirVLAN, ::testing::ValuesIn(kQuestions),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Pressed after the swap but before the tab read the Mac again: the question still names 1011,
+// the write refuses with a sentence and 1099 stays.
+TEST_F(QuestionsFixture, ADeletePressedBeforeTheReloadRefusesAndLeavesWhatCameAlone)
+{
+    makeOnEn0(*this);
+    start({});
+    ASSERT_TRUE(line());
+    const QString place = row(kAsked)->id();
+    askMore();
+    QPushButton* answer = moreAnswer(place);
+    ASSERT_TRUE(answer);
+    swapOnEn0(*this);
+    const QByteArray swapped = machine.preferences();
+
+    QTest::mouseClick(answer, Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    EXPECT_FALSE(model->result()->succeeded);
+    EXPECT_EQ(
+        model->result()->message, QStringLiteral("No VLAN 1011 on ") + place + QStringLiteral("."));
+    EXPECT_EQ(machine.preferences(), swapped);
+    const QList<VLANRecord> vlans = VLANStore().vlans();
+    ASSERT_EQ(vlans.size(), 1);
+    EXPECT_EQ(vlans.first().tag, kCame);
+    EXPECT_EQ(vlans.first().bsdName, place);
+}
