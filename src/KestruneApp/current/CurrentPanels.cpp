@@ -2,7 +2,8 @@
 // one field of the tab's view state: setting it opens the panel at its control, clearing it
 // closes the panel, and a click outside clears it. An open panel shows the list of the moment;
 // its confirm applies exactly the list shown at the press ("Save all…" and the two repair
-// lists that the model re-reads are read again at the press).
+// lists that the model re-reads are read again at the press). A panel that named a VLAN closes
+// once another VLAN stands at that VLAN's BSD name.
 
 #include "current/BulkActions.h"
 #include "current/ChangeConfirmation.h"
@@ -18,12 +19,59 @@
 
 #include <QPushButton>
 
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
 using AppModelSupport::counted;
 
 namespace
 {
 
 using State = CurrentView::State;
+
+// The VLAN a change names and the BSD name it names it at; none for a change that names none.
+std::optional<std::pair<QString, qint64>> vlanNamed(const PlannedChange& change)
+{
+    return std::visit(
+        [](const auto& each) -> std::optional<std::pair<QString, qint64>> {
+            using Case = std::decay_t<decltype(each)>;
+            if constexpr (std::is_same_v<Case, PlannedChange::Reparent>)
+                return std::pair(each.record.bsdName, each.record.tag);
+            else if constexpr (requires {
+                                   each.bsdName;
+                                   each.tag;
+                               })
+                return std::pair(each.bsdName, each.tag);
+            else
+                return std::nullopt;
+        },
+        change.value);
+}
+
+// Whether `changes` name, at a BSD name, another VLAN than the one the panel `named` there:
+// the system hands a freed name to the next VLAN made, and the panel's question was not about
+// that one.
+bool namesAnother(const QHash<QString, qint64>& named, const QList<PlannedChange>& changes)
+{
+    for (const PlannedChange& change : changes) {
+        const auto vlan = vlanNamed(change);
+        if (!vlan)
+            continue;
+        const auto before = named.constFind(vlan->first);
+        if (before != named.cend() && *before != vlan->second)
+            return true;
+    }
+    return false;
+}
+
+void remember(QHash<QString, qint64>& named, const QList<PlannedChange>& changes)
+{
+    for (const PlannedChange& change : changes)
+        if (const auto vlan = vlanNamed(change))
+            named.insert(vlan->first, vlan->second);
+}
 
 } // namespace
 
@@ -280,6 +328,8 @@ void CurrentView::closePanel(Panel which)
 
 void CurrentView::syncPanels()
 {
+    State closing = m_state;
+    bool anotherNamed = false;
     for (const auto& slot : m_panels) {
         const bool open = slot->isOpen(m_state);
         if (!open && slot->popover) {
@@ -291,12 +341,23 @@ void CurrentView::syncPanels()
             const Panel which = slot->which;
             slot->popover = new Popover(
                 anchor, makePanelContent(*slot), [this, which] { closePanel(which); }, slot->side);
+            slot->named.clear();
+            remember(slot->named, slot->shown);
             slot->popover->present();
         } else if (open && slot->describe) {
-            // Redrawn with the values of the moment.
+            // Redrawn with the values of the moment, unless the moment puts another VLAN where
+            // the panel named one: the question closes rather than ask about that one.
             QString title;
             QString detail;
-            slot->describe(title, detail, slot->shown);
+            QList<PlannedChange> changes;
+            slot->describe(title, detail, changes);
+            if (namesAnother(slot->named, changes)) {
+                slot->close(closing);
+                anotherNamed = true;
+                continue;
+            }
+            slot->shown = changes;
+            remember(slot->named, slot->shown);
             detail += m_model.lostEditsNote(slot->shown);
             if (auto* panel = qobject_cast<ChangeConfirmation*>(slot->popover->content()))
                 panel->showChanges(title, detail, slot->shown);
@@ -305,4 +366,6 @@ void CurrentView::syncPanels()
                 panel->setTitle(revertTitle());
         }
     }
+    if (anotherNamed)
+        setState(closing);
 }

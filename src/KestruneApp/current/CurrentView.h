@@ -8,6 +8,7 @@
 #include "model/AppModel.h"
 #include "shell/Frames.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -113,6 +114,8 @@ private:
         bool destructive = false;
         QPointer<Popover> popover;
         QList<PlannedChange> shown;
+        // The VLANs (tag by BSD name) the open panel has named.
+        QHash<QString, qint64> named;
     };
 
     void makeKinds();

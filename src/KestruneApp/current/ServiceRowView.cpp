@@ -286,7 +286,7 @@ void ServiceRowView::userChoseMode(int index)
 
 void ServiceRowView::bind(const ServiceEditPtr& edit, const Inputs& inputs)
 {
-    const bool sameRow = m_edit && edit && m_edit->id() == edit->id();
+    const bool sameRow = m_edit && edit && sameSubject(m_subject, edit->source());
     if (!sameRow)
         closeAll();
     const bool newObject = edit != m_edit;
@@ -339,6 +339,7 @@ void ServiceRowView::refresh()
 {
     if (!m_edit)
         return;
+    followSubject();
     refreshLayout();
     refreshChoices();
     refreshFields();

@@ -58,8 +58,9 @@ public:
     ServiceRowView(ColumnGrid::Table table, Actions actions, QWidget* parent = nullptr);
     ~ServiceRowView() override;
 
-    // Shows `edit` with `inputs`. A new object of the same id keeps the row's popovers and
-    // focus; an object of another id closes them.
+    // Shows `edit` with `inputs`. A new object of the same VLAN or service (the same id, tag
+    // and service ID) keeps the row's popovers and focus; anything else at the row closes
+    // them, another VLAN behind the same BSD name included.
     void bind(const ServiceEditPtr& edit, const Inputs& inputs);
     // Takes the row off any object (it is being put aside); closes its popovers.
     void unbind();
@@ -111,6 +112,9 @@ private:
     void refreshFields();
     void refreshSaveCell();
     void refreshPopovers();
+    // Closes the popovers when the row's object now stands for another VLAN or service.
+    void followSubject();
+    static bool sameSubject(const RowSource& a, const RowSource& b);
     void userChoseMode(int index);
 
     // Popovers (ServiceRowViewPopovers.cpp).
@@ -133,6 +137,8 @@ private:
     Actions m_actions;
     std::unique_ptr<ColumnLine> m_line;
     ServiceEditPtr m_edit;
+    // What the row stood for when it was last shown: its open popovers asked about this.
+    RowSource m_subject;
     Inputs m_inputs;
     QMetaObject::Connection m_editConnection;
 

@@ -1,7 +1,8 @@
 // The row's four popovers: the Save confirmation, the add-to-Location confirmation, "More…"
-// and the problem message. Each follows the row by id: a reload that replaced the row's
-// ServiceEdit refreshes what the popover shows (or closes it when its subject went away), and
-// every confirm reads the list at the moment of the press.
+// and the problem message. Each follows the VLAN or service it was opened for: a reload that
+// replaced the row's ServiceEdit refreshes what the popover shows (or closes it when its
+// subject went away or another stands at the row's id), and every confirm reads the list at
+// the moment of the press.
 
 #include "current/ChangeConfirmation.h"
 #include "current/MoreSettings.h"
@@ -68,6 +69,23 @@ void ServiceRowView::closeAll()
     closePopover(m_showingMore);
     closePopover(m_showingProblem);
     m_moreEdit.reset();
+}
+
+bool ServiceRowView::sameSubject(const RowSource& a, const RowSource& b)
+{
+    return ServiceEdit::sameRow(a, b) && a.serviceID == b.serviceID;
+}
+
+void ServiceRowView::followSubject()
+{
+    // A question belongs to the VLAN or service it named. The system hands a freed BSD name to
+    // the next VLAN made, and the model may keep the row's object while its service is
+    // replaced: either way another thing stands at this id, and what was open closes rather
+    // than ask about it.
+    if (sameSubject(m_subject, m_edit->source()))
+        return;
+    closeAll();
+    m_subject = m_edit->source();
 }
 
 void ServiceRowView::refreshPopovers()
