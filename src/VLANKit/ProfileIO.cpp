@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace
 {
@@ -140,12 +139,11 @@ void write(const Profile& profile, const QString& path)
         throw VLANError::operationFailed(QStringLiteral("The file “")
             % TextRules::quotedInSentence(fileName(path)) % QStringLiteral("” couldn't be saved: ")
             % *reason % u'.');
-    QSaveFile file(path);
-    const QByteArray data = encode(profile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    // A project reached through a link (a synced folder) is written where the link leads.
+    if (const std::optional<QString> reason = platform::replaceRegularFile(path, encode(profile))) {
         throw VLANError::operationFailed(QStringLiteral("The file “")
             % TextRules::quotedInSentence(fileName(path)) % QStringLiteral("” couldn't be saved: ")
-            % TextRules::quotedInSentence(file.errorString()) % u'.');
+            % TextRules::quotedInSentence(*reason) % u'.');
     }
 }
 

@@ -4,9 +4,11 @@
 #include "DynamicStore.h"
 
 #include "PlatformObjects.h"
+#include "RegularFile.h"
 #include "SetupKeys.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QMutexLocker>
@@ -89,7 +91,7 @@ public:
         , m_root(root)
     {
         m_keys = readKeys();
-        m_watcher.addPath(root);
+        arm();
         m_timer.setSingleShot(true);
         m_timer.setInterval(5);
         QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_timer,
@@ -142,10 +144,30 @@ private:
         return out;
     }
 
+    // The root, and the folders its files' links lead to: a write there renames a file in
+    // that folder and leaves the root as it was.
+    void arm()
+    {
+        QStringList wanted{m_root};
+        for (const QString& name : {detail::kPreferencesFileName, detail::kStateFileName}) {
+            const QString file = detail::rootFile(m_root, name);
+            const QString target = writeTarget(file).path;
+            const QString folder = QFileInfo(target).absolutePath();
+            if (target != file && !wanted.contains(folder))
+                wanted.append(folder);
+        }
+        const QStringList watched = m_watcher.directories();
+        for (const QString& folder : watched)
+            if (!wanted.contains(folder))
+                m_watcher.removePath(folder);
+        for (const QString& folder : std::as_const(wanted))
+            if (!watched.contains(folder))
+                m_watcher.addPath(folder);
+    }
+
     void check()
     {
-        if (!m_watcher.directories().contains(m_root))
-            m_watcher.addPath(m_root);
+        arm();
         const auto prefs
             = detail::fileIdentity(detail::rootFile(m_root, detail::kPreferencesFileName));
         const auto state = detail::fileIdentity(detail::rootFile(m_root, detail::kStateFileName));

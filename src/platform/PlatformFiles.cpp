@@ -116,27 +116,27 @@ bool writeAll(int fd, const QByteArray& bytes)
 namespace
 {
 
-// A temporary copy of `path` holding `bytes`, flushed to the disk and stamped, ready to be
-// renamed over it; absent with the message in `error` when it cannot be made.
-std::optional<QByteArray> stage(const QString& path, const QByteArray& bytes, QString* error)
+// A temporary copy of `target` holding `bytes`, flushed to the disk and stamped, ready to be
+// renamed over it; absent with why not in `reason` when it cannot be made.
+std::optional<QByteArray> stage(const QString& target, const QByteArray& bytes, QString* reason)
 {
     QByteArray temporary;
-    const int fd = createFresh(path + kTemporaryMark, &temporary, 0666);
+    const int fd = createFresh(target + kTemporaryMark, &temporary, 0666);
     if (fd < 0) {
-        *error = cannotWrite(path, systemReason());
+        *reason = systemReason();
         return std::nullopt;
     }
     // A file written again keeps the permissions it had. Only a regular file's own: a link
-    // planted in its place would pass on its target's mode (a device's 0666, say), so then the
-    // new file keeps the mode it was created with.
+    // planted in its place that is not written through (to a device's 0666, say) passes on
+    // nothing, so then the new file keeps the mode it was created with.
     struct stat old {
     };
-    if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::lstat(QFile::encodeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
     // Flushed to the disk before the rename, so that a crash leaves the old file or the new
     // one, never an empty one.
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        *error = cannotWrite(path, systemReason());
+        *reason = systemReason();
         ::close(fd);
         ::unlink(temporary.constData());
         return std::nullopt;
@@ -146,53 +146,56 @@ std::optional<QByteArray> stage(const QString& path, const QByteArray& bytes, QS
     return temporary;
 }
 
-std::optional<QString> moveInPlace(const QByteArray& temporary, const QString& path)
+std::optional<QString> moveInPlace(const QByteArray& temporary, const QString& target)
 {
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0)
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0)
         return std::nullopt;
     const QString reason = systemReason();
     ::unlink(temporary.constData());
-    return cannotWrite(path, reason);
+    return reason;
 }
 
 } // namespace
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QString error;
-    const std::optional<QByteArray> temporary = stage(path, bytes, &error);
-    if (!temporary)
-        return error;
-    return moveInPlace(*temporary, path);
+    if (const std::optional<QString> reason = replaceRegularFile(path, bytes))
+        return cannotWrite(path, *reason);
+    return std::nullopt;
 }
 
 std::optional<QString> writeFilesTogether(const QList<std::pair<QString, QByteArray>>& files)
 {
     const QString unchanged = QStringLiteral("; no file was changed");
+    QStringList targets;
     // What would refuse the rename is looked for before anything is written.
     for (const auto& [path, bytes] : files) {
+        const WriteTarget target = writeTarget(path);
+        if (target.refusal)
+            return cannotWrite(path, *target.refusal) + unchanged;
         struct stat st {
         };
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (::lstat(QFile::encodeName(target.path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
             return cannotWrite(path, QStringLiteral("it is a folder")) + unchanged;
+        targets.append(target.path);
     }
     QList<QByteArray> staged;
-    for (const auto& [path, bytes] : files) {
-        QString error;
-        std::optional<QByteArray> temporary = stage(path, bytes, &error);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QString reason;
+        std::optional<QByteArray> temporary = stage(targets[i], files[i].second, &reason);
         if (!temporary) {
             for (const QByteArray& t : std::as_const(staged))
                 ::unlink(t.constData());
-            return error + unchanged;
+            return cannotWrite(files[i].first, reason) + unchanged;
         }
         staged.append(*temporary);
     }
     QStringList replaced;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (auto error = moveInPlace(staged[i], files[i].first)) {
+        if (auto reason = moveInPlace(staged[i], targets[i])) {
             for (qsizetype j = i + 1; j < files.size(); ++j)
                 ::unlink(staged[j].constData());
-            return *error
+            return cannotWrite(files[i].first, *reason)
                 + (replaced.isEmpty() ? unchanged
                                       : QStringLiteral("; already replaced: ")
                             + replaced.join(QStringLiteral(", ")));
@@ -445,3 +448,20 @@ quint32 stableHash(const QString& text)
 }
 
 } // namespace platform::detail
+
+namespace platform
+{
+
+std::optional<QString> replaceRegularFile(const QString& path, const QByteArray& bytes)
+{
+    const WriteTarget target = writeTarget(path);
+    if (target.refusal)
+        return target.refusal;
+    QString reason;
+    const std::optional<QByteArray> temporary = detail::stage(target.path, bytes, &reason);
+    if (!temporary)
+        return reason;
+    return detail::moveInPlace(*temporary, target.path);
+}
+
+} // namespace platform

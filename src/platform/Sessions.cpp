@@ -2,12 +2,14 @@
 
 #include "Machine.h"
 #include "PlatformObjects.h"
+#include "RegularFile.h"
 #include "SystemRoot.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
+#include <optional>
 
 namespace platform
 {
@@ -234,6 +236,16 @@ std::optional<qint64> storedGeneration(const QString& file, QString* problem)
     return data->generation;
 }
 
+// Taking one folder's lock twice would wait on itself for ever.
+bool sameFolder(const QString& one, const QString& other)
+{
+    const detail::FileIdentity a = detail::fileIdentity(one);
+    const detail::FileIdentity b = detail::fileIdentity(other);
+    if (a.exists && b.exists)
+        return a.device == b.device && a.inode == b.inode;
+    return QFileInfo(one).absoluteFilePath() == QFileInfo(other).absoluteFilePath();
+}
+
 std::optional<QString> injectedFault(const QString& root, bool commit)
 {
     if (root.isEmpty())
@@ -275,7 +287,19 @@ bool preferencesCommitChanges(const PreferencesRef& prefs)
                            "cannot commit."));
         return false;
     }
-    detail::RootLock lock(QFileInfo(prefs->file).absolutePath());
+    // The lock of the folder that holds the file itself, whichever path names it, so that a
+    // session on a link and one on its target exclude each other; a machine's session holds
+    // its root's lock as well, which the machine's other writers take.
+    const QString folder = QFileInfo(writeTarget(prefs->file).path).absolutePath();
+    std::optional<detail::RootLock> rootLock;
+    if (!prefs->root.isEmpty() && !sameFolder(prefs->root, folder)) {
+        rootLock.emplace(prefs->root);
+        if (!rootLock->locked()) {
+            detail::setError(kStatusFailed, rootLock->error());
+            return false;
+        }
+    }
+    detail::RootLock lock(folder);
     if (!lock.locked()) {
         detail::setError(kStatusFailed, lock.error());
         return false;

@@ -5,6 +5,7 @@
 #include "EnvironmentPaths.h"
 #include "Machine.h"
 #include "PlatformFiles.h"
+#include "RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -165,8 +166,9 @@ QJsonObject readAll(const QString& path, detail::FileIdentity* from = nullptr)
 // Before writing over a file that cannot be read, keep it beside, so nothing is lost.
 QJsonObject readAllForWriting(const QString& path)
 {
-    // A symbolic link that leads nowhere is there too, and unreadable like any other.
-    const QFileInfo info(path);
+    // A link to nothing in a folder that exists names the file to make; any other link that
+    // leads nowhere is there too, and unreadable like any other.
+    const QFileInfo info(writeTarget(path).path);
     if (!info.exists() && !info.isSymLink())
         return {};
     QString problem;
@@ -259,7 +261,9 @@ void UserDefaults::change(const std::function<bool(QJsonObject&)>& edit)
         logMessage(QStringLiteral("defaults"), *m_refusal);
         return;
     }
-    const QFileInfo file(m_path);
+    // Locked and tidied where the file is written: through a link, beside the file it leads
+    // to, so that a process naming that file directly takes the same lock.
+    const QFileInfo file(writeTarget(m_path).path);
     detail::RootLock lock(file.absolutePath(), file.fileName() + QStringLiteral(".lock"));
     if (!lock.locked()) {
         logMessage(QStringLiteral("defaults"), lock.error());

@@ -338,6 +338,25 @@ TEST(ProfileIO, FolderInPlaceOfAFileFailsToRead)
     EXPECT_THROW(ProfileIO::read(dir.path()), VLANError);
 }
 
+TEST(ProfileIO, AProjectReachedThroughALinkIsWrittenWhereTheLinkLeads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("drive")));
+    const QString target = dir.filePath("drive/show.json");
+    writeBytes(target, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    const QString link = dir.filePath("show.json");
+    ASSERT_TRUE(QFile::link(QStringLiteral("drive/show.json"), link));
+    ProfileIO::write(minimal(), link);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(ProfileIO::read(target).name, "Kestrune build");
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.filePath("drive")).entryList(QDir::Files), QStringList{"show.json"});
+}
+
 TEST(ProfileIO, FailedWriteLeavesTheOldFile)
 {
     QTemporaryDir dir;

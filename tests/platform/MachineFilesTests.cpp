@@ -235,7 +235,10 @@ TEST(UserDefaultsFile, ABrokenFileIsSetAsideNotLost)
 TEST(UserDefaultsFile, ALinkToNothingIsSetAsideLikeABrokenFile)
 {
     TempRoot root;
-    const QString gone = root.defaultsPath() + QStringLiteral(".elsewhere");
+    // In a folder that is not there (a synced folder not mounted): no file can be made where
+    // the link leads.
+    const QString gone = QFileInfo(root.defaultsPath()).absolutePath()
+        + QStringLiteral("/unmounted/defaults.json");
     ASSERT_TRUE(QFile::link(gone, root.defaultsPath()));
     UserDefaults::standard().set(QStringLiteral("k"), 1);
     EXPECT_EQ(UserDefaults::standard().object(QStringLiteral("k")).toInt(), 1);

@@ -8,6 +8,7 @@
 #include "platform/NetworkPreferences.h"
 #include "platform/SystemRoot.h"
 
+#include <QProcess>
 #include <QString>
 
 namespace platformtest
@@ -97,6 +98,23 @@ inline QStringList vlanNames(const platform::PreferencesRef& prefs)
 inline bool commitAndApply(const platform::PreferencesRef& prefs)
 {
     return platform::preferencesCommitChanges(prefs) && platform::preferencesApplyChanges(prefs);
+}
+
+struct ToolRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The platform's administration command, run as a person runs it.
+inline ToolRun tool(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-system"), args);
+    process.waitForFinished(10000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError())};
 }
 
 } // namespace platformtest

@@ -12,26 +12,8 @@
 
 using namespace platform;
 
-namespace
-{
-
-struct ToolRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun tool(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(KESTRUNE_BIN_DIR "/kestrune-system"), args);
-    process.waitForFinished(10000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
+using platformtest::tool;
+using platformtest::ToolRun;
 
 TEST(Tool, ShowOnAFreshRootPrintsTheSampleMachine)
 {

@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -173,6 +174,28 @@ TEST(ContentView, AppearanceIsStoredAndAnUnknownTextReadsAsSystem)
     EXPECT_EQ(view.appearanceButton()->choice(), Appearance::dark);
     view.setAppearance(Appearance::light);
     EXPECT_FALSE(Theme::isDark());
+}
+
+TEST(ContentView, AnAppearanceChosenGoesToTheDefaultsTheLinkLeadsTo)
+{
+    TempRoot root;
+    const QString folder = QFileInfo(root.defaultsPath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/dotfiles")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("dotfiles/kestrune.json"), root.defaultsPath()));
+    AppModel model;
+    ContentView view(model);
+    QAction* dark = nullptr;
+    for (QAction* action : view.appearanceButton()->menu()->actions())
+        if (action->text() == AppearanceButton::title(Appearance::dark))
+            dark = action;
+    ASSERT_TRUE(dark);
+    dark->trigger();
+    EXPECT_EQ(view.appearanceButton()->choice(), Appearance::dark);
+    EXPECT_EQ(QFileInfo(root.defaultsPath()).symLinkTarget(),
+        folder + QStringLiteral("/dotfiles/kestrune.json"));
+    const platform::UserDefaults target(folder + QStringLiteral("/dotfiles/kestrune.json"));
+    EXPECT_EQ(target.object(ContentView::appearanceKey).toString(), QStringLiteral("dark"));
+    view.setAppearance(Appearance::light);
 }
 
 TEST(ContentView, TheModelOpensAndClosesTheRenameSheet)
