@@ -152,6 +152,25 @@ TEST(ProfileIO, AClaimWrittenBackKeepsEveryKeyThisVersionDoesNotRead)
     EXPECT_EQ(writtenBack(read), jsonObject(projectWithUnreadKeys));
 }
 
+// A project reached through a link is written where the link leads, keys and all; the link
+// stays a link.
+TEST(ProfileIO, AClaimThroughALinkWritesTheProjectItLeadsTo)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Show.json");
+    const QString link = dir.filePath("Shared.json");
+    writeBytes(target, projectWithUnreadKeys);
+    ASSERT_TRUE(QFile::link(target, link));
+    const MachineIdentity booth{QStringLiteral("Booth"), QStringLiteral("cccccccccccc")};
+    ProfileIO::write(ProfileIO::read(link).recording(booth, QStringLiteral("80")), link);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    const QJsonObject written = jsonObject(contents(target));
+    EXPECT_EQ(written["assignments"].toArray().size(), 4);
+    QJsonObject unchanged = written;
+    unchanged["assignments"] = jsonObject(projectWithUnreadKeys)["assignments"];
+    EXPECT_EQ(unchanged, jsonObject(projectWithUnreadKeys));
+}
+
 // A save over the project writes its own keys as it captured them (a note, a host octet, no
 // address prefix, the entries of the Mac) and keeps the rest: the top's keys, each entry's by
 // its tag (the first 10 of the save takes the first 10 of the file's), the roster's.
