@@ -3,6 +3,7 @@
 #include "VLANKit/MachineIdentity.h"
 #include "VLANKit/TextRules.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -25,6 +26,14 @@ QList<HostAssignment> inRosterOrder(QList<HostAssignment> list)
 bool isManualWithAddress(const ProfileEntry& entry)
 {
     return entry.ip.mode == IPMode::manual && entry.ip.address.has_value();
+}
+
+// The unread keys of `kept`, with those of `own` over them.
+QJsonObject keptUnder(QJsonObject kept, const QJsonObject& own)
+{
+    for (auto key = own.begin(); key != own.end(); ++key)
+        kept.insert(key.key(), key.value());
+    return kept;
 }
 
 } // namespace
@@ -132,12 +141,18 @@ Profile Profile::recording(const MachineIdentity& machine, const QString& host) 
     // whatever form the file gives it.
     const QString claimed = HostAssignment::canonicalHost(host);
     QList<HostAssignment> kept;
+    std::optional<QJsonObject> unreadOfHost;
     for (const HostAssignment& entry : roster()) {
         if (!entry.holds(claimed) && !machine.made(entry))
             kept.append(entry);
+        else if (entry.holds(claimed) && !unreadOfHost)
+            unreadOfHost = entry.unreadKeys;
     }
+    // What the file holds beside the host's earlier entry (the first one) stays with the
+    // claim that replaces it.
     kept.append(HostAssignment{claimed, machine.name,
-        machine.id.isEmpty() ? std::nullopt : std::optional<QString>(machine.id)});
+        machine.id.isEmpty() ? std::nullopt : std::optional<QString>(machine.id),
+        unreadOfHost.value_or(QJsonObject())});
     Profile copy = *this;
     copy.assignments = inRosterOrder(std::move(kept));
     return copy;
@@ -147,8 +162,22 @@ Profile Profile::saving(
     const std::optional<Profile>& over, const MachineIdentity& machine, const QString& host) const
 {
     Profile copy = *this;
-    if (over)
+    if (over) {
         copy.assignments = over->assignments;
+        copy.unreadKeys = keptUnder(over->unreadKeys, unreadKeys);
+        // Entries are matched by tag: the first entry of a tag in this profile takes what the
+        // first of that tag in the file holds, the second the second's, and so on.
+        QHash<qint64, QList<const ProfileEntry*>> byTag;
+        for (const ProfileEntry& entry : over->entries)
+            byTag[entry.tag].append(&entry);
+        QHash<qint64, qsizetype> matched;
+        for (ProfileEntry& entry : copy.entries) {
+            const qsizetype index = matched[entry.tag]++;
+            const QList<const ProfileEntry*> same = byTag.value(entry.tag);
+            if (index < same.size())
+                entry.unreadKeys = keptUnder(same[index]->unreadKeys, entry.unreadKeys);
+        }
+    }
     const QString trimmed = TextRules::trimmedWhitespace(host);
     if (trimmed.isEmpty())
         return copy;

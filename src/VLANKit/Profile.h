@@ -4,6 +4,7 @@
 
 #include "VLANKit/Models.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -17,6 +18,9 @@ struct ProfileEntry {
     QString name; // without the adapter label
     IPConfig ip;
     bool enabled = true;
+    // The keys of the entry's object that this version does not read (a newer version's or
+    // another tool's), kept so that writing the project back loses none of them.
+    QJsonObject unreadKeys{};
 };
 
 // One machine's claim of a host octet; identified by host.
@@ -24,6 +28,8 @@ struct HostAssignment {
     QString host;
     QString machine;
     std::optional<QString> machineID;
+    // As on an entry; not part of what makes two claims the same.
+    QJsonObject unreadKeys{};
 
     const QString& id() const { return host; }
     // Whether this entry holds the given (trimmed) host: the same number when both read as
@@ -33,7 +39,10 @@ struct HostAssignment {
     // A host as it is claimed and written: trimmed, and the number alone (no sign, no
     // leading zero) when it reads as one.
     static QString canonicalHost(const QString& host);
-    bool operator==(const HostAssignment&) const = default;
+    bool operator==(const HostAssignment& other) const
+    {
+        return host == other.host && machine == other.machine && machineID == other.machineID;
+    }
 };
 
 struct Profile {
@@ -68,6 +77,8 @@ struct Profile {
     std::optional<QString> addressPrefix;
     std::optional<QList<HostAssignment>> assignments;
     QList<ProfileEntry> entries;
+    // The top-level keys of the file that this version does not read, kept as on an entry.
+    QJsonObject unreadKeys{};
 
     // name "#" tags joined by ",".
     QString id() const;
@@ -81,9 +92,12 @@ struct Profile {
         const QString& takingHost, const MachineIdentity& than) const;
     // The machine name of the first roster entry holding the (trimmed) host.
     std::optional<QString> machine(const QString& takingHost) const;
-    // A copy with this machine's claim of the host recorded.
+    // A copy with this machine's claim of the host recorded. The claim keeps the unread keys
+    // of the entry it replaces on the same host.
     Profile recording(const MachineIdentity& machine, const QString& host) const;
-    // The profile to write over an existing project file: its roster wins.
+    // The profile to write over an existing project file: its roster wins, and the keys it
+    // holds that this version does not read stay, at the top and in each entry of the same
+    // tag.
     Profile saving(const std::optional<Profile>& over, const MachineIdentity& machine,
         const QString& host) const;
     std::optional<QString> detectedHostOctet() const;

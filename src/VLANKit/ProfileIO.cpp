@@ -14,6 +14,37 @@
 namespace
 {
 
+// The keys each object of a project has in this version: on reading every other key is kept
+// unread, and on writing these are the project's own, whatever the kept keys held.
+const QStringList& profileKeys()
+{
+    static const QStringList keys{QStringLiteral("addressPrefix"), QStringLiteral("assignments"),
+        QStringLiteral("capturedFrom"), QStringLiteral("entries"), QStringLiteral("hostOctet"),
+        QStringLiteral("name"), QStringLiteral("note")};
+    return keys;
+}
+
+const QStringList& entryKeys()
+{
+    static const QStringList keys{QStringLiteral("enabled"), QStringLiteral("ip"),
+        QStringLiteral("name"), QStringLiteral("tag")};
+    return keys;
+}
+
+const QStringList& assignmentKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("host"), QStringLiteral("machine"), QStringLiteral("machineID")};
+    return keys;
+}
+
+QJsonObject without(QJsonObject object, const QStringList& keys)
+{
+    for (const QString& key : keys)
+        object.remove(key);
+    return object;
+}
+
 void insertIfSet(QJsonObject& object, const QString& key, const std::optional<QString>& value)
 {
     if (value)
@@ -22,14 +53,19 @@ void insertIfSet(QJsonObject& object, const QString& key, const std::optional<QS
 
 QJsonObject entryToJson(const ProfileEntry& entry)
 {
-    return QJsonObject{{QStringLiteral("tag"), entry.tag}, {QStringLiteral("name"), entry.name},
-        {QStringLiteral("ip"), entry.ip.toJson()}, {QStringLiteral("enabled"), entry.enabled}};
+    QJsonObject object = without(entry.unreadKeys, entryKeys());
+    object.insert(QStringLiteral("tag"), entry.tag);
+    object.insert(QStringLiteral("name"), entry.name);
+    object.insert(QStringLiteral("ip"), entry.ip.toJson());
+    object.insert(QStringLiteral("enabled"), entry.enabled);
+    return object;
 }
 
 QJsonObject assignmentToJson(const HostAssignment& assignment)
 {
-    QJsonObject object{
-        {QStringLiteral("host"), assignment.host}, {QStringLiteral("machine"), assignment.machine}};
+    QJsonObject object = without(assignment.unreadKeys, assignmentKeys());
+    object.insert(QStringLiteral("host"), assignment.host);
+    object.insert(QStringLiteral("machine"), assignment.machine);
     insertIfSet(object, QStringLiteral("machineID"), assignment.machineID);
     return object;
 }
@@ -43,6 +79,7 @@ ProfileEntry entryFromJson(const QJsonObject& object, const QString& path)
     entry.ip
         = IPConfig::fromJson(in.object(QStringLiteral("ip")), in.keyPath(QStringLiteral("ip")));
     entry.enabled = in.boolean(QStringLiteral("enabled"));
+    entry.unreadKeys = without(object, entryKeys());
     return entry;
 }
 
@@ -50,7 +87,7 @@ HostAssignment assignmentFromJson(const QJsonObject& object, const QString& path
 {
     const JsonRead::Reader in(object, path);
     return HostAssignment{in.string(QStringLiteral("host")), in.string(QStringLiteral("machine")),
-        in.optionalString(QStringLiteral("machineID"))};
+        in.optionalString(QStringLiteral("machineID")), without(object, assignmentKeys())};
 }
 
 QString fileName(const QString& path)
@@ -65,7 +102,8 @@ namespace ProfileIO
 
 QJsonObject toJson(const Profile& profile)
 {
-    QJsonObject object{{QStringLiteral("name"), profile.name}};
+    QJsonObject object = without(profile.unreadKeys, profileKeys());
+    object.insert(QStringLiteral("name"), profile.name);
     insertIfSet(object, QStringLiteral("note"), profile.note);
     insertIfSet(object, QStringLiteral("capturedFrom"), profile.capturedFrom);
     insertIfSet(object, QStringLiteral("hostOctet"), profile.hostOctet);
@@ -107,13 +145,21 @@ Profile fromJson(const QJsonObject& object)
         profile.entries.append(
             entryFromJson(JsonRead::objectAt(entries, i, QStringLiteral("entries")), path));
     }
+    profile.unreadKeys = without(object, profileKeys());
     return profile;
 }
 
 QByteArray encode(const Profile& profile)
 {
     // QJsonDocument writes object keys in sorted order.
-    return QJsonDocument(toJson(profile)).toJson(QJsonDocument::Indented);
+    const QJsonDocument document(toJson(profile));
+    QByteArray text = document.toJson(QJsonDocument::Indented);
+    // A long list another tool keeps in the project, written one element a line, can take
+    // several times the room it took in the file, more than a project may be read with: then
+    // the project is written without indentation, which any reader takes as well.
+    if (text.size() > kLargestProject)
+        text = document.toJson(QJsonDocument::Compact);
+    return text;
 }
 
 Profile decode(const QByteArray& data)
@@ -139,8 +185,16 @@ void write(const Profile& profile, const QString& path)
         throw VLANError::operationFailed(QStringLiteral("The file “")
             % TextRules::quotedInSentence(fileName(path)) % QStringLiteral("” couldn't be saved: ")
             % *reason % u'.');
+    const QByteArray data = encode(profile);
+    // A file this version could not open again would cost every machine sharing the project.
+    if (data.size() > kLargestProject)
+        throw VLANError::operationFailed(QStringLiteral("The file “")
+            % TextRules::quotedInSentence(fileName(path))
+            % QStringLiteral("” couldn't be saved: the project would be larger than ")
+            % QString::number(kLargestProject / (1024 * 1024))
+            % QStringLiteral(" MB, more than any project holds."));
     // A project reached through a link (a synced folder) is written where the link leads.
-    if (const std::optional<QString> reason = platform::replaceRegularFile(path, encode(profile))) {
+    if (const std::optional<QString> reason = platform::replaceRegularFile(path, data)) {
         throw VLANError::operationFailed(QStringLiteral("The file “")
             % TextRules::quotedInSentence(fileName(path)) % QStringLiteral("” couldn't be saved: ")
             % TextRules::quotedInSentence(*reason) % u'.');

@@ -12,11 +12,14 @@
 namespace ProfileIO
 {
 
-// The largest project read: a project of all 4094 tags with a long roster is a few
-// megabytes; anything far larger is not one, and reading it would only cost memory and time.
+// The largest project read, and written: a project of all 4094 tags with a long roster is a
+// few megabytes; anything far larger is not one, and reading it would only cost memory and
+// time.
 inline constexpr qint64 kLargestProject = 16 * 1024 * 1024;
 
-// Pretty-printed, keys sorted, absent optional keys left out; replaces the file atomically.
+// Pretty-printed (compact when that would pass the largest project), keys sorted, absent
+// optional keys left out, and the keys read that this version does not know written back as
+// they were; replaces the file atomically, and refuses a project larger than it would read.
 void write(const Profile& profile, const QString& path);
 Profile read(const QString& path);
 

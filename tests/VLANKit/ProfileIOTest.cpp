@@ -1,4 +1,5 @@
 #include "VLANKit/ProfileIO.h"
+#include "VLANKit/MachineIdentity.h"
 #include "VLANKit/VLANError.h"
 
 #include "TestSupport.h"
@@ -57,7 +58,7 @@ Profile minimal()
     return profile;
 }
 
-TEST(ProfileIO, ReadsEveryFieldAndIgnoresUnknownKeys)
+TEST(ProfileIO, ReadsEveryFieldAndPassesOverUnknownKeys)
 {
     const Profile profile = ProfileIO::read(fixture("show-project.json"));
     EXPECT_EQ(profile.name, QStringLiteral("Venue “Main” ✓"));
@@ -87,15 +88,188 @@ TEST(ProfileIO, WrittenFileReadsBackEqualAsAWholeObject)
     const Profile original = ProfileIO::read(fixture("show-project.json"));
     ProfileIO::write(original, path);
     const QJsonObject written = QJsonDocument::fromJson(contents(path)).object();
-    // The whole object: everything the fixture holds except the unknown key.
-    QJsonObject expected = QJsonDocument::fromJson(contents(fixture("show-project.json"))).object();
-    QJsonArray entries = expected["entries"].toArray();
-    QJsonObject second = entries[1].toObject();
-    second.remove("futureKey");
-    entries[1] = second;
-    expected["entries"] = entries;
-    EXPECT_EQ(written, expected);
+    // The whole object: everything the fixture holds, the key this version does not read too.
+    EXPECT_EQ(written, QJsonDocument::fromJson(contents(fixture("show-project.json"))).object());
     EXPECT_EQ(ProfileIO::toJson(ProfileIO::read(path)), written);
+}
+
+// A project another version or tool wrote: keys this version does not read at the top, in
+// the entries and in the roster, beside its own. Stage Right holds host 071 and host 40.
+const char* const projectWithUnreadKeys = R"({
+  "schemaVersion": 3,
+  "venue": {"hall": "Main", "rows": [1, 2]},
+  "name": "Show",
+  "note": "Edited by hand",
+  "hostOctet": "12",
+  "addressPrefix": "10.20",
+  "assignments": [
+    {"host": "12", "machine": "Stage Left", "machineID": "aaaaaaaaaaaa", "seat": "A1"},
+    {"host": "071", "machine": "Stage Right", "machineID": "bbbbbbbbbbbb", "seat": "B2"},
+    {"host": "40", "machine": "Stage Right", "machineID": "bbbbbbbbbbbb", "seat": "C3"}
+  ],
+  "entries": [
+    {"tag": 10, "name": "Control", "enabled": true, "color": "red",
+     "ip": {"mode": "Manual", "address": "10.20.10.12", "subnetMask": "255.255.255.0", "dns": []}},
+    {"tag": 20, "name": "Sound", "enabled": false, "color": "blue", "rank": null,
+     "ip": {"mode": "DHCP", "dns": []}},
+    {"tag": 10, "name": "Control again", "enabled": true, "color": "green",
+     "ip": {"mode": "DHCP", "dns": []}}
+  ]
+})";
+
+QJsonObject jsonObject(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    return document.object();
+}
+
+// What a project written back holds, read as a whole object from the file's bytes.
+QJsonObject writtenBack(const Profile& profile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Show.json");
+    ProfileIO::write(profile, path);
+    return jsonObject(contents(path));
+}
+
+// A claim recorded in the project keeps every key the project holds that this version does
+// not read; the claim on host 71 takes over what the file keeps beside host 071, the number
+// it is, and Stage Right's claim on 40 goes as it always did.
+TEST(ProfileIO, AClaimWrittenBackKeepsEveryKeyThisVersionDoesNotRead)
+{
+    const MachineIdentity stageRight{QStringLiteral("Stage Right"), QStringLiteral("bbbbbbbbbbbb")};
+    const Profile read = ProfileIO::decode(projectWithUnreadKeys);
+    QJsonObject expected = jsonObject(projectWithUnreadKeys);
+    expected["assignments"] = jsonObject(R"({"a": [
+        {"host": "12", "machine": "Stage Left", "machineID": "aaaaaaaaaaaa", "seat": "A1"},
+        {"host": "71", "machine": "Stage Right", "machineID": "bbbbbbbbbbbb", "seat": "B2"}
+    ]})")["a"];
+    EXPECT_EQ(writtenBack(read.recording(stageRight, QStringLiteral(" 71 "))), expected);
+
+    // Nothing recorded: the project comes back as it was read, as a whole.
+    EXPECT_EQ(writtenBack(read), jsonObject(projectWithUnreadKeys));
+}
+
+// A project reached through a link is written where the link leads, keys and all; the link
+// stays a link.
+TEST(ProfileIO, AClaimThroughALinkWritesTheProjectItLeadsTo)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Show.json");
+    const QString link = dir.filePath("Shared.json");
+    writeBytes(target, projectWithUnreadKeys);
+    ASSERT_TRUE(QFile::link(target, link));
+    const MachineIdentity booth{QStringLiteral("Booth"), QStringLiteral("cccccccccccc")};
+    ProfileIO::write(ProfileIO::read(link).recording(booth, QStringLiteral("80")), link);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    const QJsonObject written = jsonObject(contents(target));
+    EXPECT_EQ(written["assignments"].toArray().size(), 4);
+    QJsonObject unchanged = written;
+    unchanged["assignments"] = jsonObject(projectWithUnreadKeys)["assignments"];
+    EXPECT_EQ(unchanged, jsonObject(projectWithUnreadKeys));
+}
+
+// A save over the project writes its own keys as it captured them (a note, a host octet, no
+// address prefix, the entries of the Mac) and keeps the rest: the top's keys, each entry's by
+// its tag (the first 10 of the save takes the first 10 of the file's), the roster's.
+TEST(ProfileIO, ASaveOverAProjectKeepsTheKeysItDoesNotWrite)
+{
+    const MachineIdentity stageLeft{QStringLiteral("Stage Left"), QStringLiteral("aaaaaaaaaaaa")};
+    Profile captured;
+    captured.name = QStringLiteral("Show");
+    captured.note = QStringLiteral("Captured from Automatic by Kestrune");
+    captured.hostOctet = QStringLiteral("12");
+    captured.entries = {{20, QStringLiteral("Sound"), IPConfig::dhcp(), true},
+        {10, QStringLiteral("Control"), IPConfig::dhcp(), true},
+        {30, QStringLiteral("Video"), IPConfig::dhcp(), true},
+        {10, QStringLiteral("Control again"), IPConfig::dhcp(), false}};
+    const Profile existing = ProfileIO::decode(projectWithUnreadKeys);
+    QJsonObject expected = jsonObject(projectWithUnreadKeys);
+    expected["note"] = QStringLiteral("Captured from Automatic by Kestrune");
+    expected.remove("addressPrefix");
+    expected["entries"] = jsonObject(R"({"entries": [
+        {"tag": 20, "name": "Sound", "enabled": true, "color": "blue", "rank": null,
+         "ip": {"mode": "DHCP", "dns": []}},
+        {"tag": 10, "name": "Control", "enabled": true, "color": "red",
+         "ip": {"mode": "DHCP", "dns": []}},
+        {"tag": 30, "name": "Video", "enabled": true, "ip": {"mode": "DHCP", "dns": []}},
+        {"tag": 10, "name": "Control again", "enabled": false, "color": "green",
+         "ip": {"mode": "DHCP", "dns": []}}
+    ]})")["entries"];
+    EXPECT_EQ(writtenBack(captured.saving(existing, stageLeft, QString())), expected);
+
+    // Stage Left claims the host it holds again: its entry is made anew, keeps its seat, and
+    // the roster comes in roster order.
+    QJsonObject claimed = expected;
+    const QJsonArray roster = expected["assignments"].toArray();
+    claimed["assignments"] = QJsonArray{roster[0], roster[2], roster[1]};
+    EXPECT_EQ(writtenBack(captured.saving(existing, stageLeft, QStringLiteral("12"))), claimed);
+
+    // A new file has nothing to keep.
+    QJsonObject fresh = jsonObject(ProfileIO::encode(captured));
+    EXPECT_EQ(writtenBack(captured.saving(std::nullopt, stageLeft, QString())), fresh);
+}
+
+// A list of numbers another tool keeps in the project, 10 MB as it wrote it, would take
+// twice that written one element a line: the project is still written in full, and small
+// enough to be read again.
+TEST(ProfileIO, AProjectHoldingALargeValueIsWrittenSmallEnoughToReadAgain)
+{
+    QByteArray text = R"({"name": "Big", "entries": [], "samples": [)";
+    constexpr qsizetype count = 1'300'000;
+    for (qsizetype i = 0; i < count; ++i)
+        text.append((i == 0 ? "" : ",") + QByteArray::number(1'000'000 + i));
+    text.append("]}");
+    ASSERT_GT(text.size(), 10'000'000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Big.json");
+    ProfileIO::write(ProfileIO::decode(text), path);
+    EXPECT_LE(QFileInfo(path).size(), ProfileIO::kLargestProject);
+    EXPECT_EQ(ProfileIO::read(path).name, QStringLiteral("Big"));
+    const QJsonObject written = jsonObject(contents(path));
+    EXPECT_EQ(written["samples"].toArray().size(), count);
+    EXPECT_EQ(written, jsonObject(text));
+}
+
+// Kept keys never stand in for the project's own: an absent note stays absent, and the name,
+// an entry's tag and a claim's host are the project's whatever the kept keys say.
+TEST(ProfileIO, TheProjectsOwnKeysAreWrittenOverWhatIsKept)
+{
+    Profile profile = minimal();
+    profile.unreadKeys = QJsonObject{{"note", "kept"}, {"name", "kept"}, {"venue", "Main"}};
+    profile.entries[0].unreadKeys = QJsonObject{{"tag", 5}, {"color", "red"}};
+    profile.assignments = QList<HostAssignment>{
+        {"12", "Stage Left", std::nullopt, QJsonObject{{"machineID", "x"}, {"seat", "A1"}}}};
+    EXPECT_EQ(profile.assignments->first(), (HostAssignment{"12", "Stage Left", std::nullopt}))
+        << "what is kept makes no claim another";
+    EXPECT_EQ(ProfileIO::toJson(profile), jsonObject(R"({
+      "name": "Kestrune build", "venue": "Main",
+      "assignments": [{"host": "12", "machine": "Stage Left", "seat": "A1"}],
+      "entries": [{"tag": 1010, "name": "Control", "enabled": true, "color": "red",
+                   "ip": {"mode": "DHCP", "dns": []}}]
+    })"));
+}
+
+// A project that would be larger than any project read is not written, and the file stays.
+TEST(ProfileIO, AProjectTooLargeToReadAgainIsNotWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Show.json");
+    writeBytes(path, "old");
+    Profile profile = minimal();
+    profile.unreadKeys = QJsonObject{{"blob", QString(ProfileIO::kLargestProject, u'x')}};
+    try {
+        ProfileIO::write(profile, path);
+        ADD_FAILURE() << "written";
+    } catch (const VLANError& error) {
+        EXPECT_EQ(error.localizedDescription(),
+            QStringLiteral("The file “Show.json” couldn't be saved: the project would be larger "
+                           "than 16 MB, more than any project holds."));
+    }
+    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Show.json"});
 }
 
 TEST(ProfileIO, LeavesOutAbsentOptionalKeysAndSortsThem)

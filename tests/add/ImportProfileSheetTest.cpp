@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -165,6 +167,41 @@ TEST_F(ImportSheet, AHostWithLeadingZerosIsTakenAsItsNumber)
     EXPECT_EQ(w.model.addressPlan().host, QStringLiteral("40"));
     EXPECT_EQ(w.model.drafts()[0]->address(), QStringLiteral("10.20.10.40"));
     EXPECT_EQ(w.model.drafts()[1]->address(), QStringLiteral("10.20.20.40"));
+}
+
+// The project as a newer version or another tool wrote it, compact, with keys this version
+// does not read: opened here, host .71 taken and confirmed, the file holds them all still.
+TEST_F(ImportSheet, TakingAHostKeepsWhatTheProjectHoldsThatThisVersionDoesNotRead)
+{
+    QJsonObject project = ProfileIO::toJson(showProject());
+    project["schemaVersion"] = 3;
+    project["venue"] = QJsonObject{{"hall", "Main"}, {"rows", QJsonArray{1, 2}}};
+    QJsonArray entries = project["entries"].toArray();
+    QJsonObject sound = entries[1].toObject();
+    sound["color"] = QStringLiteral("blue");
+    entries[1] = sound;
+    project["entries"] = entries;
+    QJsonArray roster = project["assignments"].toArray();
+    QJsonObject stageLeftClaim = roster[0].toObject();
+    stageLeftClaim["seat"] = QStringLiteral("A1");
+    roster[0] = stageLeftClaim;
+    project["assignments"] = roster;
+    ASSERT_TRUE(
+        testsupport::writeFile(path, QJsonDocument(project).toJson(QJsonDocument::Compact)));
+
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    retype(sheet->hostField(), QStringLiteral("71"));
+    SheetWindow::click(sheet->confirmButton());
+    EXPECT_FALSE(w.sheet(SheetSlot::importProfile));
+    EXPECT_FALSE(w.model.result());
+    EXPECT_EQ(w.model.drafts()[0]->address(), QStringLiteral("10.20.10.71"));
+
+    roster.append(
+        QJsonObject{{"host", "71"}, {"machine", stageRight.name}, {"machineID", stageRight.id}});
+    project["assignments"] = roster;
+    const QByteArray written = testsupport::readFile(path);
+    EXPECT_EQ(QJsonDocument::fromJson(written).object(), project) << written.toStdString();
 }
 
 TEST_F(ImportSheet, AHostAnotherMacClaimsWhileTheSheetIsOpenIsNotTaken)

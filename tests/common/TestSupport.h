@@ -29,6 +29,14 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
     *out << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
 }
 
+// Compact, and cut short: a failed comparison of a large document stays readable.
+inline void PrintTo(const QJsonObject& object, std::ostream* out)
+{
+    constexpr qsizetype shown = 4000;
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    *out << text.left(shown).toStdString() << (text.size() > shown ? "…" : "");
+}
+
 namespace testsupport
 {
 

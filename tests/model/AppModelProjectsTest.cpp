@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -180,6 +183,49 @@ TEST(AppModelProjects, SavingOverAProjectKeepsAnotherMachinesClaimOnTheSameHost)
     model.saveProfile(path);
     EXPECT_FALSE(model.result());
     EXPECT_EQ(ProfileIO::read(path).roster().size(), 2);
+}
+
+// Another tool adds keys of its own to a project Stage Left saved (at the top, in the entry of
+// tag 20 and in the roster), puts the entries in another order and changes two keys of the
+// project's own. Save Project over the file, on Stage Left again, writes the project's keys as
+// it captures them and keeps every other key where it stood: by tag in the entries, by host
+// in the roster.
+TEST(AppModelProjects, SavingOverAProjectKeepsTheKeysThisVersionDoesNotRead)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Show.json"));
+    saveOnStageLeft(path);
+    const QJsonObject saved = QJsonDocument::fromJson(readFile(path)).object();
+    ASSERT_EQ(saved["entries"].toArray().size(), 2);
+    ASSERT_EQ(saved["assignments"].toArray().size(), 1);
+
+    const auto with = [](QJsonValue value, const char* key, const QJsonValue& added) {
+        QJsonObject object = value.toObject();
+        object.insert(QLatin1String(key), added);
+        return object;
+    };
+    const QJsonArray entries = saved["entries"].toArray();
+    const QJsonObject control = with(entries[0], "rank", QJsonValue::Null);
+    const QJsonObject sound = with(entries[1], "color", QStringLiteral("blue"));
+    ASSERT_EQ(sound["tag"], 20);
+    const QJsonObject stageLeftSeat = with(saved["assignments"][0], "seat", QStringLiteral("A1"));
+    const QJsonObject stageRight{{"host", "40"}, {"machine", "Stage Right"}, {"seat", "B2"}};
+    QJsonObject edited = saved;
+    edited["schemaVersion"] = 3;
+    edited["venue"] = QJsonObject{{"hall", "Main"}, {"rows", QJsonArray{1, 2}}};
+    edited["note"] = QStringLiteral("Edited by hand");
+    edited["hostOctet"] = QStringLiteral("99");
+    edited["entries"] = QJsonArray{sound, control};
+    edited["assignments"] = QJsonArray{stageRight, stageLeftSeat};
+    ASSERT_TRUE(writeFile(path, QJsonDocument(edited).toJson()));
+
+    saveOnStageLeft(path);
+    QJsonObject expected = edited;
+    expected["note"] = saved["note"];
+    expected["hostOctet"] = saved["hostOctet"];
+    expected["entries"] = QJsonArray{control, sound};
+    expected["assignments"] = QJsonArray{stageLeftSeat, stageRight};
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(path)).object(), expected);
 }
 
 TEST(AppModelProjects, AProjectWithoutManualAddressesFillsTheRowsAtOnce)
