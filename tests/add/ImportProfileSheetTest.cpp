@@ -344,6 +344,124 @@ TEST_F(ImportSheet, EveryHostTakenLeavesNothingToSuggest)
     EXPECT_FALSE(sheet->noButton()->isEnabled());
 }
 
+namespace
+{
+
+// A project captured on host `captured` (its Manual addresses end in it, under `mask`), with
+// `roster` as its claims.
+Profile capturedOn(const QString& captured, const QString& mask, QList<HostAssignment> roster)
+{
+    Profile show;
+    show.name = QStringLiteral("Show");
+    show.hostOctet = captured;
+    show.addressPrefix = QStringLiteral("10.20");
+    for (const int tag : {10, 20}) {
+        const QString third = QString::number(tag);
+        IPConfig ip = manual(QStringLiteral("10.20.") + third + QStringLiteral(".") + captured);
+        ip.subnetMask = mask;
+        show.entries.append({tag, QStringLiteral("Net ") + third, ip, true});
+    }
+    show.entries.append({30, QStringLiteral("Video"), IPConfig::dhcp(), true});
+    show.assignments = std::move(roster);
+    return show;
+}
+
+} // namespace
+
+// The host the sheet offers, in the field as it opens or on the No button, is one it takes: not
+// the host the project was captured with, not one of the roster's, not an end of a subnet.
+TEST_F(ImportSheet, TheHostOfferedIsOneTheSheetTakes)
+{
+    const QString slash24 = QStringLiteral("255.255.255.0");
+    const HostAssignment nameless{QStringLiteral("51"), stageRight.name, std::nullopt};
+    const HostAssignment other{QStringLiteral("51"), stageLeft.name, stageLeft.id};
+    const struct {
+        const char* label;
+        Profile project;
+        const char* planHost;
+        bool asks; // the roster has an entry with this Mac's name and no id
+        const char* offered;
+    } cases[] = {
+        {"this Mac's name without an id holds .51, captured on .52",
+            capturedOn(QStringLiteral("52"), slash24, {nameless}), "", true, "53"},
+        {"another Mac holds .51, captured on .52",
+            capturedOn(QStringLiteral("52"), slash24, {other}), "", false, "53"},
+        {"the address plan's host is the captured .52",
+            capturedOn(QStringLiteral("52"), slash24, {other}), "52", false, "53"},
+        {"captured on .126 of a /25, whose ends are .127 and .128",
+            capturedOn(QStringLiteral("126"), QStringLiteral("255.255.255.128"),
+                {{QStringLiteral("125"), stageRight.name, std::nullopt}}),
+            "", true, "129"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProfileIO::write(c.project, path);
+        AddressPlan plan = w.model.addressPlan();
+        plan.host = QString::fromUtf8(c.planHost);
+        w.model.setAddressPlan(plan);
+        ImportProfileSheet* sheet = open();
+        ASSERT_TRUE(sheet);
+        const QString offered = QString::fromUtf8(c.offered);
+        if (c.asks) {
+            ASSERT_TRUE(sheet->noButton());
+            EXPECT_EQ(sheet->noButton()->text(),
+                QString(QStringLiteral("No, another Mac: take .") + offered));
+            EXPECT_EQ(sheet->hostField()->text(), QString());
+            SheetWindow::click(sheet->noButton());
+        } else {
+            EXPECT_FALSE(sheet->noButton());
+        }
+        EXPECT_EQ(sheet->hostField()->text(), offered);
+        EXPECT_FALSE(sheet->issueLine()->isVisibleTo(sheet))
+            << sheet->issueLine()->text().toStdString();
+        ASSERT_TRUE(sheet->confirmButton()->isEnabled());
+        SheetWindow::click(sheet->confirmButton());
+
+        EXPECT_FALSE(w.sheet(SheetSlot::importProfile));
+        EXPECT_FALSE(w.model.result());
+        const QList<HostAssignment> roster = ProfileIO::read(path).roster();
+        ASSERT_EQ(roster.size(), 2);
+        EXPECT_EQ(roster[0], c.project.assignments->constFirst()) << "kept as it was";
+        EXPECT_EQ(roster[1], (HostAssignment{offered, stageRight.name, stageRight.id}));
+        EXPECT_EQ(w.model.addressPlan().host, offered);
+        ASSERT_EQ(w.model.drafts().size(), 3);
+        EXPECT_EQ(w.model.drafts()[0]->address(), QString(QStringLiteral("10.20.10.") + offered));
+        EXPECT_EQ(w.model.drafts()[1]->address(), QString(QStringLiteral("10.20.20.") + offered));
+    }
+}
+
+// Every host but the captured one held: no host is left to offer, and none is offered.
+TEST_F(ImportSheet, OnlyTheCapturedHostLeftOffersNothing)
+{
+    QList<HostAssignment> roster;
+    for (int host = 1; host <= 254; ++host) {
+        if (host != 52)
+            roster.append({QString::number(host), QStringLiteral("Other"),
+                QStringLiteral("id") + QString::number(host)});
+    }
+    roster[50] = {QStringLiteral("51"), stageRight.name, std::nullopt};
+    ProfileIO::write(
+        capturedOn(QStringLiteral("52"), QStringLiteral("255.255.255.0"), roster), path);
+    ImportProfileSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->noButton());
+    EXPECT_EQ(sheet->noButton()->text(), QStringLiteral("No, another Mac: take ."));
+    EXPECT_FALSE(sheet->noButton()->isEnabled());
+    EXPECT_EQ(sheet->hostField()->text(), QString());
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+    SheetWindow::click(sheet->cancelButton());
+
+    // With no entry of this Mac's name, the field opens empty: nothing to take.
+    roster[50] = {QStringLiteral("51"), QStringLiteral("Other"), QStringLiteral("id51")};
+    ProfileIO::write(
+        capturedOn(QStringLiteral("52"), QStringLiteral("255.255.255.0"), roster), path);
+    sheet = open();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->noButton());
+    EXPECT_EQ(sheet->hostField()->text(), QString());
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+}
+
 TEST_F(ImportSheet, NamesFromTheProjectAreShownEscapedOnceOnOneLine)
 {
     // Every place of the sheet that quotes a name shows it in the one-line form, escaped

@@ -372,6 +372,44 @@ TEST_F(AdapterName, ANamedAdapterIsRenamedAndAFailureChangesNothing)
     EXPECT_FALSE(w.model.renamingAdapter());
 }
 
+// The sample is the label the rename gives the VLANs, as the store then writes it: a name that
+// is the adapter's hardware name again is no name of its own, and the label falls back to the
+// BSD name.
+TEST_F(AdapterName, ThePreviewReadsAsTheVLANsThenAreNamed)
+{
+    ModelRoot::addVLANs({1050}, QStringLiteral("en5"));
+    w.model.reload();
+    const struct {
+        const char* typed;
+        const char* label;
+    } table[] = {
+        {"USB 10/100/1000 LAN", "en5"}, {"Cams dock", "Cams"},
+        {"  USB 10/100/1000 LAN ", "en5"}, // stored trimmed: the hardware name again
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed);
+        RenameAdapterSheet* sheet = open(QStringLiteral("en5"));
+        ASSERT_TRUE(sheet);
+        QTest::keyClick(sheet->nameField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheet->nameField(), QString::fromUtf8(row.typed));
+        const QString label = QString::fromUtf8(row.label);
+        EXPECT_EQ(sheet->sampleLabel()->text(),
+            QString(QStringLiteral("1010 - Control (") + label + QStringLiteral(")")));
+        ASSERT_TRUE(sheet->renameButton()->isEnabled());
+        SheetWindow::click(sheet->renameButton());
+        ASSERT_FALSE(w.model.renamingAdapter());
+        ASSERT_TRUE(w.model.result());
+        EXPECT_TRUE(w.model.result()->succeeded) << w.model.result()->message.toStdString();
+        QStringList names;
+        for (const VLANRecord& vlan : VLANStore().vlans())
+            if (vlan.tag == 1050)
+                names.append(vlan.name);
+        EXPECT_EQ(names, QStringList{QStringLiteral("1050 - Net (") + label + QStringLiteral(")")});
+        w.model.setResult(std::nullopt);
+        w.model.reload();
+    }
+}
+
 TEST_F(NewLocation, NamesTheLocationOnOneLineInThePickerAndTheNotes)
 {
     testsupport::OutsideNames(w.machine.temp.file(QStringLiteral("preferences.json")))

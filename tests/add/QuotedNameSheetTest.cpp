@@ -112,8 +112,10 @@ TEST(QuotedNameSheets, TheAdapterSheetShowsItsOwnWordsWholeBesideALongName)
     w.model.beginRenamingAdapter();
     auto* sheet = w.content<RenameAdapterSheet>(SheetSlot::renameAdapter);
     ASSERT_TRUE(sheet);
+    // A long name of its own: the hardware name again would be no name, labelled en7.
+    const QString typed = QString(299, u'W') + u'V';
     sheet->nameField()->selectAll();
-    SheetWindow::typeText(sheet->nameField(), name);
+    SheetWindow::typeText(sheet->nameField(), typed);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QLabel* reads = sheet->readsLabel();
     EXPECT_GE(reads->width(), reads->fontMetrics().horizontalAdvance(reads->text()))
@@ -124,7 +126,7 @@ TEST(QuotedNameSheets, TheAdapterSheetShowsItsOwnWordsWholeBesideALongName)
     const QRect place(sample->mapTo(sheet, QPoint(0, 0)), sample->size());
     EXPECT_TRUE(sheet->rect().contains(place)) << "the sample stays on the sheet";
     EXPECT_GE(sample->width(), sample->sizeHint().width()) << "the sample is not clipped";
-    EXPECT_EQ(sample->toolTip(), QStringLiteral("1010 - Control (") + name + QStringLiteral(")"));
+    EXPECT_EQ(sample->toolTip(), QStringLiteral("1010 - Control (") + typed + QStringLiteral(")"));
     expectLines(sheet->identityLabel(), 3, "identity");
 }
 

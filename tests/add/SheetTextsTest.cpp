@@ -2,6 +2,7 @@
 // result lines and width, the import preview and host filter, the new Location details and
 // the adapter name preview.
 
+#include "VLANKit/Models.h"
 #include "add/ImportProfileSheet.h"
 #include "add/NewLocationSheet.h"
 #include "add/PlanSheet.h"
@@ -196,14 +197,26 @@ TEST(NewLocationTexts, StartsAndTheirDetails)
 
 TEST(RenameAdapterTexts, PreviewTakesTheFirstWord)
 {
+    // en7 as the model lists it, and as an adapter the model no longer lists.
+    const AdapterRecord en7{
+        QStringLiteral("en7"), QStringLiteral("USB 10/100/1000 LAN"), std::nullopt, true};
     const struct {
         const char* typed;
         const char* label;
-    } table[] = {{"", "en7"}, {" \n ", "en7"}, {"Dock", "Dock"}, {"  Stage left dongle ", "Stage"},
-        {"Tab\tword more", "Tab\tword"}, {"\nFOH\n", "FOH"}};
-    for (const auto& row : table)
-        EXPECT_EQ(
-            RenameAdapterSheet::previewLabel(QString::fromUtf8(row.typed), QStringLiteral("en7")),
+        const char* unlisted;
+    } table[] = {{"", "en7", "en7"}, {" \n ", "en7", "en7"}, {"Dock", "Dock", "Dock"},
+        {"  Stage left dongle ", "Stage", "Stage"}, {"Tab\tword more", "Tab\tword", "Tab\tword"},
+        {"\nFOH\n", "FOH", "FOH"},
+        // The hardware name again is no name of its own: the BSD name stays the label.
+        {"USB 10/100/1000 LAN", "en7", "USB"}, {" USB 10/100/1000 LAN\n", "en7", "USB"},
+        {"USB 10/100/1000 LAN 2", "USB", "USB"}};
+    for (const auto& row : table) {
+        const QString typed = QString::fromUtf8(row.typed);
+        EXPECT_EQ(RenameAdapterSheet::previewLabel(&en7, QStringLiteral("en7"), typed),
             QString::fromUtf8(row.label))
             << row.typed;
+        EXPECT_EQ(RenameAdapterSheet::previewLabel(nullptr, QStringLiteral("en7"), typed),
+            QString::fromUtf8(row.unlisted))
+            << row.typed;
+    }
 }

@@ -167,7 +167,7 @@ QWidget* ImportProfileSheet::makeQuestion()
             12, block));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    const QString suggested = m_model.pendingImport()->suggestedHost();
+    const QString suggested = m_model.importFreeHost();
     m_yes
         = new QPushButton(PlainText::title(QStringLiteral("Yes, this Mac: keep .") + host), block);
     m_no = new QPushButton(
@@ -184,8 +184,7 @@ QWidget* ImportProfileSheet::makeQuestion()
         [this, host = entry.host] { m_model.setImportHostOctet(host); });
     connect(m_no, &QPushButton::clicked, this, [this] {
         // Worked out again at the press.
-        const auto& pending = m_model.pendingImport();
-        m_model.setImportHostOctet(pending ? pending->suggestedHost() : QString());
+        m_model.setImportHostOctet(m_model.importFreeHost());
     });
     return block;
 }

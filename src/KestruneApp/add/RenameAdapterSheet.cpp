@@ -115,7 +115,7 @@ void RenameAdapterSheet::refresh()
     m_issue->setIssue(issue);
     m_issue->setVisible(issue.has_value());
     setQuoting(m_sample, u"1010 - Control (%1)",
-        {previewLabel(m_model.adapterNewName(), m_bsdName)}, sampleRoom());
+        {previewLabel(record, m_bsdName, m_model.adapterNewName())}, sampleRoom());
     m_rename->setEnabled(m_model.canRenameAdapter());
     const QString lost
         = m_model.canRenameAdapter() ? m_model.adapterRenameEditsNote().trimmed() : QString();

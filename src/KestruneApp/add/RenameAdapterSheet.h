@@ -13,6 +13,7 @@ class IssueLine;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct AdapterRecord;
 
 class RenameAdapterSheet : public PanelLayout
 {
@@ -21,9 +22,11 @@ class RenameAdapterSheet : public PanelLayout
 public:
     RenameAdapterSheet(AppModel& model, const QString& bsdName, QWidget* parent = nullptr);
 
-    // The label VLAN names would carry: the first word (split at spaces only) of the name
-    // trimmed of white space and line breaks, or the BSD name when there is none.
-    static QString previewLabel(const QString& typedName, const QString& bsdName);
+    // The label VLAN names carry once the adapter (`record`, none when the model no longer
+    // lists it) is named `typedName`: the first word (split at spaces only) of the name trimmed
+    // of white space and line breaks, or the BSD name when that is empty or the hardware name.
+    static QString previewLabel(
+        const AdapterRecord* record, const QString& bsdName, const QString& typedName);
 
     QLabel* identityLabel() const { return m_identity; }
     QLineEdit* nameField() const { return m_field; }

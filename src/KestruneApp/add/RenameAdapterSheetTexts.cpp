@@ -2,12 +2,14 @@
 
 #include "add/RenameAdapterSheet.h"
 
-#include "VLANKit/TextRules.h"
+#include "VLANKit/AdapterNaming.h"
 
-QString RenameAdapterSheet::previewLabel(const QString& typedName, const QString& bsdName)
+QString RenameAdapterSheet::previewLabel(
+    const AdapterRecord* record, const QString& bsdName, const QString& typedName)
 {
-    // Only the space separates words here: a tab inside the name stays part of the word.
-    const QStringList words = TextRules::trimmedWhitespaceAndNewlines(typedName).split(
-        QLatin1Char(' '), Qt::SkipEmptyParts);
-    return words.isEmpty() ? bsdName : words.constFirst();
+    // The store labels the VLANs by this same rule when it renames: a name that is only the
+    // hardware name again is no name of the adapter's own, and the label falls back to the
+    // BSD name. An adapter the model no longer lists has no hardware name to compare with.
+    return AdapterNaming::label(
+        record ? *record : AdapterRecord{bsdName, {}, {}, false}, typedName);
 }

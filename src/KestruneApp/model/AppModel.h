@@ -342,12 +342,20 @@ public:
     // ---- Projects ------------------------------------------------------------------------
     void loadProfile(const QString& path);
     std::optional<QString> importHostIssue() const;
-    std::optional<QString> importHostEndProblem(int host) const;
     bool canConfirmImport() const;
     void confirmImport();
     void saveProfile(const QString& path);
     static QString hostToOffer(
         const Profile& profile, const MachineIdentity& mac, const QString& planHost);
+    // The one rule a host is taken by: the problem with `typed` as `mac`'s host in `profile`,
+    // none when the import sheet takes it. The offers below pick only hosts it takes.
+    static std::optional<QString> hostIssue(
+        const Profile& profile, const MachineIdentity& mac, const QString& typed);
+    // A host for a machine new to the project: the project's suggestion when the sheet takes
+    // it, else the next one it takes that no roster entry holds; empty when none is left.
+    static QString freeHost(const Profile& profile, const MachineIdentity& mac);
+    // freeHost of the pending project for this Mac; empty when nothing is pending.
+    QString importFreeHost() const;
 
     // ---- Loading and refresh -------------------------------------------------------------
     void reload(bool acceptEmpty = false);
@@ -478,6 +486,10 @@ private:
     // Writes this Mac's claim into the project file as it reads now; why not, if it was not
     // (a file that no longer reads as a project is never written over).
     std::optional<ClaimRefusal> recordClaim(const QString& host, const QString& path) const;
+    // Whether a roster entry of the project holds the host; the sentence when the host gives a
+    // Manual entry an end of its subnet.
+    static bool heldInRoster(const Profile& profile, const QString& host);
+    static std::optional<QString> hostEndProblem(const Profile& profile, int host);
 
     void writeOrder(const QStringList& serviceIDs);
     bool makeActive(const QString& name, const QString& setID = {});

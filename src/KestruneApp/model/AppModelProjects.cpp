@@ -31,13 +31,38 @@ QString AppModel::hostToOffer(
     if (!planHost.isEmpty()) {
         // Hosts are numbers: a plan host 012 is the 12 another machine holds.
         const QString host = HostAssignment::canonicalHost(planHost);
-        const QList<HostAssignment> roster = profile.roster();
-        const bool held = std::any_of(
-            roster.cbegin(), roster.cend(), [&](const HostAssignment& a) { return a.holds(host); });
-        if (!held)
+        if (!heldInRoster(profile, host) && !hostIssue(profile, mac, host))
             return host;
     }
-    return profile.suggestedHost();
+    return freeHost(profile, mac);
+}
+
+bool AppModel::heldInRoster(const Profile& profile, const QString& host)
+{
+    const QList<HostAssignment> roster = profile.roster();
+    return std::any_of(
+        roster.cbegin(), roster.cend(), [&](const HostAssignment& a) { return a.holds(host); });
+}
+
+QString AppModel::freeHost(const Profile& profile, const MachineIdentity& mac)
+{
+    // The project's suggestion first, then on up and round from 1, each checked by the rule
+    // the sheet takes a host by: an offer is never one it then refuses (the host the project
+    // was captured with, an end of a subnet).
+    const std::optional<qint64> suggested = TextRules::wholeNumber(profile.suggestedHost());
+    if (!suggested)
+        return {};
+    for (qint64 step = 0; step < 254; ++step) {
+        const QString host = QString::number((*suggested - 1 + step) % 254 + 1);
+        if (!heldInRoster(profile, host) && !hostIssue(profile, mac, host))
+            return host;
+    }
+    return {};
+}
+
+QString AppModel::importFreeHost() const
+{
+    return m_pendingImport ? freeHost(*m_pendingImport, m_thisMac) : QString();
 }
 
 void AppModel::loadProfile(const QString& path)
@@ -59,44 +84,45 @@ void AppModel::loadProfile(const QString& path)
 
 std::optional<QString> AppModel::importHostIssue() const
 {
-    QString host = trimmedSpacesAndTabs(m_importHostOctet);
+    // With nothing pending only the number is checked: a project without entries or roster.
+    return hostIssue(m_pendingImport.value_or(Profile()), m_thisMac, m_importHostOctet);
+}
+
+std::optional<QString> AppModel::hostIssue(
+    const Profile& profile, const MachineIdentity& mac, const QString& typed)
+{
+    QString host = trimmedSpacesAndTabs(typed);
     if (host.isEmpty())
         return std::nullopt;
     const std::optional<qint64> number = TextRules::wholeNumber(host);
     if (!number || *number < 0 || *number > 255)
         return QStringLiteral("Must be a number from 0 to 255.");
-    if (!m_pendingImport)
-        return std::nullopt;
-    if (const std::optional<QString> end = importHostEndProblem(int(*number)))
+    if (const std::optional<QString> end = hostEndProblem(profile, int(*number)))
         return end;
     // From here the host is the number it reads as: "012" and "+12" are .12, and say so.
     host = QString::number(*number);
-    if (const std::optional<HostAssignment> other
-        = m_pendingImport->otherMachine(host, m_thisMac)) {
+    if (const std::optional<HostAssignment> other = profile.otherMachine(host, mac)) {
         // The machine's name comes from the project: quoted where the sentence is made.
         const QString machine = TextRules::quotedInSentence(other->machine);
-        if (other->machine == m_thisMac.name)
+        if (other->machine == mac.name)
             return QStringLiteral("Host .") + host
                 + QStringLiteral(" is already assigned to another Mac named ") + machine
                 + QStringLiteral(".");
         return QStringLiteral("Host .") + host + QStringLiteral(" is already assigned to ")
             + machine + QStringLiteral(".");
     }
-    const std::optional<QString> detected = m_pendingImport->detectedHostOctet();
-    const QList<HostAssignment> roster = m_pendingImport->roster();
-    const bool held = std::any_of(
-        roster.cbegin(), roster.cend(), [&](const HostAssignment& a) { return a.holds(host); });
-    if (detected && HostAssignment::sameHost(*detected, host) && !held)
+    const std::optional<QString> detected = profile.detectedHostOctet();
+    if (detected && HostAssignment::sameHost(*detected, host) && !heldInRoster(profile, host))
         return QStringLiteral(
             "That's the machine this project was captured on — the addresses would collide.");
     return std::nullopt;
 }
 
-// A host that gives a Manual entry of the pending project its subnet's network or broadcast
-// address under that entry's mask.
-std::optional<QString> AppModel::importHostEndProblem(int host) const
+// A host that gives a Manual entry of the project its subnet's network or broadcast address
+// under that entry's mask.
+std::optional<QString> AppModel::hostEndProblem(const Profile& profile, int host)
 {
-    const Profile rehosted = m_pendingImport->rehosted(QString::number(host));
+    const Profile rehosted = profile.rehosted(QString::number(host));
     for (const ProfileEntry& entry : rehosted.entries) {
         if (entry.ip.mode != IPMode::manual || !entry.ip.address || !entry.ip.subnetMask)
             continue;
