@@ -44,14 +44,15 @@ QString compose(const QString& name, const QString& label, const QSet<QString>& 
     return base % QStringLiteral(" (") % label % u')';
 }
 
-std::optional<QString> labelClash(
-    const AdapterRecord& adapter, const QString& newName, const QList<AdapterRecord>& adapters)
+std::optional<QString> labelClash(const AdapterRecord& adapter, const QString& newName,
+    const QList<AdapterRecord>& adapters, const QHash<QString, QString>& newNames)
 {
     const QString wanted = label(adapter, newName);
     for (const AdapterRecord& other : adapters) {
         if (other.bsdName == adapter.bsdName)
             continue;
-        const QString taken = label(other);
+        const auto renamed = newNames.constFind(other.bsdName);
+        const QString taken = renamed == newNames.cend() ? label(other) : label(other, *renamed);
         if (!TextRules::equalsIgnoringCase(taken, wanted))
             continue;
         return QStringLiteral("VLAN names already end in \u201C")

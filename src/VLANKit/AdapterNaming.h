@@ -3,6 +3,7 @@
 
 #include "VLANKit/Models.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -23,8 +24,9 @@ QString stripped(const QString& name, const QSet<QString>& knownLabels);
 QString compose(const QString& name, const QString& label, const QSet<QString>& knownLabels);
 // Two adapters of one label would end their VLANs' names alike, the very confusion the label
 // is there to end: the refusal when `newName` would give `adapter` a label another of
-// `adapters` carries (letter case aside); none otherwise.
-std::optional<QString> labelClash(
-    const AdapterRecord& adapter, const QString& newName, const QList<AdapterRecord>& adapters);
+// `adapters` carries (letter case aside); none otherwise. An adapter among `newNames` (new
+// names by BSD name, written with this one) is taken with the label of its new name.
+std::optional<QString> labelClash(const AdapterRecord& adapter, const QString& newName,
+    const QList<AdapterRecord>& adapters, const QHash<QString, QString>& newNames = {});
 
 } // namespace AdapterNaming

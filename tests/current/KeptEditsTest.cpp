@@ -98,6 +98,18 @@ public:
         settle();
     }
 
+    // The write just confirmed succeeded, and the reloads it brings are over (the settle reload
+    // included): no row is counted as edited any more.
+    void expectWrittenWithNoEditLeft(RowReloads& reloads)
+    {
+        ASSERT_TRUE(model->result());
+        EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+        reloads.wait();
+        QTest::qWait(800);
+        settle();
+        EXPECT_EQ(model->editStatus().text, QStringLiteral("No unsaved edits"));
+    }
+
     ChangeConfirmation* openBulk(QPushButton* button, CurrentView::Panel which)
     {
         QTest::mouseClick(button, Qt::LeftButton);
@@ -345,15 +357,74 @@ TEST_P(LostEditsTest, AWriteThatChangesAnEditNamesItBeforeItIsConfirmed)
     RowReloads reloads(*model);
     const QString shown = GetParam().confirm(*this);
     EXPECT_TRUE(shown.endsWith(kLost)) << shown.toStdString();
-    ASSERT_TRUE(model->result());
-    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
-    reloads.wait();
-    QTest::qWait(800);
-    settle();
     // Gone, as the confirmation said; nothing else is counted as edited.
-    EXPECT_EQ(model->editStatus().text, QStringLiteral("No unsaved edits"));
+    expectWrittenWithNoEditLeft(reloads);
+    if (HasFatalFailure())
+        return;
     GetParam().check(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, LostEditsTest, ::testing::ValuesIn(kLosses),
+    [](const auto& info) { return caseName(info.param.name); });
+
+namespace
+{
+
+// VLAN 10's name as typed on its row while en5 ("DOCK") is renamed HUB on its own row, and as
+// Save all writes it, with the adapter's new label.
+struct RelabelCase {
+    const char* name;
+    QString typed;
+    QString written;
+};
+
+void PrintTo(const RelabelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RelabelledEditsTest : public EditsFixture, public ::testing::WithParamInterface<RelabelCase>
+{
+};
+
+const RelabelCase kRelabels[] = {
+    {"with the label given up", QStringLiteral("10 - Lights (DOCK)"),
+        QStringLiteral("10 - Lights (HUB)")},
+    {"with no label", QStringLiteral("10 - Lights"), QStringLiteral("10 - Lights (HUB)")},
+    {"with the new label", QStringLiteral("10 - Lights (HUB)"),
+        QStringLiteral("10 - Lights (HUB)")},
+};
+
+} // namespace
+
+// Save all writes a row's rename with the label its adapter takes in the same write: the edit
+// is saved, not lost, and the confirmation says nothing of losing it.
+TEST_P(RelabelledEditsTest, SaveAllNamesNoEditLostThatItSavesRelabelled)
+{
+    start({10, 20});
+    retype(rowView(adapterRow(QStringLiteral("en5")))->nameField(), QStringLiteral("HUB"));
+    retype(rowView(row(10))->nameField(), GetParam().typed);
+    settle();
+    ASSERT_EQ(model->editStatus().text, QStringLiteral("2 rows edited"));
+    RowReloads reloads(*model);
+    QTest::mouseClick(view->actions()->saveAllButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view->panel(CurrentView::Panel::saveAll));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->panel()->detailLabel()->text(),
+        QStringLiteral(
+            "Nothing has changed yet. Everything below is applied together, or not at all."));
+    const QString lines = panel->lines().join(u'\n');
+    EXPECT_TRUE(lines.contains(u'"' + GetParam().written + u'"')) << lines.toStdString();
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    // Saved, as the confirmation said: nothing is left edited.
+    expectWrittenWithNoEditLeft(reloads);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(stored(10).name, GetParam().written);
+    EXPECT_EQ(stored(20).name, QStringLiteral("20 - Net (HUB)"));
+    EXPECT_TRUE(machine.preferences().contains("\"HUB\""));
+    EXPECT_EQ(rowView(row(10))->nameField()->text(), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RelabelledEditsTest, ::testing::ValuesIn(kRelabels),
     [](const auto& info) { return caseName(info.param.name); });

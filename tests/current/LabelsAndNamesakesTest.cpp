@@ -244,3 +244,64 @@ TEST_F(LabelsTest, AnAdapterRowRefusesALabelAnotherAdapterCarries)
     EXPECT_TRUE(en7->problemButton()->isHidden());
     EXPECT_FALSE(en7->saveButton()->isHidden());
 }
+
+// Two adapter rows renamed in one round to names of one first word: each could be saved alone,
+// but saved together they would give two adapters one label. The later row is the problem, Save
+// all is greyed and writes nothing, until one of them takes another first word.
+TEST_F(LabelsTest, AdapterRowsSavedTogetherNeverShareALabel)
+{
+    struct Case {
+        const char* name;
+        QString en5;
+        QString en7;
+        QString taken; // the label en7 is refused, as en5 takes it
+    };
+    const QList<Case> cases{
+        {"one first word", QStringLiteral("STAGE A"), QStringLiteral("STAGE B"),
+            QStringLiteral("STAGE")},
+        {"letter case aside, one a word alone", QStringLiteral("Stage A"), QStringLiteral("stage"),
+            QStringLiteral("Stage")},
+    };
+    const QByteArray start = machine.preferences();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore(start);
+        model->reload(false);
+        ServiceRowView* en5 = rowView(adapterRow(QStringLiteral("en5")));
+        ServiceRowView* en7 = rowView(adapterRow(QStringLiteral("en7")));
+        ASSERT_TRUE(en5 && en7);
+        retype(en5->nameField(), c.en5);
+        retype(en7->nameField(), c.en7);
+        settle();
+        // Alone, each row may be saved.
+        EXPECT_FALSE(en5->saveButton()->isHidden());
+        EXPECT_FALSE(en7->saveButton()->isHidden());
+        const QString refusal = QStringLiteral("en7 — VLAN names already end in “") + c.taken
+            + QStringLiteral("” for en5. Give this adapter a name with another first word.");
+        EXPECT_EQ(view->actions()->editStatus()->text(), refusal);
+        EXPECT_TRUE(view->actions()->editStatus()->showsIcon());
+        EXPECT_FALSE(view->actions()->saveAllButton()->isEnabled());
+        const QByteArray before = machine.preferences();
+        QTest::mouseClick(view->actions()->saveAllButton(), Qt::LeftButton);
+        EXPECT_FALSE(view->panel(CurrentView::Panel::saveAll));
+        EXPECT_EQ(machine.preferences(), before);
+
+        retype(en7->nameField(), QStringLiteral("Rack B"));
+        settle();
+        EXPECT_EQ(view->actions()->editStatus()->text(), QStringLiteral("2 rows edited"));
+        ASSERT_TRUE(view->actions()->saveAllButton()->isEnabled());
+        const QStringList lines = saveAll();
+        ASSERT_FALSE(lines.contains(QStringLiteral("no confirmation")));
+        ASSERT_TRUE(model->result());
+        EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+        const QString vlan30 = QStringLiteral("30 - Net (") + c.en5.section(u' ', 0, 0) + u')';
+        EXPECT_EQ(namesOf(machine.preferences(), 30).vlan, vlan30);
+        const QJsonObject root = QJsonDocument::fromJson(machine.preferences()).object();
+        QStringList names;
+        for (const QJsonValue& service : root.value(QStringLiteral("Services")).toArray())
+            names.append(service[QStringLiteral("Name")].toString());
+        // Both adapters renamed in both Locations.
+        EXPECT_EQ(names.count(c.en5), 2) << names.join(u',').toStdString();
+        EXPECT_EQ(names.count(QStringLiteral("Rack B")), 2) << names.join(u',').toStdString();
+    }
+}

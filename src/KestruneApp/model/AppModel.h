@@ -283,7 +283,9 @@ public:
     EditStatus editStatus() const;
     // The same, from dirtyRows() already worked out.
     QList<RowProblem> rowProblems(const QList<ServiceEditPtr>& dirty) const;
-    void relabelRenames(QList<PlannedChange>& changes) const;
+    // The VLAN renames among `changes` as `write` stages them: with the label of their adapter's
+    // new name when `write` renames it.
+    void relabelRenames(QList<PlannedChange>& changes, const QList<PlannedChange>& write) const;
     EditStatus editStatus(const QList<ServiceEditPtr>& dirty) const;
     std::optional<LiveState::Address> liveAddress(const ServiceEdit* row) const;
     void apply(const QList<PlannedChange>& changes);

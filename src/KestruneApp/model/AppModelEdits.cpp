@@ -14,10 +14,9 @@
 namespace
 {
 
-// Every change of the row is among `lines`: the write saves the row's own edits.
-bool savedByWrite(const ServiceEdit& row, const QSet<QString>& lines)
+// Every change of a row (`own`) is among `lines`: the write saves the row's own edits.
+bool savedByWrite(const QList<PlannedChange>& own, const QSet<QString>& lines)
 {
-    const QList<PlannedChange> own = row.changes();
     return !own.isEmpty() && std::all_of(own.cbegin(), own.cend(), [&lines](const auto& change) {
         return lines.contains(change.summary());
     });
@@ -41,9 +40,13 @@ QString AppModel::lostEditsNote(const QList<PlannedChange>& changes) const
     for (const PlannedChange& change : changes)
         lines.insert(change.summary());
     QList<ServiceEditPtr> others;
-    for (const ServiceEditPtr& row : dirtyRows())
-        if (!savedByWrite(*row, lines))
+    for (const ServiceEditPtr& row : dirtyRows()) {
+        // A row's rename the write relabels (its adapter renamed with it) is still its own.
+        QList<PlannedChange> own = row->changes();
+        relabelRenames(own, changes);
+        if (!savedByWrite(own, lines))
             others.append(row);
+    }
     // Only then is the write tried out: with no other edited row there is nothing to lose.
     if (others.isEmpty())
         return {};

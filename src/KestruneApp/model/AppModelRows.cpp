@@ -31,6 +31,27 @@ QString receipt(const QList<PlannedChange>& changes)
         + QStringLiteral(" more.");
 }
 
+// An adapter row's new name against the new names of the adapter rows saved before it
+// (`newNames`, by BSD name), which it joins when their labels differ: the store stages them in
+// that order and refuses the second of two alike.
+std::optional<QString> newLabelClash(
+    const ServiceEdit& row, const QList<AdapterRecord>& adapters, QHash<QString, QString>& newNames)
+{
+    if (row.source().kind != RowSource::Kind::adapter || !row.nameChanged())
+        return std::nullopt;
+    const QString& bsd = row.source().device;
+    const QString name = TextRules::trimmedWhitespaceAndNewlines(row.name());
+    for (const AdapterRecord& adapter : adapters) {
+        if (adapter.bsdName != bsd)
+            continue;
+        if (std::optional<QString> clash
+            = AdapterNaming::labelClash(adapter, name, adapters, newNames))
+            return clash;
+    }
+    newNames.insert(bsd, name);
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<ServiceEditPtr> AppModel::vlanRows() const
@@ -56,26 +77,30 @@ QList<PlannedChange> AppModel::allChanges() const
     QList<PlannedChange> changes;
     for (const ServiceEditPtr& row : dirtyRows())
         changes.append(row->changes());
-    relabelRenames(changes);
+    relabelRenames(changes, changes);
     return changes;
 }
 
-// An adapter renamed in the list gives the VLANs on it its new label as it is staged. A VLAN
-// renamed in the same list is named with that new label too, not with the one given up (the
+// An adapter renamed in the write gives the VLANs on it its new label as it is staged. A VLAN
+// renamed in the same write is named with that new label too, not with the one given up (the
 // store would write the old label back otherwise), and the confirmation shows that name.
-void AppModel::relabelRenames(QList<PlannedChange>& changes) const
+void AppModel::relabelRenames(
+    QList<PlannedChange>& changes, const QList<PlannedChange>& write) const
 {
     QHash<QString, QString> newLabels;
     QSet<QString> known = m_adapterLabels;
-    for (const PlannedChange& change : std::as_const(changes)) {
+    for (const PlannedChange& change : write) {
         const auto* renamed = change.as<PlannedChange::RenameAdapter>();
         if (!renamed)
             continue;
         for (const AdapterRecord& adapter : m_adapters) {
             if (adapter.bsdName != renamed->bsdName)
                 continue;
+            const QString label = AdapterNaming::label(adapter, renamed->to);
+            // A name typed with the new label already keeps it once, as the store composes it.
             known.insert(AdapterNaming::label(adapter));
-            newLabels.insert(adapter.bsdName, AdapterNaming::label(adapter, renamed->to));
+            known.insert(label);
+            newLabels.insert(adapter.bsdName, label);
         }
     }
     if (newLabels.isEmpty())
@@ -103,12 +128,18 @@ QList<AppModel::RowProblem> AppModel::rowProblems() const
 QList<AppModel::RowProblem> AppModel::rowProblems(const QList<ServiceEditPtr>& dirty) const
 {
     QList<RowProblem> problems;
-    // Each row is checked against the addresses the Location holds; rows saved together are
-    // checked against each other here, so that Save all never writes one address twice.
+    // Each row is checked against the addresses and labels the Location holds; rows saved
+    // together are checked against each other here, so that Save all never writes one address
+    // twice nor gives two adapters one label.
     QHash<quint32, ServiceEditPtr> newAddresses;
+    QHash<QString, QString> newAdapterNames;
     for (const ServiceEditPtr& row : dirty) {
         if (const std::optional<ServiceEdit::Problem> problem = row->problem()) {
             problems.append({row, problem->message});
+            continue;
+        }
+        if (std::optional<QString> clash = newLabelClash(*row, m_adapters, newAdapterNames)) {
+            problems.append({row, *clash});
             continue;
         }
         const std::optional<quint32> address = row->newAddress();
