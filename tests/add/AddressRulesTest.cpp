@@ -142,6 +142,41 @@ TEST_F(AddTab, AnAddressAServiceOnThisMacHoldsIsRefusedUntilTheRowTakesAnother)
     EXPECT_EQ(written.count("\"192.168.10.70\""), 1);
 }
 
+// Two interfaces holding one address both stop working, whether the other holds it by a
+// stored address or by a lease: the row is refused as long as it is held.
+TEST_F(AddTab, AnAddressAnotherInterfaceHoldsNowIsRefusedWhileItHoldsIt)
+{
+    show();
+    const QString lease = liveAddressOf(model, QStringLiteral("Ethernet"));
+    ASSERT_FALSE(lease.isEmpty());
+    choose(view->adapterPicker(), QStringLiteral("en5 — DOCK"));
+    DraftRow* row = firstRow();
+    retype(row->tagField(), QStringLiteral("1050"));
+    type(row->nameField(), QStringLiteral("Cams"));
+    choose(row->modePicker(), QStringLiteral("Manual"));
+    retype(row->addressField(), lease);
+    retype(row->maskField(), QStringLiteral("255.255.255.0"));
+    const QString taken = QStringLiteral("IP address %1 is also Ethernet's address.").arg(lease);
+    EXPECT_EQ(issueOf(row), taken);
+    EXPECT_EQ(view->statusLabel()->text(), QStringLiteral("1 row needs attention"));
+    EXPECT_FALSE(view->buildButton()->isEnabled());
+    const QByteArray before = machine.preferences();
+    click(view->buildButton());
+    QTest::keyClick(row->addressField(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(model.pendingPlan());
+    EXPECT_EQ(machine.preferences(), before);
+    EXPECT_TRUE(VLANStore().vlans().isEmpty());
+
+    // Ethernet's cable out: nothing holds the address now, and the row may take it.
+    ASSERT_EQ(
+        machine.tool({QStringLiteral("link"), QStringLiteral("en0"), QStringLiteral("down")}), 0);
+    model.reload();
+    settle();
+    EXPECT_EQ(issueOf(row), QString());
+    EXPECT_TRUE(view->buildButton()->isEnabled());
+}
+
 TEST_F(AddTab, APlanHostThatGivesASubnetsEndIsSaidAndTintsTheHostCell)
 {
     show();

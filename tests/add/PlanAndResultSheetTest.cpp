@@ -304,3 +304,39 @@ INSTANTIATE_TEST_SUITE_P(PlanAndResult, BuildPressedLate,
             [](ModelRoot&) { ModelRoot::addVLANs({1020}, QStringLiteral("en5")); },
             QStringLiteral("VLAN 1020 already exists on this Mac.")}),
     [](const ::testing::TestParamInfo<LateChange>& info) { return std::string(info.param.name); });
+
+// A cable put back while the plan sheet is open gives Ethernet its lease again, the address a
+// build row takes: the press reads the Mac again and refuses with the row's own sentence.
+TEST_F(PlanAndResult, ABuildPressedAfterAnotherInterfaceTookItsAddressIsRefused)
+{
+    const QString lease = liveAddressOf(w.model, QStringLiteral("Ethernet"));
+    ASSERT_FALSE(lease.isEmpty());
+    ASSERT_EQ(
+        w.machine.tool({QStringLiteral("link"), QStringLiteral("en0"), QStringLiteral("down")}), 0);
+    w.model.reload();
+    w.model.setTab(AppTab::add);
+    w.model.setSelectedAdapter(QStringLiteral("en5"));
+    auto draft = std::make_shared<Draft>(QStringLiteral("1050"), QStringLiteral("Cams"));
+    draft->setMode(IPMode::manual);
+    draft->setAddress(lease);
+    draft->setSubnetMask(QStringLiteral("255.255.255.0"));
+    w.model.setDrafts({draft});
+    ASSERT_TRUE(w.model.canBuild()) << w.model.issues().values().join(u'|').toStdString();
+    w.model.preparePlan();
+    PlanSheet* sheet = w.content<PlanSheet>(SheetSlot::plan);
+    ASSERT_TRUE(sheet);
+
+    ASSERT_EQ(
+        w.machine.tool({QStringLiteral("link"), QStringLiteral("en0"), QStringLiteral("up")}), 0);
+    const QByteArray before = w.machine.preferences();
+    SheetWindow::click(sheet->buildButton());
+    ResultSheet* result = w.content<ResultSheet>(SheetSlot::result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->headerLabel()->text(), QStringLiteral("Couldn't do that"));
+    ASSERT_EQ(result->messageList()->lines().size(), 1);
+    EXPECT_EQ(result->messageList()->lines().constFirst().text,
+        QStringLiteral("IP address ") + lease + QStringLiteral(" is also Ethernet's address."));
+    EXPECT_EQ(w.machine.preferences(), before);
+    EXPECT_TRUE(VLANStore().vlans().isEmpty());
+    EXPECT_EQ(w.model.drafts().size(), 1) << "the row stays for another try";
+}

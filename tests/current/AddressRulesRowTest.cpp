@@ -129,3 +129,57 @@ TEST_F(CurrentRowAddresses, SaveAllNeverWritesOneNewAddressTwice)
     EXPECT_EQ(written.count("\"192.168.50.5\""), 1);
     EXPECT_EQ(written.count("\"192.168.50.6\""), 1);
 }
+
+// Ethernet holds its address by DHCP, stored nowhere: another row taking it is refused with
+// Ethernet's name, while Ethernet's own row may keep it as a Manual address.
+TEST_F(CurrentRowAddresses, AnAddressAnotherInterfaceHoldsNowIsTakenButARowsOwnIsNot)
+{
+    start({1020});
+    const ServiceEditPtr ethernet = adapterRow(QStringLiteral("en0"));
+    ASSERT_TRUE(ethernet);
+    const std::optional<LiveState::Address> held = model->liveAddress(ethernet.get());
+    ASSERT_TRUE(held);
+    const QString lease = held->address;
+    const auto takeManual = [&](ServiceRowView* view) {
+        view->modePicker()->setFocus();
+        QTest::keyClick(view->modePicker(), Qt::Key_Down); // DHCP → Manual
+        retype(view->maskField(), QStringLiteral("255.255.255.0"));
+        retype(view->addressField(), lease);
+    };
+
+    ServiceRowView* vlan = rowView(row(1020));
+    ASSERT_TRUE(vlan);
+    takeManual(vlan);
+    settle();
+    EXPECT_TRUE(vlan->saveButton()->isHidden());
+    ASSERT_FALSE(vlan->problemButton()->isHidden());
+    EXPECT_EQ(vlan->problemButton()->toolTip(),
+        PlainText::toolTip(QStringLiteral("IP address ") + lease
+            + QStringLiteral(" is also Ethernet's address.")));
+    EXPECT_TRUE(isWrong(vlan->addressField()));
+    EXPECT_FALSE(view->actions()->saveAllButton()->isEnabled());
+    const QByteArray before = machine.preferences();
+    QTest::mouseClick(view->actions()->saveAllButton(), Qt::LeftButton);
+    EXPECT_EQ(machine.preferences(), before);
+    model->revert(row(1020).get());
+    settle();
+
+    ServiceRowView* own = rowView(ethernet);
+    ASSERT_TRUE(own);
+    takeManual(own);
+    settle();
+    EXPECT_TRUE(own->problemButton()->isHidden());
+    ASSERT_FALSE(own->saveButton()->isHidden());
+    QTest::mouseClick(own->saveButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(own->saveConfirmation());
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    const QList<ServiceRecord> services = VLANStore().services();
+    const auto stored = std::find_if(services.cbegin(), services.cend(),
+        [](const ServiceRecord& s) { return s.interfaceBSD == QStringLiteral("en0"); });
+    ASSERT_NE(stored, services.cend());
+    EXPECT_EQ(stored->ip.mode, IPMode::manual);
+    EXPECT_EQ(stored->ip.address, lease);
+}

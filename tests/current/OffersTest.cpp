@@ -6,6 +6,7 @@
 #include "current/CurrentOffers.h"
 #include "current/SectionHeading.h"
 #include "current/StatusLabel.h"
+#include "model/Draft.h"
 #include "shell/PlainText.h"
 
 #include <QMenu>
@@ -112,6 +113,67 @@ TEST_F(OffersTest, AReparentConfirmedAfterItsTargetWasPulledMovesNothing)
     const QList<VLANRecord> vlans = VLANStore().vlans();
     ASSERT_EQ(vlans.size(), 1);
     EXPECT_EQ(vlans.first().parentBSD, QStringLiteral("en5"));
+}
+
+// A VLAN stored while the system failed to bring it up sits on an attached adapter: moving
+// it would not bring it up, so it is no orphan. A VLAN whose adapter was pulled still is, and
+// the offer moves that one alone.
+TEST_F(OffersTest, OnlyAVLANWhoseAdapterIsAbsentIsAnOrphanAndOfferedAMove)
+{
+    ModelRoot::addVLANs({1010}, QStringLiteral("en7"));
+    ASSERT_EQ(machine.tool({QStringLiteral("detach"), QStringLiteral("en7")}), 0);
+    ASSERT_EQ(machine.tool({QStringLiteral("fault"), QStringLiteral("apply"),
+                  QStringLiteral("The configuration daemon is busy")}),
+        0);
+    start({});
+    model->setSelectedAdapter(QStringLiteral("en5"));
+    model->setDrafts({std::make_shared<Draft>(QStringLiteral("1050"), QStringLiteral("Cams"))});
+    model->preparePlan();
+    model->commitPendingPlan();
+    ASSERT_TRUE(model->result());
+    EXPECT_FALSE(model->result()->succeeded);
+    model->reload(false);
+    settle();
+    const ServiceEditPtr stored = row(1050);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->source().parent, QStringLiteral("en5"));
+    ASSERT_FALSE(stored->source().attached) << "stored, not running";
+    EXPECT_EQ(stored->liveness(), ServiceEdit::Liveness::notConnected);
+
+    ASSERT_EQ(VLANOffers::orphans(*model), 1);
+    EXPECT_EQ(
+        vlanOffers()->orphanWarning()->text(), QStringLiteral("1 parented to absent hardware"));
+    ASSERT_TRUE(vlanOffers()->reparentButton()->isVisible());
+    EXPECT_EQ(vlanOffers()->reparentButton()->text(), QStringLiteral("Re-parent onto en0…"));
+    const QList<PlannedChange> moves = model->orphanReparentChanges(QStringLiteral("en0"));
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves.first().as<PlannedChange::Reparent>()->record.tag, 1010);
+
+    ASSERT_EQ(
+        machine.tool({QStringLiteral("fault"), QStringLiteral("apply"), QStringLiteral("none")}),
+        0);
+    QTest::mouseClick(vlanOffers()->reparentButton(), Qt::LeftButton);
+    ChangeConfirmation* panel = panelOf(view->panel(CurrentView::Panel::reparent));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->panel()->titleLabel()->text(), QStringLiteral("Re-parent 1 VLAN onto en0?"));
+    ASSERT_EQ(panel->lines().size(), 1);
+    EXPECT_TRUE(panel->lines().first().contains(QStringLiteral("1010")))
+        << panel->lines().first().toStdString();
+    QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->result());
+    EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+    QHash<qint64, QString> parents;
+    for (const VLANRecord& vlan : VLANStore().vlans())
+        parents.insert(vlan.tag, vlan.parentBSD);
+    EXPECT_EQ(parents,
+        (QHash<qint64, QString>{{1010, QStringLiteral("en0")}, {1050, QStringLiteral("en5")}}));
+
+    // With both where they belong, neither is an orphan: the offer goes.
+    model->reload(false);
+    settle();
+    EXPECT_EQ(VLANOffers::orphans(*model), 0);
+    EXPECT_FALSE(vlanOffers()->orphanWarning()->isVisible());
+    EXPECT_FALSE(vlanOffers()->reparentButton()->isVisible());
 }
 
 TEST_F(OffersTest, AddAdapterMenuOffersTheAdaptersWithoutAServiceAndAddsOne)

@@ -179,6 +179,16 @@ inline RowSource vlanSource(qint64 tag = 1010, const QString& bsdName = QStringL
     return source;
 }
 
+// The address the service named `name` holds right now, as the model last read it; empty
+// when it holds none (the sample machine's Ethernet holds a DHCP lease, stored nowhere).
+inline QString liveAddressOf(const AppModel& model, const QString& name)
+{
+    for (const ServiceRecord& service : model.serviceOrder())
+        if (service.name == name)
+            return model.live().ipv4.value(service.serviceID).address;
+    return {};
+}
+
 inline HardwareCapabilities gigabitOffers()
 {
     HardwareCapabilities offers;

@@ -130,10 +130,7 @@ VLANOffers::VLANOffers(QWidget* parent)
 
 qsizetype VLANOffers::orphans(const AppModel& model)
 {
-    qsizetype count = 0;
-    for (const VLANRecord& vlan : model.existing())
-        count += vlan.live ? 0 : 1;
-    return count;
+    return model.orphans().size();
 }
 
 std::optional<AdapterRecord> VLANOffers::reparentTarget(const AppModel& model)

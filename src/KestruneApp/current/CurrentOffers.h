@@ -45,7 +45,7 @@ class VLANOffers : public QWidget
 public:
     explicit VLANOffers(QWidget* parent = nullptr);
 
-    // VLANs whose interface the running system does not have now.
+    // VLANs whose parent adapter is absent (the model's orphans).
     static qsizetype orphans(const AppModel& model);
     // The first attached adapter, where orphans go; none when no adapter is attached.
     static std::optional<AdapterRecord> reparentTarget(const AppModel& model);

@@ -2,14 +2,27 @@
 
 #include "VLANKit/TextRules.h"
 
-AddressHolders::AddressHolders(const QList<ServiceRecord>& services)
+#include <algorithm>
+
+AddressHolders::AddressHolders(const QList<ServiceRecord>& services, const LiveState& live)
 {
     m_holders.reserve(services.size());
+    QHash<QString, const ServiceRecord*> byID;
+    byID.reserve(services.size());
     for (const ServiceRecord& service : services) {
+        byID.insert(service.serviceID, &service);
         if (service.ip.mode != IPMode::manual || !service.ip.address)
             continue;
         if (const std::optional<quint32> address = key(*service.ip.address))
             add(*address, {service.serviceID, service.name});
+    }
+    // Only the services of the Location shown: the running system holds the addresses of the
+    // Location in use, and a service of another one goes quiet before this one's rows go live.
+    for (auto held = live.ipv4.cbegin(); held != live.ipv4.cend(); ++held) {
+        const ServiceRecord* service = byID.value(held.key());
+        const std::optional<quint32> address = service ? key(held->address) : std::nullopt;
+        if (address && !holds(*address, service->serviceID))
+            add(*address, {service->serviceID, service->name});
     }
 }
 
@@ -38,6 +51,13 @@ QString AddressHolders::takenProblem(const QString& address, const QString& hold
 void AddressHolders::add(quint32 address, const Holder& holder)
 {
     m_holders[address].append(holder);
+}
+
+bool AddressHolders::holds(quint32 address, const QString& id) const
+{
+    const auto found = m_holders.constFind(address);
+    return found != m_holders.cend()
+        && std::any_of(found->cbegin(), found->cend(), [&](const Holder& h) { return h.id == id; });
 }
 
 std::optional<AddressHolders::Holder> AddressHolders::other(

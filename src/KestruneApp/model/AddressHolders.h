@@ -1,8 +1,9 @@
 #pragma once
-// Which service holds which Manual IPv4 address, made once per reload (or once per round of
-// checks) so that each row finds the holder of its address in one look-up, never by a scan of
-// every service: two VLANs given one address would both stop working.
+// Which service holds which IPv4 address, made once per reload (or once per round of checks)
+// so that each row finds the holder of its address in one look-up, never by a scan of every
+// service: two interfaces given one address would both stop working.
 
+#include "VLANKit/LiveState.h"
 #include "VLANKit/Models.h"
 
 #include <QHash>
@@ -21,9 +22,10 @@ public:
     };
 
     AddressHolders() = default;
-    // The Manual addresses of `services`. An address written by another tool with leading
-    // zeros or a sign is taken for the address it reads as.
-    explicit AddressHolders(const QList<ServiceRecord>& services);
+    // The Manual addresses of `services`, and the addresses they hold right now (a DHCP lease
+    // is as taken as a stored address). An address written by another tool with leading zeros
+    // or a sign is taken for the address it reads as.
+    explicit AddressHolders(const QList<ServiceRecord>& services, const LiveState& live = {});
 
     // The address a Manual text stands for, read as leniently as a stored one is (above).
     static std::optional<quint32> key(const QString& address);
@@ -38,5 +40,7 @@ public:
     std::optional<Holder> other(quint32 address, const QString& exceptID) const;
 
 private:
+    bool holds(quint32 address, const QString& id) const;
+
     QHash<quint32, QList<Holder>> m_holders;
 };

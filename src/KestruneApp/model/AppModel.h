@@ -304,6 +304,10 @@ public:
     void toggleSelection(const ServiceEdit* row);
     QList<PlannedChange> deleteSelectedChanges() const;
     QList<PlannedChange> setSelectedEnabledChanges(bool on) const;
+    // The VLANs of `existing` whose parent adapter is absent, in that order: the one meaning
+    // of an orphan for the warning, its count and the re-parent offer. A VLAN on an attached
+    // adapter that is not running is no orphan: moving it would not bring it up.
+    QList<VLANRecord> orphans() const;
     QList<PlannedChange> orphanReparentChanges(const QString& bsdName) const;
     QList<PlannedChange> addToLocationChanges() const;
 

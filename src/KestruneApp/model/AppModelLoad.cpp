@@ -104,9 +104,12 @@ void AppModel::takeRead(VLANStore& store, const QList<LocationRecord>& locations
             setSwitchingTo(std::nullopt);
     }
     m_serviceOrder = read.services;
-    m_addressHolders = std::make_shared<const AddressHolders>(m_serviceOrder);
+    const LiveState live = m_readLive();
+    // Before anyone is told: a view told of the services or the live addresses checks its
+    // rows against these.
+    m_addressHolders = std::make_shared<const AddressHolders>(m_serviceOrder, live);
     Q_EMIT serviceOrderChanged();
-    assign(m_live, m_readLive(), &AppModel::liveChanged);
+    assign(m_live, live, &AppModel::liveChanged);
     seedRows(vlans, m_serviceOrder);
     fillRowFacts(store, read.offers, read.adapterLabels);
     m_adaptersNotInLocation = store.adaptersWithoutService();

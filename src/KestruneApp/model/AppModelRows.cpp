@@ -313,12 +313,24 @@ QList<PlannedChange> AppModel::setSelectedEnabledChanges(bool on) const
     return changes;
 }
 
+QList<VLANRecord> AppModel::orphans() const
+{
+    QSet<QString> present;
+    for (const AdapterRecord& adapter : m_adapters)
+        if (adapter.present)
+            present.insert(adapter.bsdName);
+    QList<VLANRecord> found;
+    for (const VLANRecord& vlan : m_existing)
+        if (!present.contains(vlan.parentBSD))
+            found.append(vlan);
+    return found;
+}
+
 QList<PlannedChange> AppModel::orphanReparentChanges(const QString& bsdName) const
 {
     QList<PlannedChange> changes;
-    for (const VLANRecord& vlan : m_existing)
-        if (!vlan.live)
-            changes.append(PlannedChange::Reparent{vlan, vlan.parentBSD, bsdName});
+    for (const VLANRecord& vlan : orphans())
+        changes.append(PlannedChange::Reparent{vlan, vlan.parentBSD, bsdName});
     return changes;
 }
 
