@@ -32,8 +32,9 @@ protected:
     void linkIntoSynced(const QString& path, const QString& name, const QByteArray& via) const
     {
         ASSERT_TRUE(QDir().mkpath(synced()));
-        if (QFileInfo::exists(path))
+        if (QFileInfo::exists(path)) {
             ASSERT_TRUE(QFile::rename(path, synced() + u'/' + name));
+        }
         ASSERT_EQ(::symlink(via.constData(), QFile::encodeName(path).constData()), 0);
     }
 
