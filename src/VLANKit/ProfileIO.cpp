@@ -31,6 +31,13 @@ const QStringList& entryKeys()
     return keys;
 }
 
+const QStringList& ipKeys()
+{
+    static const QStringList keys{QStringLiteral("address"), QStringLiteral("dns"),
+        QStringLiteral("mode"), QStringLiteral("router"), QStringLiteral("subnetMask")};
+    return keys;
+}
+
 const QStringList& assignmentKeys()
 {
     static const QStringList keys{
@@ -56,7 +63,12 @@ QJsonObject entryToJson(const ProfileEntry& entry)
     QJsonObject object = without(entry.unreadKeys, entryKeys());
     object.insert(QStringLiteral("tag"), entry.tag);
     object.insert(QStringLiteral("name"), entry.name);
-    object.insert(QStringLiteral("ip"), entry.ip.toJson());
+    // The unread keys of the entry's "ip" object are kept under "ip" among the entry's own.
+    QJsonObject ip = without(entry.unreadKeys.value(QStringLiteral("ip")).toObject(), ipKeys());
+    const QJsonObject ownIP = entry.ip.toJson();
+    for (auto key = ownIP.begin(); key != ownIP.end(); ++key)
+        ip.insert(key.key(), key.value());
+    object.insert(QStringLiteral("ip"), ip);
     object.insert(QStringLiteral("enabled"), entry.enabled);
     return object;
 }
@@ -80,6 +92,9 @@ ProfileEntry entryFromJson(const QJsonObject& object, const QString& path)
         = IPConfig::fromJson(in.object(QStringLiteral("ip")), in.keyPath(QStringLiteral("ip")));
     entry.enabled = in.boolean(QStringLiteral("enabled"));
     entry.unreadKeys = without(object, entryKeys());
+    const QJsonObject unreadIP = without(in.object(QStringLiteral("ip")), ipKeys());
+    if (!unreadIP.isEmpty())
+        entry.unreadKeys.insert(QStringLiteral("ip"), unreadIP);
     return entry;
 }
 

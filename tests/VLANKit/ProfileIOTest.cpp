@@ -109,9 +109,10 @@ const char* const projectWithUnreadKeys = R"({
   ],
   "entries": [
     {"tag": 10, "name": "Control", "enabled": true, "color": "red",
-     "ip": {"mode": "Manual", "address": "10.20.10.12", "subnetMask": "255.255.255.0", "dns": []}},
+     "ip": {"mode": "Manual", "address": "10.20.10.12", "subnetMask": "255.255.255.0", "dns": [],
+            "priority": 5}},
     {"tag": 20, "name": "Sound", "enabled": false, "color": "blue", "rank": null,
-     "ip": {"mode": "DHCP", "dns": []}},
+     "ip": {"mode": "DHCP", "dns": [], "clientID": "snd"}},
     {"tag": 10, "name": "Control again", "enabled": true, "color": "green",
      "ip": {"mode": "DHCP", "dns": []}}
   ]
@@ -172,8 +173,8 @@ TEST(ProfileIO, AClaimThroughALinkWritesTheProjectItLeadsTo)
 }
 
 // A save over the project writes its own keys as it captured them (a note, a host octet, no
-// address prefix, the entries of the Mac) and keeps the rest: the top's keys, each entry's by
-// its tag (the first 10 of the save takes the first 10 of the file's), the roster's.
+// address prefix, the entries of the Mac) and keeps the rest: the top's keys, each entry's
+// (its "ip" object's too) by its tag (the first 10 of the save takes the first 10 of the file's), the roster's.
 TEST(ProfileIO, ASaveOverAProjectKeepsTheKeysItDoesNotWrite)
 {
     const MachineIdentity stageLeft{QStringLiteral("Stage Left"), QStringLiteral("aaaaaaaaaaaa")};
@@ -191,9 +192,9 @@ TEST(ProfileIO, ASaveOverAProjectKeepsTheKeysItDoesNotWrite)
     expected.remove("addressPrefix");
     expected["entries"] = jsonObject(R"({"entries": [
         {"tag": 20, "name": "Sound", "enabled": true, "color": "blue", "rank": null,
-         "ip": {"mode": "DHCP", "dns": []}},
+         "ip": {"mode": "DHCP", "dns": [], "clientID": "snd"}},
         {"tag": 10, "name": "Control", "enabled": true, "color": "red",
-         "ip": {"mode": "DHCP", "dns": []}},
+         "ip": {"mode": "DHCP", "dns": [], "priority": 5}},
         {"tag": 30, "name": "Video", "enabled": true, "ip": {"mode": "DHCP", "dns": []}},
         {"tag": 10, "name": "Control again", "enabled": false, "color": "green",
          "ip": {"mode": "DHCP", "dns": []}}
