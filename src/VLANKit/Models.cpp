@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -80,6 +81,17 @@ const QList<IPv6Mode>& ipv6ModeSettable()
 
 // ---- IPConfig ---------------------------------------------------------------------------
 
+IPConfig::IPConfig(IPMode mode, const std::optional<QString>& address,
+    const std::optional<QString>& subnetMask, const std::optional<QString>& router,
+    const QStringList& dns)
+    : mode(mode)
+    , address(address)
+    , subnetMask(subnetMask)
+    , router(router)
+    , dns(dns)
+{
+}
+
 const IPConfig& IPConfig::dhcp()
 {
     static const IPConfig value;
@@ -92,8 +104,7 @@ QString IPConfig::summary() const
     case IPMode::dhcp:
         return QStringLiteral("DHCP");
     case IPMode::manual: {
-        QString line = address.value_or(QStringLiteral("?")) % u'/'
-            % subnetMask.value_or(QStringLiteral("?"));
+        QString line = addressLines().first();
         if (router)
             line += QStringLiteral(" gw ") % *router;
         return line;
@@ -106,6 +117,36 @@ QString IPConfig::summary() const
         break;
     }
     return QStringLiteral("—");
+}
+
+QStringList IPConfig::addressLines() const
+{
+    if (mode != IPMode::manual)
+        return {};
+    const QString missing = QStringLiteral("?");
+    QStringList lines{address.value_or(missing) % u'/' % subnetMask.value_or(missing)};
+    const qsizetype count = std::max(moreAddresses.size(), moreSubnetMasks.size());
+    for (qsizetype i = 0; i < count; ++i)
+        lines.append(moreAddresses.value(i, missing) % u'/' % moreSubnetMasks.value(i, missing));
+    return lines;
+}
+
+IPConfig IPConfig::keepingMoreAddressesOf(const IPConfig& stored) const
+{
+    IPConfig kept = *this;
+    if (mode == IPMode::manual && stored.mode == IPMode::manual) {
+        kept.moreAddresses = stored.moreAddresses;
+        kept.moreSubnetMasks = stored.moreSubnetMasks;
+    }
+    return kept;
+}
+
+IPConfig IPConfig::withoutMoreAddresses() const
+{
+    IPConfig first = *this;
+    first.moreAddresses.clear();
+    first.moreSubnetMasks.clear();
+    return first;
 }
 
 QJsonObject IPConfig::toJson() const

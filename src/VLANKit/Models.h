@@ -46,10 +46,29 @@ struct IPConfig {
     std::optional<QString> subnetMask;
     std::optional<QString> router;
     QStringList dns;
+    // The stored addresses after the first and the masks after the first, as another tool
+    // may give a service several: a manual write keeps them, though no row shows them.
+    QStringList moreAddresses;
+    QStringList moreSubnetMasks;
+
+    IPConfig() = default;
+    // A setting of one address (or none), as every writer of the app's own makes it.
+    IPConfig(IPMode mode, const std::optional<QString>& address,
+        const std::optional<QString>& subnetMask, const std::optional<QString>& router,
+        const QStringList& dns);
 
     static const IPConfig& dhcp();
     // "DHCP", "192.168.10.69/255.255.255.0 gw 192.168.10.1", "link-local", "off", "—".
     QString summary() const;
+
+    // Each address with its mask, the first as the summary shows it, then the further ones
+    // ("10.5.6.5/255.255.255.0", "?" for one missing); none unless manual.
+    QStringList addressLines() const;
+    // This setting with the further addresses of `stored` when both are manual: an edit of
+    // the first address, mask or router keeps the others as they were.
+    IPConfig keepingMoreAddressesOf(const IPConfig& stored) const;
+    // The setting without further addresses: what a project holds of it.
+    IPConfig withoutMoreAddresses() const;
 
     // The stored form of project files. Reading throws VLANError naming the key (relative to
     // `path`, a coding path such as "entries[2].ip").

@@ -36,6 +36,19 @@ QString joined(const QStringList& texts)
     return shown.join(QStringLiteral(", "));
 }
 
+// One side of an IPv4 change. When the change alters the addresses after the first (drops
+// them, as a change to DHCP does), each side names all of its own, so the line says what goes.
+QString ipSide(const IPConfig& ip, const IPConfig& other)
+{
+    const QStringList addresses = ip.addressLines();
+    if (addresses.size() < 2 || addresses.mid(1) == other.addressLines().mid(1))
+        return q(ip.summary());
+    QString side = joined(addresses);
+    if (ip.router)
+        side += QStringLiteral(" gw ") % q(*ip.router);
+    return side;
+}
+
 QString enableVerb(bool enabled)
 {
     return enabled ? QStringLiteral("ENABLE  ") : QStringLiteral("DISABLE ");
@@ -64,8 +77,8 @@ QString planLine(const C::Reparent& c)
 
 QString planLine(const C::Retag& c)
 {
-    return QStringLiteral("IP      ") % n(c.tag) % gap % q(c.name) % gap % q(c.from.summary())
-        % arrow % q(c.to.summary());
+    return QStringLiteral("IP      ") % n(c.tag) % gap % q(c.name) % gap % ipSide(c.from, c.to)
+        % arrow % ipSide(c.to, c.from);
 }
 
 QString planLine(const C::SetEnabled& c)
@@ -92,8 +105,8 @@ QString planLine(const C::AddService& c)
 
 QString planLine(const C::SetServiceIP& c)
 {
-    return QStringLiteral("IP      ") % q(c.name) % gap % q(c.from.summary()) % arrow
-        % q(c.to.summary());
+    return QStringLiteral("IP      ") % q(c.name) % gap % ipSide(c.from, c.to) % arrow
+        % ipSide(c.to, c.from);
 }
 
 QString planLine(const C::SetServiceEnabled& c)

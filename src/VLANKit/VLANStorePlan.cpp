@@ -73,9 +73,11 @@ Plan VLANStore::planApply(const Profile& profile, const QString& adapterBSD) con
         const VLANRecord& record = found.value();
         if (record.parentBSD != adapterBSD)
             plan.changes.append(PlannedChange::Reparent{record, record.parentBSD, adapterBSD});
-        if (record.ip != entry.ip) {
-            plan.changes.append(
-                PlannedChange::Retag{entry.tag, record.bsdName, entry.name, record.ip, entry.ip});
+        // A project holds one address of a VLAN: the VLAN's further ones neither differ from
+        // it nor go when it changes the first.
+        if (record.ip.withoutMoreAddresses() != entry.ip.withoutMoreAddresses()) {
+            plan.changes.append(PlannedChange::Retag{entry.tag, record.bsdName, entry.name,
+                record.ip, entry.ip.keepingMoreAddressesOf(record.ip)});
         }
         if (record.serviceEnabled != entry.enabled) {
             plan.changes.append(

@@ -58,6 +58,13 @@ std::optional<QString> firstText(const QVariant& value)
     return list->first();
 }
 
+// The texts after the first of a list of texts; none when it is no such list.
+QStringList textsAfterFirst(const QVariant& value)
+{
+    const std::optional<QStringList> list = textList(value);
+    return list ? list->mid(1) : QStringList();
+}
+
 } // namespace
 
 namespace
@@ -76,6 +83,8 @@ IPConfig readIP(const NetworkServiceRef& service, const std::optional<QVariantMa
     ip.address = firstText(config->value(kPropNetIPv4Addresses));
     ip.subnetMask = firstText(config->value(kPropNetIPv4SubnetMasks));
     ip.router = text(config->value(kPropNetIPv4Router));
+    ip.moreAddresses = textsAfterFirst(config->value(kPropNetIPv4Addresses));
+    ip.moreSubnetMasks = textsAfterFirst(config->value(kPropNetIPv4SubnetMasks));
     return ip;
 }
 

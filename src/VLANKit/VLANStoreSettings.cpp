@@ -17,19 +17,30 @@ VLANError noVLANService(qint64 tag, const QString& bsdName)
         % QStringLiteral(")."));
 }
 
-QVariantMap ipv4Configuration(const IPConfig& ip)
+// The IPv4 keys this writer sets or takes away; any other key of the stored configuration
+// (another tool's) stays as it is.
+const QStringList ownIPv4Keys{
+    kPropNetIPv4ConfigMethod, kPropNetIPv4Addresses, kPropNetIPv4SubnetMasks, kPropNetIPv4Router};
+
+// The stored configuration with `ip` written over it; empty for off and unknown, which take
+// the configuration away altogether.
+QVariantMap ipv4Configuration(const IPConfig& ip, QVariantMap config)
 {
-    QVariantMap config;
+    for (const QString& key : ownIPv4Keys)
+        config.remove(key);
     switch (ip.mode) {
     case IPMode::dhcp:
         config.insert(kPropNetIPv4ConfigMethod, kValNetIPv4ConfigMethodDHCP);
         break;
     case IPMode::manual:
+        // The further addresses and masks follow the first, as they were stored.
         config.insert(kPropNetIPv4ConfigMethod, kValNetIPv4ConfigMethodManual);
-        config.insert(
-            kPropNetIPv4Addresses, QVariantList{ip.address.value_or(QStringLiteral("0.0.0.0"))});
+        config.insert(kPropNetIPv4Addresses,
+            variantList(
+                QStringList{ip.address.value_or(QStringLiteral("0.0.0.0"))} + ip.moreAddresses));
         config.insert(kPropNetIPv4SubnetMasks,
-            QVariantList{ip.subnetMask.value_or(kDefaultSubnetMask.toString())});
+            variantList(QStringList{ip.subnetMask.value_or(kDefaultSubnetMask.toString())}
+                + ip.moreSubnetMasks));
         if (ip.router && !ip.router->isEmpty())
             config.insert(kPropNetIPv4Router, *ip.router);
         break;
@@ -38,13 +49,21 @@ QVariantMap ipv4Configuration(const IPConfig& ip)
         break;
     case IPMode::off:
     case IPMode::unknown:
-        break;
+        return {};
     }
     return config;
 }
 
-// The texts applyIP writes: the manual address, mask and router, and the DNS servers.
-void requireWritableIP(const IPConfig& ip)
+// The texts after the first of a stored list, as the reading takes them.
+QStringList storedAfterFirst(const QVariantMap& config, const QString& key)
+{
+    return textList(config.value(key)).value_or(QStringList()).mid(1);
+}
+
+// The texts applyIP writes: the manual address, mask and router, further addresses and
+// masks other than the ones stored, and the DNS servers. Those kept as they were are not
+// looked at again: they are not the app's to mend.
+void requireWritableIP(const IPConfig& ip, const QVariantMap& stored)
 {
     using TextRules::Setting;
     if (ip.mode == IPMode::manual) {
@@ -54,6 +73,10 @@ void requireWritableIP(const IPConfig& ip)
             storeerr::requireWritableSetting(Setting::subnetMask, *ip.subnetMask);
         if (ip.router)
             storeerr::requireWritableSetting(Setting::router, *ip.router);
+        if (ip.moreAddresses != storedAfterFirst(stored, kPropNetIPv4Addresses))
+            storeerr::requireWritableSettings(Setting::address, ip.moreAddresses);
+        if (ip.moreSubnetMasks != storedAfterFirst(stored, kPropNetIPv4SubnetMasks))
+            storeerr::requireWritableSettings(Setting::subnetMask, ip.moreSubnetMasks);
     }
     storeerr::requireWritableSettings(Setting::dnsServer, ip.dns);
 }
@@ -70,12 +93,15 @@ NetworkProtocolRef protocolAdding(const NetworkServiceRef& service, const QStrin
 
 void VLANStore::applyIP(const IPConfig& ip, const NetworkServiceRef& service)
 {
-    requireWritableIP(ip);
     const NetworkProtocolRef protocol
         = networkServiceCopyProtocol(service, kNetworkProtocolTypeIPv4);
+    const QVariantMap stored = protocol
+        ? networkProtocolGetConfiguration(protocol).value_or(QVariantMap())
+        : QVariantMap();
+    requireWritableIP(ip, stored);
     if (!protocol)
         throw storeerr::failed(QStringLiteral("Service has no IPv4 protocol."));
-    const QVariantMap config = ipv4Configuration(ip);
+    const QVariantMap config = ipv4Configuration(ip, stored);
     const std::optional<QVariantMap> written
         = config.isEmpty() ? std::nullopt : std::optional<QVariantMap>(config);
     if (!networkProtocolSetConfiguration(protocol, written))

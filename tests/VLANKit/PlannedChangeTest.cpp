@@ -12,6 +12,15 @@ namespace
 const IPConfig manualIP{IPMode::manual, QStringLiteral("192.168.10.69"),
     QStringLiteral("255.255.255.0"), QStringLiteral("192.168.10.1"), {}};
 
+// Set up by another tool with addresses after the first: `more` with the masks `moreMasks`.
+IPConfig withFurtherAddresses(QStringList more, QStringList moreMasks)
+{
+    IPConfig ip = manualIP;
+    ip.moreAddresses = std::move(more);
+    ip.moreSubnetMasks = std::move(moreMasks);
+    return ip;
+}
+
 VLANRecord controlRecord()
 {
     VLANRecord record;
@@ -77,6 +86,34 @@ std::vector<LineCase> lineCases()
             QStringLiteral(
                 "IP      Ethernet  192.168.10.69/255.255.255.0 gw 192.168.10.1 → link-local"),
             QStringLiteral("Set Ethernet to link-local.")},
+        // Further addresses show only on a line that changes them, on both of its sides.
+        {"retagKeepingFurtherAddresses",
+            C::Retag{1010, QStringLiteral("vlan0"), QStringLiteral("Control"),
+                withFurtherAddresses({QStringLiteral("10.5.6.5")}, {QStringLiteral("255.0.0.0")}),
+                IPConfig{IPMode::manual, QStringLiteral("192.168.10.70"),
+                    QStringLiteral("255.255.255.0"), std::nullopt, {}}
+                    .keepingMoreAddressesOf(withFurtherAddresses(
+                        {QStringLiteral("10.5.6.5")}, {QStringLiteral("255.0.0.0")}))},
+            QStringLiteral("IP      1010  Control  192.168.10.69/255.255.255.0 gw 192.168.10.1 → "
+                           "192.168.10.70/255.255.255.0"),
+            QStringLiteral("Set Control to 192.168.10.70/255.255.255.0.")},
+        {"setServiceIPDroppingFurtherAddresses",
+            C::SetServiceIP{QStringLiteral("S1"), QStringLiteral("Ethernet"),
+                withFurtherAddresses({QStringLiteral("10.5.6.5")}, {QStringLiteral("255.0.0.0")}),
+                IPConfig::dhcp()},
+            QStringLiteral("IP      Ethernet  192.168.10.69/255.255.255.0, 10.5.6.5/255.0.0.0 gw "
+                           "192.168.10.1 → DHCP"),
+            QStringLiteral("Set Ethernet to DHCP.")},
+        {"retagDroppingAnAddressWithoutMask",
+            C::Retag{1010, QStringLiteral("vlan0"), QStringLiteral("Control"),
+                withFurtherAddresses({QStringLiteral("10.5.6.5"), QStringLiteral("10.5.7.5")},
+                    {QStringLiteral("255.0.0.0")}),
+                withFurtherAddresses({QStringLiteral("10.5.6.5")}, {QStringLiteral("255.0.0.0")})},
+            QStringLiteral(
+                "IP      1010  Control  192.168.10.69/255.255.255.0, 10.5.6.5/255.0.0.0, "
+                "10.5.7.5/? gw 192.168.10.1 → 192.168.10.69/255.255.255.0, "
+                "10.5.6.5/255.0.0.0 gw 192.168.10.1"),
+            QStringLiteral("Set Control to 192.168.10.69/255.255.255.0 gw 192.168.10.1.")},
         {"setServiceEnabledOn",
             C::SetServiceEnabled{QStringLiteral("S1"), QStringLiteral("Wi-Fi"), true},
             QStringLiteral("ENABLE  Wi-Fi"), QStringLiteral("Turned Wi-Fi on.")},

@@ -108,6 +108,37 @@ TEST_F(StoreShow, SameTagOnTwoAdaptersComparesTheOneOnTheTarget)
     EXPECT_EQ(onEn7.changes[0].as<PlannedChange::Reparent>()->record.bsdName, "vlan1");
 }
 
+// A VLAN another tool gave two addresses: a project entry equal in its first address plans
+// nothing; one that changes it keeps the second; one for DHCP names both on its line.
+TEST_F(StoreShow, AProjectChangesOnlyTheFirstOfAVLANsAddresses)
+{
+    const QString stageID = QStringLiteral("S-V10");
+    const QStringList dns{QStringLiteral("192.168.10.1")};
+    storeIPv4(root, stageID, stageTwoAddresses());
+    const auto planned = [](const IPConfig& ip) {
+        return VLANStore().planApply(project({entry(10, "Stage", ip, true)}), "en5");
+    };
+    EXPECT_TRUE(planned(manual("10.5.5.5", "255.255.255.0", "10.5.5.1", dns)).isEmpty());
+
+    const Plan moved = planned(manual("10.5.5.9", "255.255.255.0", "10.5.5.1", dns));
+    ASSERT_EQ(kindsOf(moved), QList<K>{K::retag});
+    EXPECT_EQ(moved.changes[0].summary(),
+        QStringLiteral("IP      10  Stage  10.5.5.5/255.255.255.0 gw 10.5.5.1 → "
+                       "10.5.5.9/255.255.255.0 gw 10.5.5.1"));
+    const Plan toDHCP
+        = planned(IPConfig{IPMode::dhcp, std::nullopt, std::nullopt, std::nullopt, dns});
+    ASSERT_EQ(kindsOf(toDHCP), QList<K>{K::retag});
+    EXPECT_EQ(toDHCP.changes[0].summary(),
+        QStringLiteral("IP      10  Stage  10.5.5.5/255.255.255.0, 10.5.6.5/255.255.255.0 gw "
+                       "10.5.5.1 → DHCP"));
+
+    Writable store;
+    store->execute(moved);
+    QJsonObject written = stageTwoAddresses();
+    written.insert("Addresses", QJsonArray{"10.5.5.9", "10.5.6.5"});
+    EXPECT_EQ(storedIPv4(root, stageID), written);
+}
+
 TEST_F(StoreShow, VLANWithoutServicePlansChangesThatFailToStage)
 {
     const Plan plan = VLANStore().planApply(project({entry(40, "Internet", dhcp(), true)}), "en0");

@@ -144,6 +144,39 @@ inline IPConfig manual(const QString& address,
     return ip;
 }
 
+// Stage (S-V10, vlan0 tag 10) as another tool may set it up: two addresses with their masks,
+// a router, and a key of the tool's own.
+inline QJsonObject stageTwoAddresses()
+{
+    return QJsonObject{{"ConfigMethod", "Manual"},
+        {"Addresses", QJsonArray{"10.5.5.5", "10.5.6.5"}},
+        {"SubnetMasks", QJsonArray{"255.255.255.0", "255.255.255.0"}}, {"Router", "10.5.5.1"},
+        {"ToolNote", "set by hand"}};
+}
+
+// The IPv4 configuration of a service as preferences.json holds it; null when it has none.
+inline QJsonValue storedIPv4(const TempRoot& root, const QString& serviceID)
+{
+    const QJsonObject prefs
+        = QJsonDocument::fromJson(fileBytes(root.file(QStringLiteral("preferences.json"))))
+              .object();
+    for (const QJsonValue service : prefs.value(QStringLiteral("Services")).toArray()) {
+        if (service[QStringLiteral("ServiceID")].toString() == serviceID)
+            return testsupport::storedIPv4(service.toObject());
+    }
+    return QJsonValue();
+}
+
+// Writes `configuration` as the IPv4 configuration of a service, before any session reads it.
+inline void storeIPv4(
+    const TempRoot& root, const QString& serviceID, const QJsonObject& configuration)
+{
+    editPreferences(root, [&](QJsonObject& prefs) {
+        editEach(prefs, QStringLiteral("Services"), QStringLiteral("ServiceID"), serviceID,
+            [&](QJsonObject& service) { testsupport::storeIPv4(service, configuration); });
+    });
+}
+
 // A test on a private copy of the show fixture.
 class StoreShow : public ::testing::Test
 {

@@ -30,11 +30,18 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 }
 
 // Compact, and cut short: a failed comparison of a large document stays readable.
-inline void PrintTo(const QJsonObject& object, std::ostream* out)
+inline void PrintTo(const QJsonValue& value, std::ostream* out)
 {
     constexpr qsizetype shown = 4000;
-    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const QByteArray text = value.isObject()
+        ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
+        : QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     *out << text.left(shown).toStdString() << (text.size() > shown ? "…" : "");
+}
+
+inline void PrintTo(const QJsonObject& object, std::ostream* out)
+{
+    PrintTo(QJsonValue(object), out);
 }
 
 namespace testsupport
@@ -53,6 +60,31 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(bytes) == bytes.size();
+}
+
+// The IPv4 configuration of a service as preferences.json stores it; null when it has none.
+inline QJsonValue storedIPv4(const QJsonObject& service)
+{
+    for (const QJsonValue protocol : service.value(QStringLiteral("Protocols")).toArray()) {
+        if (protocol[QStringLiteral("Type")].toString() == QStringLiteral("IPv4")) {
+            const QJsonValue configuration = protocol[QStringLiteral("Configuration")];
+            return configuration.isObject() ? configuration : QJsonValue();
+        }
+    }
+    return QJsonValue();
+}
+
+// Stores `configuration` as the service's IPv4 configuration, as another tool may write it.
+inline void storeIPv4(QJsonObject& service, const QJsonObject& configuration)
+{
+    QJsonArray protocols = service.value(QStringLiteral("Protocols")).toArray();
+    for (QJsonValueRef each : protocols) {
+        QJsonObject protocol = each.toObject();
+        if (protocol.value(QStringLiteral("Type")).toString() == QStringLiteral("IPv4"))
+            protocol.insert(QStringLiteral("Configuration"), configuration);
+        each = protocol;
+    }
+    service.insert(QStringLiteral("Protocols"), protocols);
 }
 
 // Runs the event loop for `ms` milliseconds, deferred deletions included.

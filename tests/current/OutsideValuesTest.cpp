@@ -130,3 +130,88 @@ TEST_F(OutsideValuesTest, AStoredAddressShowsThroughTheDoorAndItsEditWritesWhatT
     EXPECT_TRUE(stored.contains(QStringLiteral("\"10.0.40.254\"")));
     EXPECT_FALSE(stored.contains(QStringLiteral("spoof")));
 }
+
+// Another tool gave a VLAN's service and an adapter's two addresses each. The row shows the
+// first; an edit of its router keeps the second as it was, and a change to DHCP names it in
+// the confirmation before it goes. The tool's own key stays either way.
+TEST_F(OutsideValuesTest, ARowEditKeepsTheAddressesItDoesNotShowAndADropNamesThem)
+{
+    ModelRoot::addVLANs({1010});
+    const auto tool = [](const QString& net) {
+        return QJsonObject{{"ConfigMethod", "Manual"},
+            {"Addresses", QJsonArray{QString(net + ".5.5"), QString(net + ".6.5")}},
+            {"SubnetMasks", QJsonArray{"255.255.255.0", "255.255.255.0"}},
+            {"Router", QString(net + ".5.1")}, {"ToolNote", "set by hand"}};
+    };
+    const auto changed
+        = [](QJsonObject config, const QJsonObject& changes, const QStringList& removed) {
+              for (auto it = changes.begin(); it != changes.end(); ++it)
+                  config.insert(it.key(), it.value());
+              for (const QString& key : removed)
+                  config.remove(key);
+              return config;
+          };
+    const QString vlanBSD = VLANStore().vlans().first().bsdName;
+    struct Case {
+        const char* what;
+        QString device; // the VLAN's BSD name, or the adapter's
+        QString net;
+        bool toDHCP; // else the router becomes .5.254
+    };
+    const QList<Case> cases = {
+        {"VLAN, router", vlanBSD, QStringLiteral("10.5"), false},
+        {"VLAN, DHCP", vlanBSD, QStringLiteral("10.5"), true},
+        {"adapter, router", QStringLiteral("en0"), QStringLiteral("10.7"), false},
+        {"adapter, DHCP", QStringLiteral("en0"), QStringLiteral("10.7"), true},
+    };
+    start({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machine.setIPv4(c.device, tool(c.net));
+        model->reload(false);
+        settle();
+        const bool isVLAN = c.device == vlanBSD;
+        const ServiceEditPtr edit = isVLAN ? row(1010) : adapterRow(c.device);
+        ASSERT_TRUE(edit);
+        ServiceRowView* view = rowView(edit);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->addressField()->text(), c.net + QStringLiteral(".5.5"));
+        EXPECT_TRUE(view->saveButton()->isHidden()) << "the addresses as read are no edit";
+
+        const QString first = c.net + QStringLiteral(".5.5/255.255.255.0");
+        const QString router = QStringLiteral(" gw ") + c.net + QStringLiteral(".5.1");
+        QString detail;
+        QJsonValue stored;
+        if (c.toDHCP) {
+            view->modePicker()->setFocus();
+            QTest::keyClick(view->modePicker(), Qt::Key_Up); // Manual → DHCP
+            detail = first + QStringLiteral(", ") + c.net + QStringLiteral(".6.5/255.255.255.0")
+                + router + QStringLiteral(" → DHCP");
+            stored = changed(tool(c.net), {{"ConfigMethod", "DHCP"}},
+                {QStringLiteral("Addresses"), QStringLiteral("SubnetMasks"),
+                    QStringLiteral("Router")});
+        } else {
+            retype(view->routerField(), c.net + QStringLiteral(".5.254"));
+            detail = first + router + QStringLiteral(" → ") + first + QStringLiteral(" gw ") + c.net
+                + QStringLiteral(".5.254");
+            stored = changed(tool(c.net), {{"Router", QString(c.net + ".5.254")}}, {});
+        }
+        settle();
+        ASSERT_FALSE(view->saveButton()->isHidden());
+        QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+        ChangeConfirmation* panel = panelOf(view->saveConfirmation());
+        ASSERT_TRUE(panel);
+        const QString subject
+            = isVLAN ? QStringLiteral("1010  ") + edit->source().name : edit->source().name;
+        EXPECT_EQ(panel->lines(),
+            QStringList{QStringLiteral("IP      ") + subject + QStringLiteral("  ") + detail});
+        QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(model->result());
+        EXPECT_TRUE(model->result()->succeeded) << model->result()->message.toStdString();
+        ASSERT_TRUE(settleAfterWrite());
+        EXPECT_EQ(machine.storedIPv4(c.device), stored);
+        const ServiceEditPtr after = isVLAN ? row(1010) : adapterRow(c.device);
+        ASSERT_TRUE(after);
+        EXPECT_FALSE(after->isDirty());
+    }
+}

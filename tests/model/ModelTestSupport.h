@@ -87,6 +87,43 @@ public:
         return file.readAll();
     }
 
+    // The IPv4 configuration of every service on `device` (an adapter's or a VLAN's BSD name)
+    // as another tool may write it: any keys, several addresses. With the next generation, so
+    // that a session opened before cannot commit over it.
+    void setIPv4(const QString& device, const QJsonObject& configuration) const
+    {
+        const QString path = temp.file(QStringLiteral("preferences.json"));
+        QJsonObject prefs = QJsonDocument::fromJson(testsupport::readFile(path)).object();
+        QJsonArray services = prefs.value(QStringLiteral("Services")).toArray();
+        for (QJsonValueRef element : services) {
+            QJsonObject service = element.toObject();
+            if (deviceOf(service) == device)
+                testsupport::storeIPv4(service, configuration);
+            element = service;
+        }
+        prefs.insert(QStringLiteral("Services"), services);
+        prefs.insert(QStringLiteral("Generation"),
+            prefs.value(QStringLiteral("Generation")).toInteger() + 1);
+        testsupport::writeFile(path, QJsonDocument(prefs).toJson());
+    }
+
+    // The IPv4 configuration of the first service on `device` as preferences.json holds it;
+    // null when it has none.
+    QJsonValue storedIPv4(const QString& device) const
+    {
+        const QJsonObject prefs = QJsonDocument::fromJson(preferences()).object();
+        for (const QJsonValue service : prefs.value(QStringLiteral("Services")).toArray()) {
+            if (deviceOf(service.toObject()) == device)
+                return testsupport::storedIPv4(service.toObject());
+        }
+        return QJsonValue();
+    }
+
+    static QString deviceOf(const QJsonObject& service)
+    {
+        return service[QStringLiteral("Interface")][QStringLiteral("DeviceName")].toString();
+    }
+
     // A VLAN on `parent` (DHCP, with a service) named `name` as another tool may leave it, past
     // the store's name rule and without its adapter's label; its BSD name.
     QString addVLANNamed(

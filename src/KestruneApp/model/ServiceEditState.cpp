@@ -44,9 +44,11 @@ IPConfig ServiceEdit::ipConfig() const
 {
     if (m_mode != IPMode::manual)
         return IPConfig{m_mode, std::nullopt, std::nullopt, std::nullopt, {}};
+    // The row shows the first address only; the service's further ones stay as they were.
     return IPConfig{IPMode::manual, TextRules::trimmedWhitespace(m_address),
         TextRules::trimmedWhitespace(m_subnetMask),
-        nonEmpty(TextRules::trimmedWhitespace(m_router)), {}};
+        nonEmpty(TextRules::trimmedWhitespace(m_router)), {}}
+        .keepingMoreAddressesOf(m_source.ip);
 }
 
 IPConfig ServiceEdit::originalIP() const
@@ -54,6 +56,7 @@ IPConfig ServiceEdit::originalIP() const
     IPConfig ip = m_source.ip;
     ip.dns.clear();
     if (ip.mode != IPMode::manual) {
+        ip = ip.withoutMoreAddresses();
         ip.address.reset();
         ip.subnetMask.reset();
         ip.router.reset();
