@@ -9,6 +9,8 @@
 #include "shell/WrongOutline.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -29,6 +31,11 @@ TEST_F(CurrentRowAddresses, AreTheRowsProblemUntilMended)
                 QStringLiteral("255.255.255.0"), std::nullopt, {}},
             true);
     });
+    // Another tool gave 1010's service a second address, which no row shows.
+    machine.setIPv4(QStringLiteral("vlan0"),
+        QJsonObject{{"ConfigMethod", "Manual"},
+            {"Addresses", QJsonArray{"192.168.10.69", "192.168.10.71"}},
+            {"SubnetMasks", QJsonArray{"255.255.255.0", "255.255.255.0"}}});
     start({1020});
     ServiceRowView* view = rowView(row(1020));
     ASSERT_TRUE(view);
@@ -42,6 +49,7 @@ TEST_F(CurrentRowAddresses, AreTheRowsProblemUntilMended)
     } table[] = {
         {"192.168.10.69", "IP address 192.168.10.69 is also 1010 - Control (DOCK)'s address."},
         {" 192.168.10.69 ", "IP address 192.168.10.69 is also 1010 - Control (DOCK)'s address."},
+        {"192.168.10.71", "IP address 192.168.10.71 is also 1010 - Control (DOCK)'s address."},
         {"192.168.20.255",
             "IP address 192.168.20.255 is its subnet's broadcast address; no machine can take "
             "it."},

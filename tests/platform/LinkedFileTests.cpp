@@ -287,11 +287,14 @@ TEST_F(LinkedPreferences, TheToolWritesEveryMachineFileWhereItsLinkLeads)
         EXPECT_EQ(leftovers(elsewhere()), QStringList());
         const auto interfaces = SystemRoot().interfaces();
         ASSERT_TRUE(interfaces);
-        for (const HardwareInterfaceFacts& f : *interfaces)
-            if (f.bsdName == QStringLiteral("en7"))
+        for (const HardwareInterfaceFacts& f : *interfaces) {
+            if (f.bsdName == QStringLiteral("en7")) {
                 EXPECT_EQ(f.linkUp, command.first() == QStringLiteral("link"));
-        if (command.first() == QStringLiteral("link"))
+            }
+        }
+        if (command.first() == QStringLiteral("link")) {
             EXPECT_NE(readFile(state), before);
+        }
     }
     EXPECT_EQ(currentSetNameIn(preferencesCreate(QStringLiteral("r"))), "Automatic");
 }

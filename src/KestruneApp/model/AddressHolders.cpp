@@ -11,10 +11,19 @@ AddressHolders::AddressHolders(const QList<ServiceRecord>& services, const LiveS
     byID.reserve(services.size());
     for (const ServiceRecord& service : services) {
         byID.insert(service.serviceID, &service);
-        if (service.ip.mode != IPMode::manual || !service.ip.address)
+        if (service.ip.mode != IPMode::manual)
             continue;
-        if (const std::optional<quint32> address = key(*service.ip.address))
-            add(*address, {service.serviceID, service.name});
+        // The addresses after the first, which another tool may have given the service, are
+        // as taken as the first.
+        const auto take = [&](const QString& text) {
+            const std::optional<quint32> address = key(text);
+            if (address && !holds(*address, service.serviceID))
+                add(*address, {service.serviceID, service.name});
+        };
+        if (service.ip.address)
+            take(*service.ip.address);
+        for (const QString& text : service.ip.moreAddresses)
+            take(text);
     }
     // Only the services of the Location shown: the running system holds the addresses of the
     // Location in use, and a service of another one goes quiet before this one's rows go live.

@@ -22,7 +22,7 @@ public:
     };
 
     AddressHolders() = default;
-    // The Manual addresses of `services`, and the addresses they hold right now (a DHCP lease
+    // The Manual addresses of `services` (every one a service stores), and the addresses they hold right now (a DHCP lease
     // is as taken as a stored address). An address written by another tool with leading zeros
     // or a sign is taken for the address it reads as.
     explicit AddressHolders(const QList<ServiceRecord>& services, const LiveState& live = {});
