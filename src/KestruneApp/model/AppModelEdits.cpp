@@ -14,10 +14,12 @@
 namespace
 {
 
-// Every change of a row (`own`) is among `lines`: the write saves the row's own edits.
-bool savedByWrite(const QList<PlannedChange>& own, const QSet<QString>& lines)
+// Every change of a row (`first` to `last`) is among `lines`: the write saves the row's own
+// edits.
+bool savedByWrite(QList<PlannedChange>::const_iterator first,
+    QList<PlannedChange>::const_iterator last, const QSet<QString>& lines)
 {
-    return !own.isEmpty() && std::all_of(own.cbegin(), own.cend(), [&lines](const auto& change) {
+    return first != last && std::all_of(first, last, [&lines](const auto& change) {
         return lines.contains(change.summary());
     });
 }
@@ -39,13 +41,21 @@ QString AppModel::lostEditsNote(const QList<PlannedChange>& changes) const
     QSet<QString> lines;
     for (const PlannedChange& change : changes)
         lines.insert(change.summary());
+    // Every edited row's changes, relabelled in one pass: a row's rename the write relabels
+    // (its adapter renamed with it) is still its own.
+    const QList<ServiceEditPtr> dirty = dirtyRows();
+    QList<PlannedChange> own;
+    QList<qsizetype> ends;
+    ends.reserve(dirty.size());
+    for (const ServiceEditPtr& row : dirty) {
+        own.append(row->changes());
+        ends.append(own.size());
+    }
+    relabelRenames(own, changes);
     QList<ServiceEditPtr> others;
-    for (const ServiceEditPtr& row : dirtyRows()) {
-        // A row's rename the write relabels (its adapter renamed with it) is still its own.
-        QList<PlannedChange> own = row->changes();
-        relabelRenames(own, changes);
-        if (!savedByWrite(own, lines))
-            others.append(row);
+    for (qsizetype i = 0, begin = 0; i < dirty.size(); begin = ends[i++]) {
+        if (!savedByWrite(own.cbegin() + begin, own.cbegin() + ends[i], lines))
+            others.append(dirty[i]);
     }
     // Only then is the write tried out: with no other edited row there is nothing to lose.
     if (others.isEmpty())

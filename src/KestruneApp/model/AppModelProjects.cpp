@@ -52,8 +52,10 @@ QString AppModel::freeHost(const Profile& profile, const MachineIdentity& mac)
     const std::optional<qint64> suggested = TextRules::wholeNumber(profile.suggestedHost());
     if (!suggested)
         return {};
+    // Taken round into 1 to 254 whatever number the file gives, a negative one too.
+    const qint64 first = ((*suggested - 1) % 254 + 254) % 254;
     for (qint64 step = 0; step < 254; ++step) {
-        const QString host = QString::number((*suggested - 1 + step) % 254 + 1);
+        const QString host = QString::number((first + step) % 254 + 1);
         if (!heldInRoster(profile, host) && !hostIssue(profile, mac, host))
             return host;
     }
