@@ -43,7 +43,12 @@ QString ipSide(const IPConfig& ip, const IPConfig& other)
     const QStringList addresses = ip.addressLines();
     if (addresses.size() < 2 || addresses.mid(1) == other.addressLines().mid(1))
         return q(ip.summary());
-    QString side = joined(addresses);
+    // Another tool may have stored thousands: the first five and a count keep the arrow and
+    // what comes after it on the line.
+    const qsizetype shown = addresses.size() < 7 ? addresses.size() : 5;
+    QString side = joined(addresses.first(shown));
+    if (shown < addresses.size())
+        side += QStringLiteral(", …and ") % n(addresses.size() - shown) % QStringLiteral(" more");
     if (ip.router)
         side += QStringLiteral(" gw ") % q(*ip.router);
     return side;

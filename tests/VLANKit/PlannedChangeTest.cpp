@@ -21,6 +21,15 @@ IPConfig withFurtherAddresses(QStringList more, QStringList moreMasks)
     return ip;
 }
 
+// 10.0.0.1, 10.0.0.2, …: as many addresses as another tool may store.
+QStringList manyAddresses(int count)
+{
+    QStringList addresses;
+    for (int i = 1; i <= count; ++i)
+        addresses.append(QStringLiteral("10.0.%1.%2").arg(i / 256).arg(i % 256));
+    return addresses;
+}
+
 VLANRecord controlRecord()
 {
     VLANRecord record;
@@ -114,6 +123,13 @@ std::vector<LineCase> lineCases()
                 "10.5.7.5/? gw 192.168.10.1 → 192.168.10.69/255.255.255.0, "
                 "10.5.6.5/255.0.0.0 gw 192.168.10.1"),
             QStringLiteral("Set Control to 192.168.10.69/255.255.255.0 gw 192.168.10.1.")},
+        {"setServiceIPDroppingThousandsOfAddresses",
+            C::SetServiceIP{QStringLiteral("S1"), QStringLiteral("Ethernet"),
+                withFurtherAddresses(manyAddresses(3000), {}), IPConfig::dhcp()},
+            QStringLiteral("IP      Ethernet  192.168.10.69/255.255.255.0, 10.0.0.1/?, "
+                           "10.0.0.2/?, 10.0.0.3/?, 10.0.0.4/?, …and 2996 more gw 192.168.10.1 → "
+                           "DHCP"),
+            QStringLiteral("Set Ethernet to DHCP.")},
         {"setServiceEnabledOn",
             C::SetServiceEnabled{QStringLiteral("S1"), QStringLiteral("Wi-Fi"), true},
             QStringLiteral("ENABLE  Wi-Fi"), QStringLiteral("Turned Wi-Fi on.")},
